@@ -1,0 +1,79 @@
+#include "core/helpers.h"
+
+#include "core/tables.h"
+#include "platform/inifile.h"
+#include "platform/paths.h"
+#include "platform/textbox.h"
+
+#include <QFileInfo>
+#include <QWidget>
+
+#include <random>
+
+namespace {
+
+constexpr qsizetype kIniValueLimit = 254;
+
+}  // namespace
+
+int DragStartX = 0;
+int DragStartY = 0;
+
+QString ReadIni(const QString& section, const QString& key, const QString& file) {
+  return platform::ini::ReadString(platform::ResolvePath(file), section, key).left(kIniValueLimit);
+}
+
+void WriteIni(const QString& section, const QString& key, const QString& value, const QString& file) {
+  platform::ini::WriteString(platform::ResolvePath(file), section, key, value);
+}
+
+bool FileExists(const QString& name) {
+  const QFileInfo info(platform::ResolvePath(name));
+  return info.isFile() && !info.isHidden();
+}
+
+QString TrimAtNul(const QString& text) {
+  const qsizetype nul = text.indexOf(QChar(0));
+  return nul < 0 ? text : text.left(nul);
+}
+
+void AddTextToTextBox(platform::TextBox& box, const QString& text, bool lineBreak) {
+  box.appendText(lineBreak ? text + u'\n' : text);
+  box.setSelStart(static_cast<int>(box.text().size()) - 1);
+}
+
+std::int32_t RandomBetween(std::int32_t low, std::int32_t high) {
+  // Seeded once: reseeding from the clock before each draw, as the original did, repeats the same number for
+  // every draw within one second.
+  static std::mt19937 generator{std::random_device{}()};
+  if (high < low) {
+    std::swap(low, high);
+  }
+  return std::uniform_int_distribution<std::int32_t>(low, high)(generator);
+}
+
+QString GetLastPart(const QString& text, const QString& delimiter) {
+  if (delimiter.isEmpty()) {
+    return text;
+  }
+  const qsizetype at = text.lastIndexOf(delimiter);
+  return at < 0 ? text : text.mid(at + delimiter.size());
+}
+
+QString GetFileExtension(const QString& text) { return GetLastPart(text, QStringLiteral(".")); }
+
+void DragPictureBox(QWidget& box, int button, int x, int y) {
+  if (button != 1) {
+    return;
+  }
+  box.move(box.x() + x - DragStartX, box.y() + y - DragStartY);
+}
+
+std::int32_t FindCurrencyItem() {
+  for (std::int32_t i = 1; i <= MaxItems; ++i) {
+    if (Items(i).Type == ITEM_TYPE_CURRENCY) {
+      return i;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+class TextBox;
+}
+
+// One key of an INI file under the program folder. `file` is the original's relative path ("\config.ini").
+// A missing file, section or key reads as ""; a value is cut to its first 254 characters, as the original's
+// 255-character buffer did.
+QString ReadIni(const QString& section, const QString& key, const QString& file);
+void WriteIni(const QString& section, const QString& key, const QString& value, const QString& file);
+
+// Whether `name` (relative to the program folder) is a regular file that is not hidden.
+bool FileExists(const QString& name);
+
+// The text before its first NUL character.
+QString TrimAtNul(const QString& text);
+
+// Appends text to a plain multi-line box, with a line break after it when `lineBreak` is set, and puts the caret
+// one character before the end.
+void AddTextToTextBox(platform::TextBox& box, const QString& text, bool lineBreak);
+
+// A whole number from low to high, both included, from one generator seeded once.
+std::int32_t RandomBetween(std::int32_t low, std::int32_t high);
+
+// The part after the last `delimiter`, the whole text when it holds none.
+QString GetLastPart(const QString& text, const QString& delimiter);
+
+// The part after the last ".", the whole text when it holds none.
+QString GetFileExtension(const QString& text);
+
+// Where the mouse went down on a draggable picture box; its mouse-down handler stores it.
+extern int DragStartX;
+extern int DragStartY;
+
+// Moves a picture box with the mouse while the left button (1) is held; called from its mouse-move handler with
+// the event's button and position inside the box.
+void DragPictureBox(QWidget& box, int button, int x, int y);
+
+// The first item number 1..MaxItems whose type is currency, 0 when there is none.
+std::int32_t FindCurrencyItem();

@@ -1,0 +1,5 @@
+#include "gamewindow/frmsolvane.h"
+
+frmSolvane::frmSolvane() {
+  setFixedSize(800, 600);
+}

@@ -1,0 +1,109 @@
+#include "platform/dialogs.h"
+
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform {
+namespace {
+
+std::function<int(const MsgBoxRequest&)>& MsgBoxResponder() {
+  static std::function<int(const MsgBoxRequest&)> responder;
+  return responder;
+}
+
+std::function<QString(const InputBoxRequest&)>& InputBoxResponder() {
+  static std::function<QString(const InputBoxRequest&)> responder;
+  return responder;
+}
+
+QString ShownTitle(const QString& title) {
+  return title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
+}
+
+struct ButtonSpec {
+  int result;
+  const char* caption;
+  QMessageBox::ButtonRole role;
+};
+
+// The interface is Spanish whatever the desktop's language.
+QList<ButtonSpec> Buttons(int style) {
+  switch (style & 7) {
+    case vbOKCancel:
+      return {{vbOK, "Aceptar", QMessageBox::AcceptRole}, {vbCancel, "Cancelar", QMessageBox::RejectRole}};
+    case vbAbortRetryIgnore:
+      return {{vbAbort, "Anular", QMessageBox::RejectRole},
+              {vbRetry, "Reintentar", QMessageBox::AcceptRole},
+              {vbIgnore, "Omitir", QMessageBox::AcceptRole}};
+    case vbYesNoCancel:
+      return {{vbYes, "Sí", QMessageBox::YesRole},
+              {vbNo, "No", QMessageBox::NoRole},
+              {vbCancel, "Cancelar", QMessageBox::RejectRole}};
+    case vbYesNo:
+      return {{vbYes, "Sí", QMessageBox::YesRole}, {vbNo, "No", QMessageBox::NoRole}};
+    case vbRetryCancel:
+      return {{vbRetry, "Reintentar", QMessageBox::AcceptRole}, {vbCancel, "Cancelar", QMessageBox::RejectRole}};
+    default:
+      return {{vbOK, "Aceptar", QMessageBox::AcceptRole}};
+  }
+}
+
+QMessageBox::Icon IconOf(int style) {
+  switch (style & 0x70) {
+    case vbCritical: return QMessageBox::Critical;
+    case vbQuestion: return QMessageBox::Question;
+    case vbExclamation: return QMessageBox::Warning;
+    case vbInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+}  // namespace
+
+int MsgBox(const QString& prompt, int style, const QString& title) {
+  const MsgBoxRequest request{prompt, style, ShownTitle(title)};
+  if (const auto& responder = MsgBoxResponder()) {
+    return responder(request);
+  }
+  QMessageBox box(IconOf(style), request.title, prompt);
+  box.setTextFormat(Qt::PlainText);
+  const QList<ButtonSpec> specs = Buttons(style);
+  QList<QPushButton*> buttons;
+  for (const ButtonSpec& spec : specs) {
+    buttons.append(box.addButton(QString::fromUtf8(spec.caption), spec.role));
+  }
+  box.setDefaultButton(buttons.front());
+  box.exec();
+  const qsizetype pressed = buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+  // Closing the box with its close button answers as its cancelling button would.
+  if (pressed < 0) {
+    return specs.size() == 1 ? specs.front().result : (style & 7) == vbYesNo ? vbNo : vbCancel;
+  }
+  return specs[pressed].result;
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+  const InputBoxRequest request{prompt, ShownTitle(title), defaultText};
+  if (const auto& responder = InputBoxResponder()) {
+    return responder(request);
+  }
+  QInputDialog dialog;
+  dialog.setWindowTitle(request.title);
+  dialog.setLabelText(prompt);
+  dialog.setTextValue(defaultText);
+  dialog.setOkButtonText(QStringLiteral("Aceptar"));
+  dialog.setCancelButtonText(QStringLiteral("Cancelar"));
+  return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+}
+
+void SetMsgBoxResponder(std::function<int(const MsgBoxRequest&)> responder) {
+  MsgBoxResponder() = std::move(responder);
+}
+
+void SetInputBoxResponder(std::function<QString(const InputBoxRequest&)> responder) {
+  InputBoxResponder() = std::move(responder);
+}
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+
+namespace platform {
+
+// The button sets, icons and answers of the original runtime's message box (their numeric values are the ones
+// callers combine with "+", e.g. vbYesNo + vbQuestion).
+enum MsgBoxStyle : int {
+  vbOKOnly = 0,
+  vbOKCancel = 1,
+  vbAbortRetryIgnore = 2,
+  vbYesNoCancel = 3,
+  vbYesNo = 4,
+  vbRetryCancel = 5,
+  vbCritical = 16,
+  vbQuestion = 32,
+  vbExclamation = 48,
+  vbInformation = 64,
+};
+
+enum MsgBoxResult : int {
+  vbOK = 1,
+  vbCancel = 2,
+  vbAbort = 3,
+  vbRetry = 4,
+  vbIgnore = 5,
+  vbYes = 6,
+  vbNo = 7,
+};
+
+// Shows a modal message box and returns the button pressed. An empty title shows the application's title
+// (which the game sets to its own title). Events keep running while it is open.
+int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = {});
+
+// Shows a modal prompt with one line of input; returns the text, or "" when cancelled.
+QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
+
+// Tests answer the boxes: while a responder is set, it is called instead of showing anything.
+struct MsgBoxRequest {
+  QString prompt;
+  int style;
+  QString title;  // as shown, the application's title filled in
+};
+struct InputBoxRequest {
+  QString prompt;
+  QString title;
+  QString defaultText;
+};
+void SetMsgBoxResponder(std::function<int(const MsgBoxRequest&)> responder);
+void SetInputBoxResponder(std::function<QString(const InputBoxRequest&)> responder);
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include <QStringView>
+
+namespace platform {
+
+// The number at the start of a text: leading blanks skipped, then an optional sign, digits, an optional decimal
+// point with digits and an optional exponent; reading stops at the first character that does not fit. A text
+// that does not begin with a number reads as 0. Values too large for a double read as infinity.
+double LeadingNumber(QStringView text);
+
+// The same number, or nothing when the text does not begin with one (so that "0" and "abc" can be told apart).
+std::optional<double> LeadingNumberIfAny(QStringView text);
+
+// The whole text as one number (blanks allowed around it), or nothing when anything else is in it or it is empty.
+std::optional<double> StrictNumber(QStringView text);
+
+// Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+double RoundHalfEven(double value);
+
+// A value rounded half to even into a width, or nothing when it lies outside the width (or is not finite).
+std::optional<std::int32_t> ToInt32(double value);
+std::optional<std::int16_t> ToInt16(double value);
+std::optional<std::uint8_t> ToByte(double value);
+
+}  // namespace platform

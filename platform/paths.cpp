@@ -1,0 +1,91 @@
+#include "platform/paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace platform {
+namespace {
+
+QString& OverrideFolder() {
+  static QString folder;
+  return folder;
+}
+
+// The entry of `dir` named `part` without regard to case; the exact spelling wins when several match.
+QString MatchEntry(const QString& dir, const QString& part) {
+  if (QFileInfo::exists(dir + u'/' + part)) {
+    return part;
+  }
+  const QStringList entries = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                                  QDir::Name);
+  for (const QString& entry : entries) {
+    if (entry.compare(part, Qt::CaseInsensitive) == 0) {
+      return entry;
+    }
+  }
+  return part;
+}
+
+}  // namespace
+
+QString ProgramFolder() {
+  if (!OverrideFolder().isEmpty()) {
+    return OverrideFolder();
+  }
+  const QString home = qEnvironmentVariable("AMBERFALL_HOME");
+  if (!home.isEmpty()) {
+    return QDir(home).absolutePath();
+  }
+  return QCoreApplication::instance() != nullptr ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+}
+
+void SetProgramFolder(const QString& folder) {
+  OverrideFolder() = folder.isEmpty() ? QString() : QDir(folder).absolutePath();
+}
+
+QString ResolvePath(const QString& originalPath) {
+  const QString root = ProgramFolder();
+  QString relative = originalPath;
+  relative.replace(u'\\', u'/');
+  if (relative.startsWith(root + u'/')) {
+    relative = relative.mid(root.size() + 1);
+  }
+  QString path = root;
+  bool exists = true;
+  for (const QString& part : relative.split(u'/', Qt::SkipEmptyParts)) {
+    // Once a part is missing nothing below it can exist; keep the rest as written.
+    const QString entry = exists ? MatchEntry(path, part) : part;
+    path += u'/' + entry;
+    exists = exists && QFileInfo::exists(path);
+  }
+  return path;
+}
+
+bool IsSafeFileName(const QString& name) {
+  if (name.isEmpty() || name == u"." || name == u"..") {
+    return false;
+  }
+  for (const QChar c : name) {
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+      return false;
+    }
+    switch (c.unicode()) {
+      case u'/': case u'\\': case u':': case u'"': case u'*': case u'?': case u'<': case u'>': case u'|':
+        return false;
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
+std::optional<QString> ResolveNameInFolder(const QString& folder, const QString& name) {
+  if (!IsSafeFileName(name)) {
+    return std::nullopt;
+  }
+  return ResolvePath(folder + u'/' + name);
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+namespace platform {
+
+// The folder the program's files live in (config.ini, maps, GFX, GUI, Music, SFX, Flashs): the folder named by
+// the environment variable AMBERFALL_HOME when it is set, otherwise the executable's own folder.
+QString ProgramFolder();
+
+// Points the program folder elsewhere (tests, the run command's own folder).
+void SetProgramFolder(const QString& folder);
+
+// Maps one of the original's paths relative to the program folder ("\GFX\tiles0.bmp", "maps\map3.dat",
+// "config.ini") to an absolute path: backslashes become slashes and each part names the existing entry that
+// matches it without regard to case. Parts that do not exist yet are kept as written, so the result can also
+// be used to create a file. An absolute path inside the program folder is accepted as it is.
+QString ResolvePath(const QString& originalPath);
+
+// Whether a name that came from outside (a server message, the update list, an archive, a map) is a single
+// plain path part: not empty, not "." or "..", no separator, drive colon, quote, wildcard or control character.
+bool IsSafeFileName(const QString& name);
+
+// The absolute path of an outside `name` inside the program folder's `folder` (itself an original relative
+// path such as "Music"), or nothing when the name is not a single safe part.
+std::optional<QString> ResolveNameInFolder(const QString& folder, const QString& name);
+
+}  // namespace platform

@@ -1,0 +1,108 @@
+#include "platform/inifile.h"
+
+#include "testfolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::ini::ReadString;
+using platform::ini::WriteString;
+
+const QByteArray kSample =
+    "; settings\r\n"
+    "[CONFIG]\r\n"
+    "Music=1\r\n"
+    "  Sound = 0  \r\n"
+    "Quoted=\"a b\"\r\n"
+    "NoEquals\r\n"
+    "Empty=\r\n"
+    "Name=Se\xF1or\r\n"
+    "\r\n"
+    "[IPCONFIG]\r\n"
+    "IP=127.0.0.1\r\n"
+    "PORT=4000\r\n"
+    "[config]\r\n"
+    "Late=shadowed\r\n";
+
+TEST(IniRead, FollowsTheProfileStringRules) {
+  TestFolder folder;
+  folder.write("config.ini", kSample);
+  const QString path = folder.file("config.ini");
+  const struct {
+    const char* section;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"CONFIG", "Music", "1"},
+      {"config", "MUSIC", "1"},         // names without regard to case
+      {"CONFIG", "Sound", "0"},         // blanks around key and value
+      {"CONFIG", "Quoted", "a b"},      // one pair of quotes removed
+      {"CONFIG", "NoEquals", "<none>"}, // a line without "=" is no key
+      {"CONFIG", "Empty", ""},
+      {"CONFIG", "Name", "Señor"},      // single-byte text
+      {"CONFIG", "Missing", "<none>"},
+      {"IPCONFIG", "PORT", "4000"},
+      {"Nowhere", "IP", "<none>"},
+      {"CONFIG", "Late", "<none>"},     // only the first section of a name counts
+      {"CONFIG", "IP", "<none>"},       // keys of the next section are not this one's
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadString(path, c.section, c.key, "<none>"), QString::fromUtf8(c.value))
+        << c.section << "/" << c.key;
+  }
+}
+
+TEST(IniRead, MissingFileGivesTheFallbackAndCreatesNothing) {
+  TestFolder folder;
+  EXPECT_EQ(ReadString(folder.file("config.ini"), "CONFIG", "Music"), QString());
+  EXPECT_FALSE(QFile::exists(folder.file("config.ini")));
+}
+
+TEST(IniRead, LongValuesComeWhole) {
+  TestFolder folder;
+  folder.write("a.ini", "[S]\r\nK=" + QByteArray(300, 'x') + "\r\n");
+  EXPECT_EQ(ReadString(folder.file("a.ini"), "S", "K").size(), 300);
+}
+
+TEST(IniWrite, ReplacesOnlyTheKeyAndKeepsEveryOtherByte) {
+  TestFolder folder;
+  folder.write("config.ini", kSample);
+  ASSERT_TRUE(WriteString(folder.file("config.ini"), "config", "sound", "1"));
+  QByteArray expected = kSample;
+  expected.replace("  Sound = 0  \r\n", "sound=1\r\n");
+  EXPECT_EQ(folder.read("config.ini"), expected);
+}
+
+TEST(IniWrite, AddsKeysAtTheEndOfTheirSectionAndNewSectionsAtTheEnd) {
+  TestFolder folder;
+  folder.write("a.ini", "[A]\nx=1\n\n[B]\ny=2");  // LF endings and no final line break
+  ASSERT_TRUE(WriteString(folder.file("a.ini"), "A", "z", "3"));
+  ASSERT_TRUE(WriteString(folder.file("a.ini"), "B", "w", "4"));
+  ASSERT_TRUE(WriteString(folder.file("a.ini"), "C", "v", "5"));
+  EXPECT_EQ(folder.read("a.ini"), QByteArray("[A]\nx=1\nz=3\r\n\n[B]\ny=2\r\nw=4\r\n[C]\r\nv=5\r\n"));
+}
+
+TEST(IniWrite, CreatesTheFileAndWritesSingleByteText) {
+  TestFolder folder;
+  ASSERT_TRUE(WriteString(folder.file("new.ini"), "CONFIG", "Account", QStringLiteral("Niño€")));
+  EXPECT_EQ(folder.read("new.ini"), QByteArray("[CONFIG]\r\nAccount=Ni\xF1o\x80\r\n"));
+  EXPECT_EQ(ReadString(folder.file("new.ini"), "CONFIG", "Account"), QStringLiteral("Niño€"));
+}
+
+TEST(IniWrite, ALineBreakInAValueCannotAddAKey) {
+  TestFolder folder;
+  ASSERT_TRUE(WriteString(folder.file("a.ini"), "S", "Name", "x\r\nPassword=1"));
+  EXPECT_EQ(ReadString(folder.file("a.ini"), "S", "Password", "<none>"), QStringLiteral("<none>"));
+  EXPECT_EQ(ReadString(folder.file("a.ini"), "S", "Name"), QStringLiteral("x  Password=1"));
+}
+
+TEST(IniWrite, HighBytesOfOtherLinesSurvive) {
+  TestFolder folder;
+  const QByteArray original = "[S]\r\nA=\xE9\xFF\x81\r\n";
+  folder.write("a.ini", original);
+  ASSERT_TRUE(WriteString(folder.file("a.ini"), "S", "B", "1"));
+  EXPECT_EQ(folder.read("a.ini"), original + "B=1\r\n");
+}
+
+}  // namespace

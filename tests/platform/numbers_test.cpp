@@ -1,0 +1,77 @@
+#include "platform/numbers.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+namespace {
+
+struct LeadingCase {
+  const char* text;
+  double value;
+};
+
+TEST(LeadingNumber, ReadsTheLongestNumberAtTheStart) {
+  const LeadingCase cases[] = {
+      {"12abc", 12},   {"abc", 0},       {" 7", 7},        {"\t 7 8", 7},     {"", 0},           {"-3", -3},
+      {"+4x", 4},      {"2.5", 2.5},     {".5", 0.5},      {"5.", 5},         {"-.25", -0.25},   {"1e3", 1000},
+      {"1E+2z", 100},  {"2e-1", 0.2},    {"1e", 1},        {"1e+", 1},        {"-", 0},          {"+.", 0},
+      {"1.2.3", 1.2},  {"0x10", 0},      {"007", 7},       {"3 ", 3},         {"1,5", 1},        {"٣", 0},
+  };
+  for (const LeadingCase& c : cases) {
+    EXPECT_DOUBLE_EQ(platform::LeadingNumber(QString::fromUtf8(c.text)), c.value) << '"' << c.text << '"';
+  }
+}
+
+TEST(LeadingNumber, TooLargeReadsAsInfinity) {
+  EXPECT_TRUE(std::isinf(platform::LeadingNumber(u"1e400")));
+  EXPECT_LT(platform::LeadingNumber(u"-1e400"), 0);
+  EXPECT_FALSE(platform::ToInt32(platform::LeadingNumber(u"1e400")).has_value());
+}
+
+TEST(StrictNumber, AcceptsOnlyAWholeNumberText) {
+  const struct {
+    const char* text;
+    std::optional<double> value;
+  } cases[] = {
+      {"12", 12}, {" 12 ", 12}, {"-1.5", -1.5}, {"1e2", 100}, {"12abc", std::nullopt}, {"", std::nullopt},
+      {"  ", std::nullopt}, {"abc", std::nullopt}, {"1 2", std::nullopt}, {".", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::StrictNumber(QString::fromUtf8(c.text)), c.value) << '"' << c.text << '"';
+  }
+}
+
+TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
+  const struct {
+    double in, out;
+  } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2}, {2.4999, 2}, {2.5001, 3},
+               {-0.4, 0}, {7, 7}, {1e10 + 0.5, 1e10}};
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(platform::RoundHalfEven(c.in), c.out) << c.in;
+  }
+}
+
+TEST(Widths, ValuesOutsideTheirWidthAreRefused) {
+  EXPECT_EQ(platform::ToByte(255), 255);
+  EXPECT_EQ(platform::ToByte(255.4), 255);
+  EXPECT_FALSE(platform::ToByte(255.5));
+  EXPECT_FALSE(platform::ToByte(256));
+  EXPECT_FALSE(platform::ToByte(-1));
+  EXPECT_EQ(platform::ToByte(-0.5), 0);
+  EXPECT_EQ(platform::ToInt16(32767), 32767);
+  EXPECT_FALSE(platform::ToInt16(32768));
+  EXPECT_EQ(platform::ToInt16(-32768), -32768);
+  EXPECT_FALSE(platform::ToInt16(-32769));
+  EXPECT_EQ(platform::ToInt32(2147483647.0), 2147483647);
+  EXPECT_FALSE(platform::ToInt32(2147483647.5));
+  EXPECT_EQ(platform::ToInt32(-2147483648.0), -2147483647 - 1);
+  EXPECT_FALSE(platform::ToInt32(-2147483649.0));
+  EXPECT_FALSE(platform::ToInt32(NAN));
+  EXPECT_EQ(platform::ToInt32(2.5), 2);
+  EXPECT_EQ(platform::ToInt32(3.5), 4);
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#include "platform/paths.h"
+
+#include "testfolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ResolvePath, MatchesEachPartWithoutRegardToCase) {
+  TestFolder folder;
+  folder.write("GFX/Tiles0.bmp", "x");
+  folder.write("maps/map1.dat", "x");
+  folder.write("config.ini", "x");
+  const struct {
+    const char* original;
+    const char* expected;  // relative to the folder
+  } cases[] = {
+      {"\\GFX\\tiles0.bmp", "GFX/Tiles0.bmp"},
+      {"gfx\\TILES0.BMP", "GFX/Tiles0.bmp"},
+      {"Maps\\map1.dat", "maps/map1.dat"},
+      {"\\config.ini", "config.ini"},
+      {"CONFIG.INI", "config.ini"},
+      // What does not exist yet keeps its spelling, below the part that exists.
+      {"\\gfx\\New\\File.bmp", "GFX/New/File.bmp"},
+      {"Music\\Title.mid", "Music/Title.mid"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    const QString expected = c.expected[0] ? folder.path() + u'/' + QString::fromUtf8(c.expected) : folder.path();
+    EXPECT_EQ(platform::ResolvePath(QString::fromUtf8(c.original)), expected) << c.original;
+  }
+  // An absolute path inside the folder is taken as it stands.
+  EXPECT_EQ(platform::ResolvePath(folder.path() + "\\gfx\\tiles0.bmp"), folder.file("GFX/Tiles0.bmp"));
+}
+
+TEST(ResolvePath, ExactSpellingWinsOverOtherCases) {
+  TestFolder folder;
+  folder.write("Music/a.mid", "1");
+  folder.write("music/a.mid", "2");
+  EXPECT_EQ(platform::ResolvePath("music\\a.mid"), folder.file("music/a.mid"));
+  EXPECT_EQ(platform::ResolvePath("Music\\a.mid"), folder.file("Music/a.mid"));
+}
+
+TEST(IsSafeFileName, OutsideNamesAreOnePlainPart) {
+  const struct {
+    const char* name;
+    bool safe;
+  } cases[] = {
+      {"Title.mid", true},  {"mi canción.mid", true}, {".hidden", true}, {"a..b", true},
+      {"", false},          {".", false},             {"..", false},     {"../x.mid", false},
+      {"..\\x.mid", false}, {"a/b.wav", false},        {"a\\b", false},   {"C:x", false},
+      {"/etc/passwd", false}, {"a\"b", false},        {"a\nb", false},   {"a\tb", false},
+      {"a*b", false},       {"a?b", false},           {"a|b", false},    {"a<b>", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::IsSafeFileName(QString::fromUtf8(c.name)), c.safe) << '"' << c.name << '"';
+  }
+}
+
+TEST(ResolveNameInFolder, RefusesAnythingButOnePart) {
+  TestFolder folder;
+  folder.write("Music/Title.mid", "x");
+  EXPECT_EQ(platform::ResolveNameInFolder("Music", "title.MID"), folder.file("Music/Title.mid"));
+  EXPECT_FALSE(platform::ResolveNameInFolder("Music", "..\\config.ini"));
+  EXPECT_FALSE(platform::ResolveNameInFolder("Music", "../config.ini"));
+  EXPECT_FALSE(platform::ResolveNameInFolder("Music", ".."));
+}
+
+}  // namespace
