@@ -5,7 +5,6 @@
 #include "platform/paths.h"
 #include "platform/textbox.h"
 
-#include <QFileInfo>
 #include <QWidget>
 
 #include <random>
@@ -28,8 +27,7 @@ void WriteIni(const QString& section, const QString& key, const QString& value, 
 }
 
 bool FileExists(const QString& name) {
-  const QFileInfo info(platform::ResolvePath(name));
-  return info.isFile() && !info.isHidden();
+  return platform::IsVisibleFile(platform::ResolvePath(name));
 }
 
 QString TrimAtNul(const QString& text) {

@@ -63,6 +63,11 @@ QString ResolvePath(const QString& originalPath) {
   return path;
 }
 
+bool IsVisibleFile(const QString& path) {
+  const QFileInfo info(path);
+  return info.isFile() && !info.isHidden();
+}
+
 bool IsSafeFileName(const QString& name) {
   if (name.isEmpty() || name == u"." || name == u"..") {
     return false;

@@ -19,6 +19,9 @@ void SetProgramFolder(const QString& folder);
 // be used to create a file. An absolute path inside the program folder is accepted as it is.
 QString ResolvePath(const QString& originalPath);
 
+// Whether an absolute path names a regular file that is not hidden (folders and hidden files do not count).
+bool IsVisibleFile(const QString& path);
+
 // Whether a name that came from outside (a server message, the update list, an archive, a map) is a single
 // plain path part: not empty, not "." or "..", no separator, drive colon, quote, wildcard or control character.
 bool IsSafeFileName(const QString& name);

@@ -1,0 +1,63 @@
+#include "platform/label.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace platform {
+
+QColor ColorFromBgr(std::uint32_t bgr) {
+  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+Label::Label(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+
+Label::Label(const QString& caption, QWidget* parent) : Label(parent) { setText(caption); }
+
+void Label::setForeColor(std::uint32_t bgr) {
+  QPalette p = palette();
+  p.setColor(QPalette::WindowText, ColorFromBgr(bgr));
+  setPalette(p);
+}
+
+void Label::setHotArea(bool hot) {
+  hotArea_ = hot;
+  setCursor(hot ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  setAlignment(hot ? Qt::AlignCenter : alignment());
+  update();
+}
+
+void Label::setSkinned(bool skinned) {
+  skinned_ = skinned;
+  update();
+}
+
+void Label::mouseReleaseEvent(QMouseEvent* event) {
+  QLabel::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    emit click();
+  }
+}
+
+void Label::paintEvent(QPaintEvent* event) {
+  if (!hotArea_) {
+    QLabel::paintEvent(event);
+    return;
+  }
+  if (skinned_) {
+    return;  // the skin draws the button
+  }
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const bool hover = underMouse();
+  const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  QLinearGradient fill(r.topLeft(), r.bottomLeft());
+  fill.setColorAt(0, hover ? QColor(138, 98, 52) : QColor(112, 78, 40));
+  fill.setColorAt(1, hover ? QColor(92, 62, 30) : QColor(70, 46, 22));
+  p.setBrush(fill);
+  p.setPen(QPen(QColor(214, 176, 98), 1));
+  p.drawRoundedRect(r, 4, 4);
+  p.setPen(QColor(250, 236, 200));
+  p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+}
+
+}  // namespace platform

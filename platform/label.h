@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QLabel>
+
+namespace platform {
+
+// A label: plain text only, never markup, and a click when the mouse is released over it. A label that acts as a
+// button (a hot area) shows its caption framed like a button in the designed look; once the window wears a skin
+// the hot area draws nothing, so that the skin's own picture of the button shows through.
+class Label : public QLabel {
+  Q_OBJECT
+
+ public:
+  explicit Label(QWidget* parent = nullptr);
+  Label(const QString& caption, QWidget* parent);
+
+  QString caption() const { return text(); }
+  void setCaption(const QString& caption) { setText(caption); }
+
+  // Colours as the original gave them: red in the low byte.
+  void setForeColor(std::uint32_t bgr);
+
+  void setHotArea(bool hot);
+  bool isHotArea() const { return hotArea_; }
+  void setSkinned(bool skinned);
+
+ signals:
+  void click();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool hotArea_ = false;
+  bool skinned_ = false;
+};
+
+// The colour of a value with red in the low byte, as the original's colour numbers are.
+QColor ColorFromBgr(std::uint32_t bgr);
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QComboBox>
+#include <QListWidget>
+
+namespace platform {
+
+// A list box with the original's ListIndex: -1 means none, and a change of it, by the user or from code, fires
+// click.
+class ListBox : public QListWidget {
+  Q_OBJECT
+
+ public:
+  explicit ListBox(QWidget* parent = nullptr);
+
+  void addItem(const QString& text);
+  void clear();
+  int listCount() const { return count(); }
+  QString list(int index) const;
+  int listIndex() const { return currentRow(); }
+  void setListIndex(int index);
+  // The text of the chosen entry, "" when none.
+  QString text() const { return list(listIndex()); }
+
+ signals:
+  void click();
+};
+
+// A drop-down list (the original's combo box of the list style), with the same ListIndex rule.
+class ComboBox : public QComboBox {
+  Q_OBJECT
+
+ public:
+  explicit ComboBox(QWidget* parent = nullptr);
+
+  void addItem(const QString& text) { QComboBox::addItem(text); }
+  int listCount() const { return count(); }
+  QString list(int index) const { return index >= 0 && index < count() ? itemText(index) : QString(); }
+  int listIndex() const { return currentIndex(); }
+  void setListIndex(int index) { setCurrentIndex(index >= 0 && index < count() ? index : -1); }
+  QString text() const { return list(listIndex()); }
+
+ signals:
+  void click();
+};
+
+}  // namespace platform

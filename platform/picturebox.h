@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+namespace platform {
+
+// A picture box, and the base of every window that can wear a skin: shows its picture at its natural size from the
+// top-left corner; without one it paints the window's designed look (or nothing, for a plain box). Mouse events
+// are reported with the original's button numbers (1 left, 2 right, 4 middle) and positions inside the box.
+class PictureBox : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit PictureBox(QWidget* parent = nullptr);
+
+  const QImage& picture() const { return picture_; }
+  bool hasPicture() const { return !picture_.isNull(); }
+  void setPicture(const QImage& picture);
+  void clearPicture();
+  // Loads a picture file (BMP, GIF, JPG, PNG); returns false and keeps the old picture when it cannot be read.
+  bool loadPicture(const QString& path);
+
+  // The designed look shown while there is no picture: a panel with a frame, for the login screens' panels.
+  void setDesignedPanel(bool designed);
+
+ signals:
+  void click();
+  void mouseDown(int button, int x, int y);
+  void mouseMove(int button, int x, int y);
+  void mouseUp(int button, int x, int y);
+  void pictureChanged();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  // Paints the designed look of a window; the default is the panel look when enabled, else nothing.
+  virtual void paintDesignedLook(QPainter& painter);
+
+ private:
+  QImage picture_;
+  bool designedPanel_ = false;
+};
+
+// The original's number of a mouse button (1 left, 2 right, 4 middle), 0 for none.
+int ButtonNumber(Qt::MouseButtons buttons);
+
+// Tries `base` with ".gif", ".jpg" and ".png" in that order under the program folder; each file found becomes the
+// box's picture, so the last one found stays. Returns whether any was found.
+bool LoadSkin(PictureBox& box, const QString& base);
+
+// Loads one skin file when it exists; returns whether it did.
+bool LoadSkinFile(PictureBox& box, const QString& file);
+
+}  // namespace platform

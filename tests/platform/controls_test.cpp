@@ -1,0 +1,177 @@
+#include "platform/editbox.h"
+#include "platform/keypreview.h"
+#include "platform/label.h"
+#include "platform/listbox.h"
+#include "platform/optionbutton.h"
+#include "platform/picturebox.h"
+
+#include "testfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QKeyEvent>
+
+namespace {
+
+void Type(QWidget& w, Qt::Key key, const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(&w, &press);
+}
+
+TEST(EditBox, MaxLengthLimitsTypingOnly) {
+  platform::EditBox box;
+  box.setMaxLength(3);
+  Type(box, Qt::Key_A, "a");
+  Type(box, Qt::Key_B, "b");
+  Type(box, Qt::Key_C, "c");
+  Type(box, Qt::Key_D, "d");
+  EXPECT_EQ(box.text(), QStringLiteral("abc"));
+  box.setText(QStringLiteral("longer than three"));  // from code: kept whole
+  EXPECT_EQ(box.text(), QStringLiteral("longer than three"));
+  Type(box, Qt::Key_E, "e");
+  EXPECT_EQ(box.text(), QStringLiteral("longer than three"));
+  Type(box, Qt::Key_Backspace);
+  EXPECT_EQ(box.text(), QStringLiteral("longer than thre"));
+}
+
+TEST(EditBox, NumericBoxesTakeDigitsAndBackspaceOnly) {
+  platform::EditBox box;
+  box.setNumeric(true);
+  Type(box, Qt::Key_1, "1");
+  Type(box, Qt::Key_A, "a");
+  Type(box, Qt::Key_Minus, "-");
+  Type(box, Qt::Key_2, "2");
+  EXPECT_EQ(box.text(), QStringLiteral("12"));
+  Type(box, Qt::Key_Backspace);
+  EXPECT_EQ(box.text(), QStringLiteral("1"));
+}
+
+TEST(EditBox, PasswordCharacterMasksTheText) {
+  platform::EditBox box;
+  box.setPasswordChar(u'*');
+  box.setText(QStringLiteral("secreto"));
+  box.ensurePolished();
+  EXPECT_EQ(box.displayText(), QString(7, u'*'));
+  EXPECT_EQ(box.text(), QStringLiteral("secreto"));
+}
+
+TEST(ListControls, ListIndexChangesFireClickAndMinusOneMeansNone) {
+  platform::ListBox list;
+  int clicks = 0;
+  QObject::connect(&list, &platform::ListBox::click, [&] { ++clicks; });
+  for (const char* entry : {"Ana", "Vacio", "Luis"}) {
+    list.addItem(QString::fromUtf8(entry));
+  }
+  EXPECT_EQ(list.listIndex(), -1);
+  list.setListIndex(1);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(list.text(), QStringLiteral("Vacio"));
+  list.setListIndex(1);  // no change, no click
+  EXPECT_EQ(clicks, 1);
+  list.setListIndex(7);  // outside the list: none
+  EXPECT_EQ(list.listIndex(), -1);
+  EXPECT_EQ(list.text(), QString());
+  list.setListIndex(0);
+  list.clear();
+  EXPECT_EQ(list.listIndex(), -1);
+  EXPECT_EQ(list.listCount(), 0);
+
+  list.addItem(QStringLiteral("<b>negrita</b>"));
+  EXPECT_EQ(list.list(0), QStringLiteral("<b>negrita</b>"));
+
+  platform::ComboBox combo;
+  int comboClicks = 0;
+  QObject::connect(&combo, &platform::ComboBox::click, [&] { ++comboClicks; });
+  combo.addItem(QStringLiteral("Guerrero"));  // the first entry becomes current by itself
+  combo.addItem(QStringLiteral("Mago"));
+  combo.setListIndex(1);
+  EXPECT_EQ(combo.text(), QStringLiteral("Mago"));
+  combo.setListIndex(-1);
+  EXPECT_EQ(combo.listIndex(), -1);
+  EXPECT_GE(comboClicks, 2);
+}
+
+TEST(Buttons, ValuesSetFromCodeFireTheirClick) {
+  QWidget group;
+  platform::OptionButton small(QStringLiteral("800x600"), &group);
+  platform::OptionButton large(QStringLiteral("1024x768"), &group);
+  QStringList clicks;
+  QObject::connect(&small, &platform::OptionButton::click, [&] { clicks << QStringLiteral("chica"); });
+  QObject::connect(&large, &platform::OptionButton::click, [&] { clicks << QStringLiteral("grande"); });
+  small.setValue(true);
+  large.setValue(true);
+  EXPECT_FALSE(small.value());  // one group: choosing one unchooses the other
+  EXPECT_EQ(clicks, (QStringList{QStringLiteral("chica"), QStringLiteral("grande")}));
+
+  platform::CheckBox box(QStringLiteral("Musica"), nullptr);
+  int boxClicks = 0;
+  QObject::connect(&box, &platform::CheckBox::click, [&] { ++boxClicks; });
+  box.setValue(1);
+  box.setValue(1);
+  box.setValue(0);
+  EXPECT_EQ(boxClicks, 2);
+  EXPECT_EQ(box.value(), 0);
+}
+
+TEST(Label, ShowsTextNeverMarkupAndClicks) {
+  platform::Label label(QStringLiteral("<b>Hola</b>"), nullptr);
+  EXPECT_EQ(label.textFormat(), Qt::PlainText);
+  int clicks = 0;
+  QObject::connect(&label, &platform::Label::click, [&] { ++clicks; });
+  label.resize(50, 20);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(&label, &release);
+  EXPECT_EQ(clicks, 1);
+}
+
+QByteArray Png(int size) {
+  QImage image(size, size, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+TEST(LoadSkin, TriesGifJpgPngAndTheLastOneFoundStays) {
+  TestFolder folder;
+  platform::PictureBox box;
+  EXPECT_FALSE(platform::LoadSkin(box, "GUI\\Main"));
+  EXPECT_FALSE(box.hasPicture());
+
+  folder.write("gui/main.gif", Png(2));
+  ASSERT_TRUE(platform::LoadSkin(box, "GUI\\Main"));
+  EXPECT_EQ(box.picture().width(), 2);
+
+  folder.write("gui/main.png", Png(3));
+  folder.write("gui/main.jpg", Png(4));
+  ASSERT_TRUE(platform::LoadSkin(box, "GUI\\Main"));
+  EXPECT_EQ(box.picture().width(), 3);
+
+  folder.write("gui/broken.jpg", "not a picture");
+  EXPECT_FALSE(platform::LoadSkinFile(box, "GUI\\broken.jpg"));
+  EXPECT_EQ(box.picture().width(), 3);  // the old picture stays
+}
+
+TEST(KeyPreview, TheWindowSeesKeysBeforeItsControlsOnce) {
+  QWidget window;
+  platform::EditBox* edit = new platform::EditBox(&window);
+  window.show();
+  edit->setFocus();
+  QApplication::setActiveWindow(&window);
+  int seen = 0;
+  new platform::KeyPreview(&window, [&](QKeyEvent& key) {
+    ++seen;
+    return key.key() == Qt::Key_Escape;  // swallowed
+  });
+  Type(*edit, Qt::Key_X, "x");
+  Type(*edit, Qt::Key_Escape);
+  EXPECT_EQ(seen, 2);
+  EXPECT_EQ(edit->text(), QStringLiteral("x"));
+}
+
+}  // namespace
