@@ -1,6 +1,7 @@
 #include "core/settings.h"
 
 #include "core/helpers.h"
+#include "platform/credentials.h"
 #include "platform/numbers.h"
 
 #include <array>
@@ -59,10 +60,23 @@ bool ConfigSwitchOn(const QString& key) {
   return number ? *number == 1.0 : DefaultIsOn(key);
 }
 
+bool ConfigNumberIsNotZero(const QString& key) {
+  const auto number = platform::LeadingNumberIfAny(ReadIni(QStringLiteral("CONFIG"), key, kConfigFile));
+  return number ? *number != 0.0 : DefaultIsOn(key);
+}
+
 void SetConfigSwitch(const QString& key, bool on) {
   WriteIni(QStringLiteral("CONFIG"), key, on ? QStringLiteral("1") : QStringLiteral("0"), kConfigFile);
 }
 
 bool SmallDisplayModeChosen() {
   return ConfigSwitchOn(QStringLiteral("chica")) || !ConfigSwitchOn(QStringLiteral("grande"));
+}
+
+std::optional<QString> RememberedPassword() {
+  const QString stored = ReadIni(QStringLiteral("CONFIG"), QStringLiteral("Password"), kConfigFile);
+  if (stored.isEmpty()) {
+    return std::nullopt;
+  }
+  return platform::UnprotectForCurrentUser(stored);
 }
