@@ -1,0 +1,222 @@
+#include "core/messages.h"
+
+#include "core/clientidentity.h"
+#include "core/outgoingmessage.h"
+#include "core/player.h"
+#include "core/recordlayouts.h"
+#include "core/tables.h"
+
+namespace {
+
+void SendNamed(QStringView name) { OutgoingMessage(name).send(); }
+
+void SendText(QStringView name, const QString& text) { OutgoingMessage(name).addText(text).send(); }
+
+void SendNumber(QStringView name, std::int64_t value) { OutgoingMessage(name).addNumber(value).send(); }
+
+bool IsByte(std::int32_t value) { return value >= 0 && value <= 255; }
+
+}  // namespace
+
+// --- Account and character ----------------------------------------------------------------------------------------
+
+void SendNewAccount(const QString& name, const QString& password) {
+  OutgoingMessage(u"newfaccountied").addText(name.trimmed()).addText(password.trimmed()).send();
+}
+
+void SendDeleteAccount(const QString& name, const QString& password) {
+  OutgoingMessage(u"delimaccounted").addText(name.trimmed()).addText(password.trimmed()).send();
+}
+
+void SendLogin(const QString& name, const QString& password) {
+  OutgoingMessage message(u"logination");
+  message.addText(name.trimmed())
+      .addText(password.trimmed())
+      .addNumber(kClientVersionMajor)
+      .addNumber(kClientVersionMinor)
+      .addNumber(kClientVersionRevision);
+  for (const QString& text : ClientIdentificationTexts()) {
+    message.addText(text);
+  }
+  message.send();
+}
+
+void SendAddCharacter(const QString& name, std::int32_t sex, std::int32_t classIndex, std::int32_t slot) {
+  OutgoingMessage(u"addachara").addText(name.trimmed()).addNumber(sex).addNumber(classIndex).addNumber(slot).send();
+}
+
+void SendDeleteCharacter(std::int32_t slot) { SendNumber(u"delimbocharu", slot); }
+
+void SendGetClasses() { SendNamed(u"gatglasses"); }
+
+void SendUseCharacter(std::int32_t slot) { SendNumber(u"usagakarim", slot); }
+
+// --- Chat ---------------------------------------------------------------------------------------------------------
+
+void SendSayMsg(const QString& text) { SendText(u"saymsg", text); }
+
+void SendGlobalMsg(const QString& text) { SendText(u"globalmsg", text); }
+
+void SendBroadcastMsg(const QString& text) { SendText(u"broadcastmsg", text); }
+
+void SendGuildMsg(const QString& text) { SendText(u"guildmsg", text); }
+
+void SendEmoteMsg(const QString& text) { SendText(u"emotemsg", text); }
+
+void SendPlayerMsg(const QString& text, const QString& name) {
+  OutgoingMessage(u"playermsg").addText(name).addText(text).send();
+}
+
+void SendAdminMsg(const QString& text) { SendText(u"adminmsg", text); }
+
+// --- Own character ------------------------------------------------------------------------------------------------
+
+void SendPlayerMove() {
+  OutgoingMessage(u"playermove")
+      .addNumber(GetPlayerDir(LocalPlayerIndex))
+      .addNumber(Players(LocalPlayerIndex).Moving)
+      .send();
+}
+
+void SendPlayerDir() { SendNumber(u"playerdir", GetPlayerDir(LocalPlayerIndex)); }
+
+void SendRequestNewMap() { SendNumber(u"requestnewmap", GetPlayerDir(LocalPlayerIndex)); }
+
+void SendUseItem(std::int32_t slot) { SendNumber(u"USEITEM", slot); }
+
+void SendMapDropItem(std::int32_t slot, std::int32_t amount) {
+  OutgoingMessage(u"MAPDROPITEM").addNumber(slot).addNumber(amount).send();
+}
+
+// --- Players online, trade and administration ---------------------------------------------------------------------
+
+void SendWhosOnline() { SendNamed(u"WHOSONLINE"); }
+
+void SendOnlineList() { SendNamed(u"ONLINELIST"); }
+
+void SendTradeRequest(const QString& name) { SendText(u"PPTRADE", name); }
+
+void SendAcceptTrade() { SendNamed(u"ATRADE"); }
+
+void SendDeclineTrade() { SendNamed(u"DTRADE"); }
+
+void SendWarpMeTo(const QString& name) { SendText(u"WARPMETO", name); }
+
+void SendWarpToMe(const QString& name) { SendText(u"WARPTOME", name); }
+
+void SendWarpTo(std::int32_t map) { SendNumber(u"WARPTO", map); }
+
+void SendSetAccess(const QString& name, std::int32_t access) {
+  if (IsByte(access)) {
+    OutgoingMessage(u"SETACCESS").addText(name).addNumber(access).send();
+  }
+}
+
+void SendSetSprite(std::int32_t sprite) { SendNumber(u"SETSPRITE", sprite); }
+
+void SendSetPlayerSprite(const QString& name, std::int32_t sprite) {
+  if (IsByte(sprite)) {
+    OutgoingMessage(u"SETPLAYERSPRITE").addText(name).addNumber(sprite).send();
+  }
+}
+
+void SendKickPlayer(const QString& name) { SendText(u"KICKPLAYER", name); }
+
+void SendBanPlayer(const QString& name) { SendText(u"BANPLAYER", name); }
+
+void SendBanList() { SendNamed(u"BANLIST"); }
+
+void SendBanDestroy() { SendNamed(u"BANDESTROY"); }
+
+void SendSetMotd(const QString& text) { SendText(u"SETMOTD", text); }
+
+void SendRequestLocation() { SendNamed(u"REQUESTLOCATION"); }
+
+void SendMapRespawn() { SendNamed(u"MAPRESPAWN"); }
+
+void SendRequestEditMap() { SendNamed(u"REQUESTEDITMAP"); }
+
+void SendRequestEditItem() { SendNamed(u"REQUESTEDITITEM"); }
+
+void SendRequestEditNpc() { SendNamed(u"REQUESTEDITNPC"); }
+
+void SendRequestEditShop() { SendNamed(u"REQUESTEDITSHOP"); }
+
+void SendRequestEditSpell() { SendNamed(u"REQUESTEDITSPELL"); }
+
+void SendRequestEditEmoticon() { SendNamed(u"REQUESTEDITEMOTICON"); }
+
+void SendRequestEditArrow() { SendNamed(u"REQUESTEDITARROW"); }
+
+// --- Saving a definition record -----------------------------------------------------------------------------------
+
+void SendMapData() {
+  const std::int32_t number = GetPlayerMap(LocalPlayerIndex);
+  if (!MapRecords.contains(number)) {
+    return;
+  }
+  OutgoingMessage message(u"MAPDATA");
+  message.addNumber(number);
+  AddMapFields(message, MapRecords(number));
+  message.send();
+}
+
+void SendSaveItem(std::int32_t number) {
+  if (!Items.contains(number)) {
+    return;
+  }
+  OutgoingMessage message(u"SAVEITEM");
+  message.addNumber(number);
+  AddItemFields(message, Items(number));
+  message.send();
+}
+
+void SendSaveNpc(std::int32_t number) {
+  if (!Npcs.contains(number)) {
+    return;
+  }
+  OutgoingMessage message(u"SAVENPC");
+  message.addNumber(number);
+  AddNpcFields(message, Npcs(number));
+  message.send();
+}
+
+void SendSaveShop(std::int32_t number) {
+  if (!Shops.contains(number)) {
+    return;
+  }
+  OutgoingMessage message(u"SAVESHOP");
+  message.addNumber(number);
+  AddShopFields(message, Shops(number));
+  message.send();
+}
+
+void SendSaveSpell(std::int32_t number) {
+  if (!Spells.contains(number)) {
+    return;
+  }
+  OutgoingMessage message(u"SAVESPELL");
+  message.addNumber(number);
+  AddSpellFields(message, Spells(number));
+  message.send();
+}
+
+void SendSaveEmoticon(std::int32_t number) {
+  if (!Emoticons.contains(number)) {
+    return;
+  }
+  OutgoingMessage message(u"SAVEEMOTICON");
+  message.addNumber(number);
+  AddEmoticonFields(message, Emoticons(number));
+  message.send();
+}
+
+void SendSaveArrow(std::int32_t number) {
+  if (!Arrows.contains(number)) {
+    return;
+  }
+  OutgoingMessage message(u"SAVEARROW");
+  message.addNumber(number);
+  AddArrowFields(message, Arrows(number));
+  message.send();
+}

@@ -1,0 +1,104 @@
+#include "platform/font.h"
+
+#include <algorithm>
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+namespace platform {
+namespace {
+
+const QString kFixedFamily = QStringLiteral("DejaVu Sans Mono");
+const QString kFixedFontFile = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
+constexpr int kFixedCellWidth = 8;
+// Pixel sizes smaller than this are unreadable; larger than the upper one, nothing near 8 pixels is left to find.
+constexpr int kSmallestPixelSize = 6;
+constexpr int kLargestPixelSize = 24;
+constexpr int kDefaultPixelSize = 12;
+
+// The family that stands in for "Fixedsys": found by name, else loaded from its file; a platform without it gets
+// whatever fixed-pitch face the system has.
+QFont FixedPitchFont() {
+  static const bool known = QFontDatabase::families().contains(kFixedFamily) ||
+                            QFontDatabase::addApplicationFont(kFixedFontFile) >= 0;
+  QFont font(known ? kFixedFamily : QString());
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  return font;
+}
+
+void SetCrisp(QFont& font) {
+  font.setStyleStrategy(QFont::NoAntialias);
+  font.setHintingPreference(QFont::PreferFullHinting);
+  font.setKerning(false);
+}
+
+}  // namespace
+
+Font::Font() { useFixedPitchFace(); }
+
+Font::Font(const QString& face, int height) {
+  if (face.compare(QStringLiteral("Fixedsys"), Qt::CaseInsensitive) == 0) {
+    // The original face is a bitmap font of one size: whatever height is asked, its cells stay 8 pixels wide.
+    useFixedPitchFace();
+    return;
+  }
+  font_ = QFont(face);
+  font_.setPixelSize(height > 0 ? std::min(height, 255) : kDefaultPixelSize);
+  SetCrisp(font_);
+  const QFontMetrics metrics(font_);
+  cellHeight_ = metrics.height();
+  ascent_ = metrics.ascent();
+}
+
+void Font::useFixedPitchFace() {
+  font_ = FixedPitchFont();
+  SetCrisp(font_);
+  // The smallest size whose characters are 8 pixels wide keeps the cell near the original's 8 x 15.
+  int size = kSmallestPixelSize;
+  for (; size < kLargestPixelSize; ++size) {
+    font_.setPixelSize(size);
+    if (QFontMetrics(font_).horizontalAdvance(QChar(u'M')) >= kFixedCellWidth) {
+      break;
+    }
+  }
+  font_.setPixelSize(size);
+  const QFontMetrics metrics(font_);
+  cellHeight_ = metrics.height();
+  ascent_ = metrics.ascent();
+  fixedAdvance_ = kFixedCellWidth;
+}
+
+const Font::Glyph& Font::glyph(QChar c) const {
+  const auto found = glyphs_.constFind(c.unicode());
+  if (found != glyphs_.constEnd()) {
+    return *found;
+  }
+  const QFontMetrics metrics(font_);
+  Glyph glyph;
+  glyph.advance = fixedAdvance_ > 0 ? fixedAdvance_ : metrics.horizontalAdvance(c);
+  // Room on every side for parts of a character that reach out of its cell (accents, descenders, overhangs).
+  const int pad = std::max(metrics.height(), glyph.advance);
+  QImage mask(glyph.advance + 2 * pad, cellHeight_ + 2 * pad, QImage::Format_Alpha8);
+  mask.fill(0);
+  {
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setFont(font_);
+    painter.setPen(Qt::black);
+    painter.drawText(pad, pad + ascent_, QString(c));
+  }
+  for (int y = 0; y < mask.height(); ++y) {
+    const uchar* row = mask.constScanLine(y);
+    for (int x = 0; x < mask.width(); ++x) {
+      if (row[x] >= 0x80) {
+        glyph.pixels.emplace_back(x - pad, y - pad);
+      }
+    }
+  }
+  return *glyphs_.insert(c.unicode(), std::move(glyph));
+}
+
+}  // namespace platform

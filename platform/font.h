@@ -1,0 +1,46 @@
+#pragma once
+
+#include <vector>
+
+#include <QFont>
+#include <QHash>
+#include <QPoint>
+#include <QString>
+
+namespace platform {
+
+// A font for text drawn on a surface, made from the original's face name and character cell height. Glyphs are
+// drawn without antialiasing, so every pixel of a character is either set or not. The original's fixed-pitch
+// system face "Fixedsys" is not on this platform; it becomes DejaVu Sans Mono, sized so that each character
+// takes exactly 8 pixels, as the text placement of the game view assumes.
+class Font {
+ public:
+  // The pixels one character sets, relative to the top-left corner of its cell, and how far the next one starts.
+  struct Glyph {
+    std::vector<QPoint> pixels;
+    int advance = 0;
+  };
+
+  // The stand-in of the fixed-pitch system face.
+  Font();
+  Font(const QString& face, int height);
+
+  const QFont& qfont() const { return font_; }
+  int cellHeight() const { return cellHeight_; }
+  // The width of every character, 0 for a face whose characters differ in width.
+  int fixedAdvance() const { return fixedAdvance_; }
+
+  // Rendered once per character and kept for the font's life.
+  const Glyph& glyph(QChar c) const;
+
+ private:
+  void useFixedPitchFace();
+
+  QFont font_;
+  int cellHeight_ = 0;
+  int ascent_ = 0;
+  int fixedAdvance_ = 0;
+  mutable QHash<char16_t, Glyph> glyphs_;
+};
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// What one extraction did.
+struct ExtractResult {
+  // The archive was read to its end and every entry in it was written.
+  bool success = false;
+  // The absolute paths of the files written, in archive order.
+  QStringList written;
+  // The entries refused or not written, by their names in the archive.
+  QStringList refused;
+  // The first thing that went wrong, for the log; "" on success.
+  QString error;
+};
+
+inline constexpr std::int64_t DefaultMaxExtractBytes = std::int64_t{4} << 30;
+
+// The stand-in for the RAR extraction control: unpacks every file and folder of a RAR 4 or RAR 5 archive
+// into `targetFolder`, which must exist.
+//
+// Entries come from outside and never leave the target folder: an absolute name, a drive letter, a ".." part,
+// a part that is not a plain file name, an entry reached through a symbolic link, and every entry that is
+// neither a regular file nor a folder (links, devices) is refused and counts as a failure; the rest is still
+// written. A backslash separates parts as it did where the archives are made, and each part matches an
+// existing file or folder without regard to case. Each file is written under a temporary name and renamed
+// into place, so a failed entry leaves the older file as it was. At most `maxTotalBytes` are written in all;
+// the entry that would pass the bound is refused, and so is everything after it.
+ExtractResult ExtractArchive(const QString& archivePath, const QString& targetFolder,
+                             std::int64_t maxTotalBytes = DefaultMaxExtractBytes);
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/audio.h"
+
+namespace platform {
+
+// Music and effects on SDL_mixer: MIDI through its synthesiser with a General MIDI sound font, WAV on one
+// channel. The audio output opens on the first call that needs it, once; when it cannot be opened the failure is
+// remembered and every call stays silent. Files are read by path only; no name is ever handed to a command.
+class SdlAudio final : public MusicPlayer, public SoundPlayer {
+ public:
+  SdlAudio();
+  ~SdlAudio() override;
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  void closeAll() override;
+  bool openSequence(const QString& path) override;
+  void playMusic() override;
+  bool musicStopped() override;
+  void playMusicFromStart() override;
+
+  void playSound(const QString& path) override;
+  void stopSound() override;
+
+  // Whether the audio output is open; tries to open it the first time.
+  bool outputReady();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace platform

@@ -1,0 +1,206 @@
+#include "platform/rararchive.h"
+
+#include "rarbuilder.h"
+#include "testfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+using platform::ExtractArchive;
+using platform::ExtractResult;
+
+QByteArray Bytes(qsizetype size) {
+  QByteArray bytes(size, '\0');
+  for (qsizetype i = 0; i < size; ++i) {
+    bytes[i] = static_cast<char>((i * 13 + i / 251) & 0xFF);
+  }
+  return bytes;
+}
+
+// Every file, folder and link below `root`, relative, sorted.
+QStringList Tree(const QString& root) {
+  QStringList found;
+  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    found.append(QDir(root).relativeFilePath(it.next()));
+  }
+  found.sort();
+  return found;
+}
+
+// The program folder holds the archive; it is unpacked into its subfolder "Target".
+class Extract : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(QDir().mkpath(target())); }
+
+  QString archive() const { return folder.file("pack.rar"); }
+  QString target() const { return folder.file("Target"); }
+  QString inTarget(const QString& relative) const { return target() + u'/' + relative; }
+  ExtractResult extract(const RarBuilder& rar, std::int64_t limit = platform::DefaultMaxExtractBytes) const {
+    rar.write(archive());
+    return ExtractArchive(archive(), target(), limit);
+  }
+
+  TestFolder folder;
+};
+
+TEST_F(Extract, UnpacksTheFilesAndFoldersOfAStoredArchive) {
+  const QByteArray big = Bytes(200'000);  // longer than one read block of the library
+  const ExtractResult result = extract(RarBuilder()
+                                           .addDirectory("Sub")
+                                           .addFile("readme.txt", "hola")
+                                           .addFile("Sub\\Deep\\tiles0.bmp", big)
+                                           .addDirectory("Empty")
+                                           .addFile("Sub/empty.dat", ""));
+  EXPECT_TRUE(result.success) << result.error.toStdString();
+  EXPECT_EQ(result.error, "");
+  EXPECT_TRUE(result.refused.isEmpty());
+  EXPECT_EQ(result.written, (QStringList{inTarget("readme.txt"), inTarget("Sub/Deep/tiles0.bmp"),
+                                         inTarget("Sub/empty.dat")}));
+  EXPECT_EQ(folder.read("Target/readme.txt"), "hola");
+  EXPECT_EQ(folder.read("Target/Sub/Deep/tiles0.bmp"), big);
+  // No temporary file is left behind.
+  EXPECT_EQ(Tree(target()), (QStringList{"Empty", "Sub", "Sub/Deep", "Sub/Deep/tiles0.bmp", "Sub/empty.dat",
+                                         "readme.txt"}));
+}
+
+TEST_F(Extract, ReplacesOlderFilesInFoldersSpelledInAnotherCase) {
+  folder.write("Target/GFX/Tiles0.bmp", Bytes(5000));
+  const ExtractResult result = extract(RarBuilder().addFile("gfx\\TILES0.BMP", "new"));
+  EXPECT_TRUE(result.success) << result.error.toStdString();
+  EXPECT_EQ(result.written, QStringList{inTarget("GFX/Tiles0.bmp")});
+  EXPECT_EQ(folder.read("Target/GFX/Tiles0.bmp"), "new");
+  EXPECT_EQ(Tree(target()), (QStringList{"GFX", "GFX/Tiles0.bmp"}));
+}
+
+TEST_F(Extract, DecodesUnicodeAndCodePageNamesInAnyLocale) {
+  const RarBuilder rar = RarBuilder()
+                             .addFile("caf\xE9.txt", "1")        // Windows-1252
+                             .addFile("se\xC3\xB1or.txt", "2")  // already UTF-8
+                             .addUnicodeFile(QStringLiteral(u"ñandú €.txt"), "3");
+  const QByteArray previous = std::setlocale(LC_ALL, nullptr);
+  for (const char* locale : {"C", "C.UTF-8"}) {
+    QDir(target()).removeRecursively();
+    QDir().mkpath(target());
+    std::setlocale(LC_ALL, locale);
+    const ExtractResult result = extract(rar);
+    std::setlocale(LC_ALL, previous.constData());
+    EXPECT_TRUE(result.success) << locale << ": " << result.error.toStdString();
+    EXPECT_EQ(Tree(target()), (QStringList{QStringLiteral(u"café.txt"), QStringLiteral(u"señor.txt"),
+                                           QStringLiteral(u"ñandú €.txt")}))
+        << locale;
+    EXPECT_EQ(folder.read(QStringLiteral(u"Target/ñandú €.txt")), "3") << locale;
+  }
+}
+
+TEST_F(Extract, NamesThatLeaveTheTargetFolderAreRefused) {
+  const QByteArray outside = QFile::encodeName(folder.file("evil-absolute.txt"));
+  QByteArray outsideWithBackslashes = outside;
+  outsideWithBackslashes.replace('/', '\\');
+  const QByteArray hostile[] = {
+      "../evil1.txt",       "..\\evil2.txt",  "Sub/../../evil3.txt", "Sub\\..\\..\\evil4.txt",
+      outside,              outsideWithBackslashes, "C:\\evil5.txt", "C:evil6.txt",
+      "\\\\server\\share\\evil7.txt", "..", "Sub/..", "a\nb.txt", "",
+  };
+  RarBuilder rar;
+  rar.addFile("good.txt", "ok");
+  for (const QByteArray& name : hostile) {
+    rar.addFile(name, "evil");
+  }
+  rar.addDirectory("../evildir");
+  const ExtractResult result = extract(rar);
+
+  EXPECT_FALSE(result.success);
+  EXPECT_FALSE(result.error.isEmpty());
+  EXPECT_EQ(result.written, QStringList{inTarget("good.txt")});
+  EXPECT_EQ(result.refused.size(), std::size(hostile) + 1);
+  EXPECT_EQ(Tree(folder.path()), (QStringList{"Target", "Target/good.txt", "pack.rar"}));
+}
+
+TEST_F(Extract, LinksAndDevicesAreRefused) {
+  const ExtractResult result = extract(RarBuilder()
+                                           .addUnixEntry("link", 0120777, QFile::encodeName(folder.path()))
+                                           .addUnixEntry("fifo", 010644)
+                                           .addUnixEntry("device", 020644)
+                                           .addUnixEntry("plain.txt", 0100755, "unix file"));
+  EXPECT_FALSE(result.success);
+  EXPECT_EQ(result.refused, (QStringList{"link", "fifo", "device"}));
+  EXPECT_EQ(result.written, QStringList{inTarget("plain.txt")});
+  EXPECT_EQ(Tree(target()), QStringList{"plain.txt"});
+  // Downloaded files are data: nothing extracted is made executable.
+  EXPECT_FALSE(QFileInfo(inTarget("plain.txt")).isExecutable());
+}
+
+TEST_F(Extract, NothingIsWrittenThroughALinkInTheTargetFolder) {
+  ASSERT_TRUE(QDir().mkpath(folder.file("Outside")));
+  folder.write("secret.txt", "secret");
+  ASSERT_TRUE(QFile::link(folder.file("Outside"), inTarget("Out")));
+  ASSERT_TRUE(QFile::link(folder.file("secret.txt"), inTarget("file.txt")));
+  const ExtractResult result =
+      extract(RarBuilder().addFile("Out/x.txt", "evil").addFile("out\\y.txt", "evil").addFile("file.txt", "new"));
+
+  EXPECT_FALSE(result.success);
+  // Names are reported as the library gives them, with "/" between the parts.
+  EXPECT_EQ(result.refused, (QStringList{"Out/x.txt", "out/y.txt"}));
+  EXPECT_TRUE(Tree(folder.file("Outside")).isEmpty());
+  // A link in the file's own place is replaced by the file; what it pointed to stays as it was.
+  EXPECT_EQ(folder.read("secret.txt"), "secret");
+  EXPECT_FALSE(QFileInfo(inTarget("file.txt")).isSymLink());
+  EXPECT_EQ(folder.read("Target/file.txt"), "new");
+}
+
+TEST_F(Extract, ADamagedArchiveFailsAndLeavesNoPartOfAFile) {
+  const QByteArray data = Bytes(5000);
+  const QByteArray whole = RarBuilder().addFile("first.txt", "first").addFile("second.bin", data).build();
+  QByteArray badHeader = whole;
+  badHeader[badHeader.indexOf("second.bin")] = 'S';
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {
+      {"not an archive", "this is an error page, not a RAR archive"},
+      {"empty file", ""},
+      {"cut in the data", whole.first(whole.indexOf(data) + 3000)},
+      {"cut in a header", whole.first(whole.indexOf("second.bin") - 4)},
+      {"wrong header checksum", badHeader},
+  };
+  for (const auto& c : cases) {
+    QDir(target()).removeRecursively();
+    QDir().mkpath(target());
+    folder.write("pack.rar", c.bytes);
+    const ExtractResult result = ExtractArchive(archive(), target());
+    EXPECT_FALSE(result.success) << c.what;
+    EXPECT_FALSE(result.error.isEmpty()) << c.what;
+    const QStringList tree = Tree(target());
+    EXPECT_TRUE(tree.isEmpty() || tree == QStringList{"first.txt"}) << c.what << ": " << tree.join(", ").toStdString();
+  }
+}
+
+TEST_F(Extract, StopsAtTheSizeBound) {
+  const ExtractResult result =
+      extract(RarBuilder().addFile("a.bin", Bytes(60)).addFile("b.bin", Bytes(60)).addFile("c.bin", Bytes(10)), 100);
+  EXPECT_FALSE(result.success);
+  EXPECT_EQ(result.written, QStringList{inTarget("a.bin")});
+  EXPECT_EQ(result.refused, (QStringList{"b.bin", "c.bin"}));
+  EXPECT_EQ(Tree(target()), QStringList{"a.bin"});
+}
+
+TEST_F(Extract, NeedsAnArchiveAndAnExistingTargetFolder) {
+  RarBuilder().addFile("a.txt", "a").write(archive());
+  EXPECT_FALSE(ExtractArchive(folder.file("missing.rar"), target()).success);
+  const ExtractResult noTarget = ExtractArchive(archive(), folder.file("NoSuchFolder"));
+  EXPECT_FALSE(noTarget.success);
+  EXPECT_FALSE(noTarget.error.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(folder.file("NoSuchFolder")));
+}
+
+}  // namespace
