@@ -2,15 +2,20 @@
 
 #include "platform/loadedform.h"
 #include "platform/optionbutton.h"
+#include "platform/picturebox.h"
 #include "platform/richtextbox.h"
 #include "platform/winsock.h"
 
 #include <cstdint>
 
+#include "frontend/windowservices.h"
+
+#include <QList>
+
 // The main game window. Created hidden the first time anything on it is touched.
-class frmSolvane : public platform::LoadedForm<frmSolvane> {
+class frmSolvane : public platform::LoadedForm<frmSolvane, platform::PictureBox> {
   Q_OBJECT
-  friend class platform::LoadedForm<frmSolvane>;
+  friend class platform::LoadedForm<frmSolvane, platform::PictureBox>;
 
  public:
   // The only connection to the game server.
@@ -27,8 +32,29 @@ class frmSolvane : public platform::LoadedForm<frmSolvane> {
   // start-up.
   static void RegisterChatOutput();
 
+  // Registers what the lower layers reach of this window: the socket, the chat box and the login screens' part.
+  static void RegisterServices();
+
+  // The option boxes; each writes its key when its value changes.
+  platform::CheckBox* chkbubblebar;
+  platform::CheckBox* chknpcbar;
+  platform::CheckBox* chknpcname;
+  platform::CheckBox* chkplayerbar;
+  platform::CheckBox* chkplayername;
+  platform::CheckBox* chknpcdamage;
+  platform::CheckBox* chkplayerdamage;
+  platform::CheckBox* chkmusic;
+  platform::CheckBox* chksound;
+
+  // The ten option boxes with their keys, in the order the start-up reads them.
+  QList<OptionSwitch> optionSwitches() const;
+
+  // The item sheet, the source of the inventory and equipment icons (hidden).
+  platform::PictureBox* picItems;
+
  private:
   frmSolvane();
 
   void Socket_DataArrival(std::int64_t bytesTotal);
+  void buildOptionSwitches();
 };
