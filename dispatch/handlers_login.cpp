@@ -2,29 +2,265 @@
 #include "dispatch/handlers.h"
 
 #include "core/fieldreader.h"
+#include "core/mapcache.h"
+#include "core/tables.h"
+#include "dispatch/handlerservices.h"
+#include "frontend/frmnewchar.h"
+#include "frontend/frmsendgetdata.h"
+#include "frontend/loginmenu.h"
+#include "frontend/startclient.h"
+#include "frontend/windowservices.h"
+#include "platform/dialogs.h"
+#include "platform/eventpump.h"
 
-bool HandleMensaje(FieldReader& /*fields*/) { return true; }
+#include <QGuiApplication>
 
-bool HandleKickear(FieldReader& /*fields*/) { return true; }
+QString UpdaterBaseUrl;
+std::int16_t UpdaterContinueWithoutInfo = 0;
+std::int16_t UpdaterContinueOnFailures = 0;
+std::int16_t UpdaterWaitForButton = 0;
 
-bool HandleUpdater(FieldReader& /*fields*/) { return true; }
+namespace {
 
-bool HandleMaxInfo(FieldReader& /*fields*/) { return true; }
+constexpr int kClassFieldsForNewCharacter = 13;
+constexpr int kClassFields = 16;
 
-bool HandleAlertMsg(FieldReader& /*fields*/) { return true; }
+// A class as "newcharclasses" sends it: the two sprites before Locked, no start position.
+CharacterClass ReadNewCharacterClass(FieldReader& f) {
+  CharacterClass c;
+  c.Name = f.text();
+  c.Desc = f.text();
+  c.HP = f.number();
+  c.MP = f.number();
+  c.SP = f.number();
+  c.Str = f.number();
+  c.Def = f.number();
+  c.Speed = f.number();
+  c.Magi = f.number();
+  c.Luck = f.number();
+  c.MaleSprite = f.number();
+  c.FemaleSprite = f.number();
+  c.Locked = f.number();
+  return c;
+}
 
-bool HandlePlainMsg(FieldReader& /*fields*/) { return true; }
+// A class as "classdata" and "classesdata" send it: Locked before the sprites, the start position after them.
+CharacterClass ReadClass(FieldReader& f) {
+  CharacterClass c;
+  c.Name = f.text();
+  c.Desc = f.text();
+  c.HP = f.number();
+  c.MP = f.number();
+  c.SP = f.number();
+  c.Str = f.number();
+  c.Def = f.number();
+  c.Speed = f.number();
+  c.Magi = f.number();
+  c.Luck = f.number();
+  c.Locked = f.number();
+  c.MaleSprite = f.number();
+  c.FemaleSprite = f.number();
+  c.StartMap = f.number();
+  c.StartX = f.byte();
+  c.StartY = f.byte();
+  return c;
+}
 
-bool HandleAllChars(FieldReader& /*fields*/) { return true; }
+// A whole class table: the highest class index, then every class; nothing is kept unless all of it is sound.
+bool ReadClassTable(FieldReader& f, int fieldsPerClass, CharacterClass (*read)(FieldReader&)) {
+  const Byte highest = f.byte();
+  if (!f.requireCount(1 + qsizetype{fieldsPerClass} * (highest + 1))) {
+    return false;
+  }
+  Table<CharacterClass> classes(0, highest);
+  for (int c = 0; c <= highest; ++c) {
+    classes(c) = read(f);
+  }
+  if (!f.ok()) {
+    return false;
+  }
+  MaxClasses = highest;
+  Classes = std::move(classes);
+  return true;
+}
 
-bool HandleLoginOk(FieldReader& /*fields*/) { return true; }
+void ShowMessageBox(const QString& text) { platform::MsgBox(text, platform::vbOKOnly, GameTitle); }
 
-bool HandleNewCharClasses(FieldReader& /*fields*/) { return true; }
+// Whether the frame loop is running; a second "ingame" must not start another one inside it.
+bool gameLoopRunning = false;
 
-bool HandleClassData(FieldReader& /*fields*/) { return true; }
+}  // namespace
 
-bool HandleClassesData(FieldReader& /*fields*/) { return true; }
+bool HandleMensaje(FieldReader& fields) {
+  const QString text = fields.text();
+  if (!fields.ok()) {
+    return false;
+  }
+  Handlers().ShowProblemMessage(text);
+  return true;
+}
 
-bool HandleInGame(FieldReader& /*fields*/) { return true; }
+bool HandleKickear(FieldReader& /*fields*/) {
+  GameDisplay().ShutdownGame();
+  return true;  // not reached: the program has ended
+}
 
-bool HandleHighIndex(FieldReader& /*fields*/) { return true; }
+bool HandleUpdater(FieldReader& fields) {
+  if (fields.text() != u"server") {
+    return fields.ok();
+  }
+  const QString base = fields.text();
+  const std::int16_t withoutInfo = fields.number16();
+  const std::int16_t onFailures = fields.number16();
+  const std::int16_t waitForButton = fields.number16();
+  if (!fields.ok()) {
+    return false;
+  }
+  UpdaterBaseUrl = base;
+  UpdaterContinueWithoutInfo = withoutInfo;
+  UpdaterContinueOnFailures = onFailures;
+  UpdaterWaitForButton = waitForButton;
+  // Without an update list the pass goes straight on to the client start-up.
+  StartClient();
+  return true;
+}
+
+bool HandleMaxInfo(FieldReader& fields) {
+  GameLimits limits;
+  limits.GameTitle = fields.trimmedText();
+  for (double GameLimits::*limit : {&GameLimits::MaxPlayers, &GameLimits::MaxItems, &GameLimits::MaxNpcs,
+                                    &GameLimits::MaxShops, &GameLimits::MaxSpells, &GameLimits::MaxMaps,
+                                    &GameLimits::MaxMapItems, &GameLimits::MaxMapX, &GameLimits::MaxMapY,
+                                    &GameLimits::MaxEmoticons, &GameLimits::MaxQuests, &GameLimits::MaxSkills}) {
+    limits.*limit = fields.floating();
+  }
+  limits.WebSiteText = fields.trimmedText();
+  // Limits that cannot size the tables leave every table as it was.
+  if (!fields.require(LimitsAreUsable(limits))) {
+    return false;
+  }
+  StoreLimits(limits);
+  RecreateTables();
+  ClearDoorStates();
+  for (std::int32_t i = 1; i <= MaxPlayers; ++i) {
+    ClearPlayer(i);
+  }
+  LoadAllMapsFromCache();
+  QGuiApplication::setApplicationDisplayName(GameTitle);
+  return true;
+}
+
+bool HandleAlertMsg(FieldReader& fields) {
+  const QString text = fields.text();
+  if (!fields.ok()) {
+    return false;
+  }
+  GameWindow().window().hide();
+  frmSendGetData::get().Picture2->show();
+  platform::DoEvents();
+  ShowMessageBox(text);
+  return true;
+}
+
+bool HandlePlainMsg(FieldReader& fields) {
+  const QString text = fields.text();
+  const std::int32_t panel = fields.number();
+  if (!fields.ok()) {
+    return false;
+  }
+  frmSendGetData& login = frmSendGetData::get();
+  switch (panel) {
+    case 2: login.Picture5->show(); break;
+    case 3: login.Picture2->show(); break;
+    case 4: frmNewChar::get().show(); break;
+    case 5: login.Picture4->show(); break;
+    default: break;
+  }
+  ShowMessageBox(text);
+  return true;
+}
+
+bool HandleAllChars(FieldReader& fields) {
+  QStringList lines;
+  for (int slot = 1; slot <= kCharacterSlots; ++slot) {
+    const QString name = fields.text();
+    const QString kind = fields.text();
+    const std::int32_t level = fields.number();
+    lines << (name.trimmed().isEmpty()
+                  ? kEmptySlot
+                  : name + QStringLiteral(" nivel ") + QString::number(level) + u' ' + kind);
+  }
+  if (!fields.ok()) {
+    return false;
+  }
+  frmSendGetData& login = frmSendGetData::get();
+  login.Picture2->hide();
+  login.Picture4->show();
+  login.lstChars->clear();
+  SetStatus(QStringLiteral("Datos cargados correctamente"));
+  for (const QString& line : lines) {
+    login.lstChars->addItem(line);
+  }
+  login.lstChars->setListIndex(0);
+  return true;
+}
+
+bool HandleLoginOk(FieldReader& fields) {
+  const std::int32_t index = fields.number();
+  if (!fields.ok()) {
+    return false;
+  }
+  LocalPlayerIndex = index;
+  frmSendGetData& login = frmSendGetData::get();
+  login.show();
+  login.Picture4->hide();
+  SetStatus(QStringLiteral("Cargando datos del juego..."));
+  return true;
+}
+
+bool HandleNewCharClasses(FieldReader& fields) {
+  if (!ReadClassTable(fields, kClassFieldsForNewCharacter, ReadNewCharacterClass)) {
+    return false;
+  }
+  frmSendGetData::get().Picture4->hide();
+  frmNewChar& form = frmNewChar::get();
+  form.show();
+  SetStatus(QStringLiteral("Datos cargados correctamente"));
+  form.FillClassList();
+  // The values shown are those of the class the chosen entry stands for (class 0 when every class is locked).
+  form.ShowClassValues(form.ChosenClass() >= 0 ? form.ChosenClass() : 0);
+  return true;
+}
+
+bool HandleClassData(FieldReader& fields) {
+  const std::int32_t c = fields.number();
+  const CharacterClass values = ReadClass(fields);
+  if (!fields.require(Classes.contains(c) && c <= MaxClasses)) {
+    return false;
+  }
+  Classes(c) = values;
+  return true;
+}
+
+bool HandleClassesData(FieldReader& fields) { return ReadClassTable(fields, kClassFields, ReadClass); }
+
+bool HandleInGame(FieldReader& /*fields*/) {
+  if (gameLoopRunning) {
+    return true;  // the loop already runs, further down this very stack
+  }
+  IsInGame = true;
+  gameLoopRunning = true;
+  ShowGameWindow();
+  Handlers().RunGameLoop();
+  gameLoopRunning = false;
+  return true;
+}
+
+bool HandleHighIndex(FieldReader& fields) {
+  const std::int32_t highest = fields.number();
+  if (!fields.require(highest >= 0 && highest <= MaxPlayers)) {
+    return false;
+  }
+  HighPlayerIndex = highest;
+  return true;
+}

@@ -18,8 +18,8 @@ std::function<QString(const InputBoxRequest&)>& InputBoxResponder() {
   return responder;
 }
 
-QString ShownTitle(const QString& title) {
-  return title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
+QString ShownTitle(const std::optional<QString>& title) {
+  return title ? *title : QGuiApplication::applicationDisplayName();
 }
 
 struct ButtonSpec {
@@ -62,7 +62,7 @@ QMessageBox::Icon IconOf(int style) {
 
 }  // namespace
 
-int MsgBox(const QString& prompt, int style, const QString& title) {
+int MsgBox(const QString& prompt, int style, const std::optional<QString>& title) {
   const MsgBoxRequest request{prompt, style, ShownTitle(title)};
   if (const auto& responder = MsgBoxResponder()) {
     return responder(request);
@@ -85,7 +85,7 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
-  const InputBoxRequest request{prompt, ShownTitle(title), defaultText};
+  const InputBoxRequest request{prompt, title.isEmpty() ? ShownTitle(std::nullopt) : title, defaultText};
   if (const auto& responder = InputBoxResponder()) {
     return responder(request);
   }

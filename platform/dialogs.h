@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QString>
 
@@ -31,9 +32,10 @@ enum MsgBoxResult : int {
   vbNo = 7,
 };
 
-// Shows a modal message box and returns the button pressed. An empty title shows the application's title
-// (which the game sets to its own title). Events keep running while it is open.
-int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = {});
+// Shows a modal message box and returns the button pressed. Without a title it shows the application's title
+// (which the game sets to its own title); a given title is shown as it is, even when empty. Events keep running
+// while it is open.
+int MsgBox(const QString& prompt, int style = vbOKOnly, const std::optional<QString>& title = std::nullopt);
 
 // Shows a modal prompt with one line of input; returns the text, or "" when cancelled.
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});

@@ -20,6 +20,8 @@ TEST(MsgBox, ATestAnswersAndSeesTheApplicationTitle) {
   EXPECT_EQ(seen.title, QStringLiteral("Mundo"));
   platform::MsgBox(QStringLiteral("x"), platform::vbOKOnly, QStringLiteral("Otro"));
   EXPECT_EQ(seen.title, QStringLiteral("Otro"));
+  platform::MsgBox(QStringLiteral("x"), platform::vbOKOnly, QString());  // an empty title stays empty
+  EXPECT_EQ(seen.title, QString());
   platform::SetMsgBoxResponder({});
 }
 

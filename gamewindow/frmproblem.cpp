@@ -1,0 +1,50 @@
+#include "gamewindow/frmproblem.h"
+
+#include "core/sound.h"
+#include "frontend/loginmenu.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+frmProblem::frmProblem() {
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
+  setFixedSize(395, 88);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
+  lblMensaje = new platform::Label(this);
+  lblMensaje->setGeometry(56, 48, 321, 33);
+  lblMensaje->setForeColor(0xFFFFFF);
+  lblMensaje->setWordWrap(true);
+  QFont bold = lblMensaje->font();
+  bold.setBold(true);
+  lblMensaje->setFont(bold);
+  Label1 = new platform::Label(QStringLiteral("Cerrar"), this);
+  Label1->setHotArea(true);
+  Label1->setGeometry(256, 16, 121, 25);
+  connect(this, &platform::PictureBox::pictureChanged, this, [this] { Label1->setSkinned(hasPicture()); });
+  connect(Label1, &platform::Label::click, this, [this] {
+    PlaySoundEffect(QStringLiteral("salir.wav"));
+    hide();
+    SetStatus(QStringLiteral("Datos cargados correctamente"));
+  });
+}
+
+void frmProblem::paintDesignedLook(QPainter& p) {
+  p.fillRect(rect(), QColor(0, 0, 128));
+  p.setPen(QPen(QColor(196, 158, 84), 2));
+  p.drawRect(rect().adjusted(1, 1, -2, -2));
+  QFont title = p.font();
+  title.setBold(true);
+  p.setFont(title);
+  p.setPen(QColor(236, 200, 120));
+  p.drawText(QRect(16, 16, 230, 25), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Mensaje del servidor"));
+}
+
+void ShowProblemMessage(const QString& text) {
+  frmProblem& box = frmProblem::get();
+  box.lblMensaje->setCaption(text);
+  box.show();
+}

@@ -1,0 +1,301 @@
+#include "core/connection.h"
+#include "core/framing.h"
+#include "core/mapcache.h"
+#include "core/tables.h"
+#include "dispatch/dispatcher.h"
+#include "dispatch/handlerservices.h"
+#include "frontend/frmnewchar.h"
+#include "frontend/frmsendgetdata.h"
+#include "frontend/loginmenu.h"
+#include "gamewindow/frmsolvane.h"
+#include "mapeditor/frmmapeditor.h"
+#include "mapeditor/frmspritechange.h"
+#include "platform/dialogs.h"
+#include "platform/eventpump.h"
+#include "platform/shutdown.h"
+#include "scriptedserver.h"
+#include "testfolder.h"
+#include "world/display.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+namespace {
+
+struct ProgramEnded {};
+
+// A message as the dispatcher receives it, written with "|" for the separator.
+QString M(const char* text) { return QString::fromUtf8(text).replace(u'|', FieldSeparator); }
+
+QStringList MaxInfoFields(const char* players = "10", const char* mapX = "11", const char* mapY = "9") {
+  return {QStringLiteral("  Mundo Ámbar  "), QString::fromUtf8(players), "20", "5", "3", "4", "6", "8",
+          QString::fromUtf8(mapX), QString::fromUtf8(mapY), "2", "3", "2", QStringLiteral(" web ")};
+}
+
+QString Message(const QString& name, const QStringList& fields) {
+  QString text = name + FieldSeparator;
+  for (const QString& f : fields) {
+    text += f + FieldSeparator;
+  }
+  return text;
+}
+
+// The 16 fields of a class as "classdata" and "classesdata" carry it.
+QStringList ClassFields(const char* name, int hp, int locked) {
+  return {QString::fromUtf8(name), "desc", QString::number(hp), "2", "3", "4", "5", "6", "7", "8",
+          QString::number(locked), "11", "12", "13", "14", "15"};
+}
+
+class GameStart : public ::testing::Test, public HandlerServices {
+ protected:
+  void SetUp() override {
+    folder.addGameData();
+    InstallServerMessageHandler();
+    frmSolvane::RegisterServices();
+    frmMapEditor::RegisterServices();
+    RegisterDisplayService();
+    SetHandlerServices(this);
+    platform::SetEndProgramHandler([] { throw ProgramEnded{}; });
+    platform::SetMsgBoxResponder([this](const platform::MsgBoxRequest& r) {
+      boxes.append(r);
+      return int{platform::vbOK};
+    });
+    server.writeClientSettings();
+    InitConnectionSettings();
+  }
+
+  void TearDown() override {
+    CloseSocket();
+    SetHandlerServices(nullptr);
+    platform::SetMsgBoxResponder({});
+    platform::SetEndProgramHandler({});
+    frmNewChar::Unload();
+    frmSendGetData::Unload();
+    frmSolvane::Unload();
+    frmSpriteChange::Unload();
+    frmMapEditor::Unload();
+    platform::FlushDeferredDeletes();
+    SetSocketHost({});
+    SetServerMessageHandler({});
+    Classes.clear();
+    GameTitle.clear();
+    IsInGame = false;
+  }
+
+  void RunGameLoop() override {
+    ++loopsStarted;
+    if (onLoop) {
+      onLoop();
+    }
+  }
+  void ShowProblemMessage(const QString& text) override { notices.append(text); }
+
+  TestFolder folder;
+  ScriptedServer server;
+  QList<platform::MsgBoxRequest> boxes;
+  QStringList notices;
+  int loopsStarted = 0;
+  std::function<void()> onLoop;
+};
+
+TEST_F(GameStart, FromLoginToARunningFrameLoopThroughTheSocket) {
+  server.setScript([this](const QStringList& f) {
+    if (f[0] == u"logination") {
+      server.sendMessage("allchars", {"Ana", "Guerrero", "7", "", "", "0", "   ", "", "0"});
+    } else if (f[0] == u"usagakarim") {
+      server.send(ScriptedServer::Frame("loginok", {"3"}) + ScriptedServer::Frame("maxinfo", MaxInfoFields()) +
+                  ScriptedServer::Frame("classesdata", QStringList{"1"} + ClassFields("Guerrero", 30, 0) +
+                                                           ClassFields("Mago", 20, 1)) +
+                  ScriptedServer::Frame("highindex", {"4"}));
+      // "ingame" in a write of its own, once the rest has been handled.
+      platform::WaitUntil([] { return HighPlayerIndex == 4; }, 3000);
+      server.sendMessage("ingame");
+    }
+  });
+  onLoop = [this] {
+    EXPECT_TRUE(IsInGame);
+    EXPECT_TRUE(frmSolvane::get().isVisible());
+    EXPECT_FALSE(frmSendGetData::get().isVisible());
+  };
+
+  frmSendGetData& login = frmSendGetData::get();
+  login.txtName->setText("Viajero");
+  login.txtPassword->setText("secreto");
+  emit login.picConnect->click();
+  ASSERT_TRUE(platform::WaitUntil([&] { return login.lstChars->listCount() == 3; }, 3000));
+  EXPECT_EQ(login.lstChars->list(0), QStringLiteral("Ana nivel 7 Guerrero"));
+  EXPECT_EQ(login.lstChars->list(1), kEmptySlot);
+  EXPECT_EQ(login.lstChars->list(2), kEmptySlot);  // a name of blanks
+  EXPECT_EQ(login.lstChars->listIndex(), 0);
+  EXPECT_TRUE(login.Picture4->isVisibleTo(&login));
+  EXPECT_FALSE(login.Picture2->isVisibleTo(&login));
+
+  emit login.picUseChar->click();
+  ASSERT_TRUE(platform::WaitUntil([&] { return loopsStarted == 1; }, 5000));
+  EXPECT_EQ(server.fields(1), (QStringList{"usagakarim", "1", ""}));
+  EXPECT_EQ(LocalPlayerIndex, 3);
+  EXPECT_EQ(GameTitle, QStringLiteral("Mundo Ámbar"));
+  EXPECT_EQ(WebSiteText, QStringLiteral("web"));
+  EXPECT_EQ(MaxPlayers, 10);
+  EXPECT_EQ(MaxMapX, 11);
+  EXPECT_EQ(MapRecords.last(), 6);
+  EXPECT_EQ(MaxClasses, 1);
+  EXPECT_EQ(Classes(1).Name.trimmed(), QStringLiteral("Mago"));
+  EXPECT_EQ(Classes(1).Locked, 1);
+  EXPECT_EQ(Classes(1).StartY, 15);
+  EXPECT_EQ(HighPlayerIndex, 4);
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Mundo Ámbar"));
+}
+
+TEST_F(GameStart, PlainMessagesShowTheScreenTheirCodeNames) {
+  const struct {
+    const char* code;
+    platform::PictureBox* (*panel)();
+  } cases[] = {
+      {"2", [] { return frmSendGetData::get().Picture5; }},
+      {"3", [] { return frmSendGetData::get().Picture2; }},
+      {"4", []() -> platform::PictureBox* { return &frmNewChar::get(); }},
+      {"5", [] { return frmSendGetData::get().Picture4; }},
+  };
+  for (const auto& c : cases) {
+    HandleServerMessage(Message("plainmsg", {"Nombre en uso", QString::fromUtf8(c.code)}));
+    platform::PictureBox* shown = c.panel();
+    EXPECT_TRUE(shown->isVisibleTo(shown->window()) || shown->isVisible()) << c.code;
+    shown->hide();
+  }
+  HandleServerMessage(Message("plainmsg", {"Solo el mensaje", "7"}));
+  ASSERT_EQ(boxes.size(), 5);
+  EXPECT_EQ(boxes.last().prompt, QStringLiteral("Solo el mensaje"));
+  EXPECT_EQ(boxes.last().title, QString());  // no "maxinfo" yet: an empty caption
+  EXPECT_FALSE(frmSendGetData::get().Picture2->isVisibleTo(&frmSendGetData::get()));
+}
+
+TEST_F(GameStart, AnAlertHidesTheGameWindowAndShowsTheLoginPanel) {
+  HandleServerMessage(Message("maxinfo", MaxInfoFields()));
+  frmSolvane::get().show();
+  HandleServerMessage(Message("alertmsg", {"Cuenta bloqueada"}));
+  EXPECT_FALSE(frmSolvane::get().isVisible());
+  EXPECT_TRUE(frmSendGetData::get().Picture2->isVisibleTo(&frmSendGetData::get()));
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_EQ(boxes[0].prompt, QStringLiteral("Cuenta bloqueada"));
+  EXPECT_EQ(boxes[0].title, QStringLiteral("Mundo Ámbar"));
+}
+
+TEST_F(GameStart, NewCharacterClassesListTheUnlockedOnesAndShowTheChosenOne) {
+  QStringList fields = {"2"};
+  const struct {
+    const char* name;
+    int hp;
+    int locked;
+  } classes[] = {{"Secreta", 99, 1}, {"Guerrero", 30, 0}, {"Mago", 20, 0}};
+  for (const auto& c : classes) {
+    fields << QString::fromUtf8(c.name) << "desc" << QString::number(c.hp) << "2" << "3" << "4" << "5" << "6"
+           << "7" << "8" << "9" << "10" << QString::number(c.locked);
+  }
+  HandleServerMessage(Message("newcharclasses", fields));
+  frmNewChar& form = frmNewChar::get();
+  EXPECT_TRUE(form.isVisible());
+  ASSERT_EQ(form.cmbClass->listCount(), 2);
+  EXPECT_EQ(form.cmbClass->list(0), QStringLiteral("Guerrero"));
+  EXPECT_EQ(form.cmbClass->listIndex(), 0);
+  EXPECT_EQ(form.lblHP->caption(), QStringLiteral("30"));  // the class of the entry, not class 0
+  EXPECT_EQ(Classes(1).MaleSprite, 9);
+  EXPECT_EQ(Classes(1).StartMap, 0);
+  EXPECT_EQ(frmSendGetData::get().lblStatus->caption(), QStringLiteral("Datos cargados correctamente"));
+
+  // One field short: refused whole, the table stays.
+  fields.removeLast();
+  HandleServerMessage(Message("newcharclasses", fields));
+  EXPECT_EQ(Classes(2).Name.trimmed(), QStringLiteral("Mago"));
+  EXPECT_EQ(MaxClasses, 2);
+}
+
+TEST_F(GameStart, ClassDataChangesOneClassAndClassesDataReplacesTheTable) {
+  HandleServerMessage(Message("classesdata", QStringList{"2"} + ClassFields("A", 1, 0) + ClassFields("B", 2, 0) +
+                                                 ClassFields("C", 3, 0)));
+  HandleServerMessage(Message("classdata", QStringList{"1"} + ClassFields("Nueva", 50, 1)));
+  EXPECT_EQ(Classes(0).Name.trimmed(), QStringLiteral("A"));
+  EXPECT_EQ(Classes(1).Name.trimmed(), QStringLiteral("Nueva"));
+  EXPECT_EQ(Classes(1).HP, 50);
+  EXPECT_EQ(Classes(2).HP, 3);
+  for (const char* bad : {"3", "-1", "255"}) {
+    HandleServerMessage(Message("classdata", QStringList{QString::fromUtf8(bad)} + ClassFields("X", 9, 0)));
+  }
+  EXPECT_EQ(Classes.last(), 2);
+  EXPECT_EQ(Classes(2).Name.trimmed(), QStringLiteral("C"));
+  // A start position that is no byte refuses the class.
+  QStringList wide = ClassFields("Ancha", 1, 0);
+  wide[15] = "256";
+  HandleServerMessage(Message("classdata", QStringList{"0"} + wide));
+  EXPECT_EQ(Classes(0).Name.trimmed(), QStringLiteral("A"));
+}
+
+TEST_F(GameStart, MaxInfoWithUnusableLimitsChangesNothing) {
+  HandleServerMessage(Message("maxinfo", MaxInfoFields()));
+  Items(2).Name = QStringLiteral("Espada");
+  const struct {
+    const char* what;
+    QStringList fields;
+  } cases[] = {
+      {"negative players", MaxInfoFields("-1")},
+      {"fractional players", MaxInfoFields("2.5")},
+      {"huge players", MaxInfoFields("1e12")},
+      {"no players", MaxInfoFields("0")},
+      {"map wider than a byte", MaxInfoFields("10", "256")},
+      {"fractional map", MaxInfoFields("10", "11", "8.5")},
+      {"too short", MaxInfoFields().mid(0, 13)},
+  };
+  for (const auto& c : cases) {
+    HandleServerMessage(Message("maxinfo", c.fields));
+    EXPECT_EQ(MaxPlayers, 10) << c.what;
+    EXPECT_EQ(MaxMapX, 11) << c.what;
+    EXPECT_EQ(Items(2).Name.trimmed(), QStringLiteral("Espada")) << c.what;
+  }
+}
+
+TEST_F(GameStart, MaxInfoEmptiesTheTablesAndBringsCachedMapsBack) {
+  HandleServerMessage(Message("maxinfo", MaxInfoFields()));
+  MapRecords(2).Name = QStringLiteral("Pradera");
+  MapRecords(2).Revision = 7;
+  SaveMapToCache(2);
+  SetPlayerName(1, "Ana");
+  HandleServerMessage(Message("maxinfo", MaxInfoFields()));
+  EXPECT_EQ(GetPlayerName(1), QString());
+  EXPECT_EQ(MapRecords(2).Name.trimmed(), QStringLiteral("Pradera"));
+  EXPECT_EQ(GetCachedMapRevision(2), 7);
+  EXPECT_EQ(Players(1).EmoticonNum, -1);
+}
+
+TEST_F(GameStart, ASecondInGameDoesNotStartASecondLoop) {
+  onLoop = [] { HandleServerMessage(M("ingame|")); };
+  HandleServerMessage(M("ingame|"));
+  EXPECT_EQ(loopsStarted, 1);
+}
+
+TEST_F(GameStart, SmallMessages) {
+  HandleServerMessage(Message("maxinfo", MaxInfoFields()));
+  HandleServerMessage(M("highindex|4|"));
+  EXPECT_EQ(HighPlayerIndex, 4);
+  HandleServerMessage(M("highindex|11|"));  // above MaxPlayers
+  EXPECT_EQ(HighPlayerIndex, 4);
+
+  HandleServerMessage(M("mensaje|Servidor reiniciando|"));
+  HandleServerMessage(M("Mensaje|no|"));  // compared exactly
+  EXPECT_EQ(notices, QStringList{QStringLiteral("Servidor reiniciando")});
+
+  HandleServerMessage(M("updater|other|http://x|1|1|1|"));
+  HandleServerMessage(M("Updater|server|http://x|1|1|1|"));
+  EXPECT_FALSE(frmSendGetData::isLoaded());  // neither started the client
+
+  HandleServerMessage(M("loginok|2|"));
+  EXPECT_EQ(LocalPlayerIndex, 2);
+  EXPECT_EQ(frmSendGetData::get().lblStatus->caption(), QStringLiteral("Cargando datos del juego..."));
+}
+
+TEST_F(GameStart, KickearEndsTheProgram) {
+  EXPECT_THROW(HandleServerMessage(M("kickear|")), ProgramEnded);
+  EXPECT_NO_THROW(HandleServerMessage(M("KICKEAR|")));
+}
+
+}  // namespace
