@@ -5,6 +5,7 @@
 namespace {
 
 HandlerServices* registered = nullptr;
+MapEditorHandlerService* mapEditor = nullptr;
 
 }  // namespace
 
@@ -15,4 +16,12 @@ HandlerServices& Handlers() {
     qFatal("The message handlers' services were used before they were registered");
   }
   return *registered;
+}
+
+void SetMapEditorHandlerService(MapEditorHandlerService* service) { mapEditor = service; }
+
+void CloseMapEditor() {
+  if (mapEditor != nullptr) {
+    mapEditor->CloseMapEditor();
+  }
 }

@@ -18,3 +18,16 @@ void SetHandlerServices(HandlerServices* services);
 
 // The registered services; reaching them before anything was registered ends the program.
 HandlerServices& Handlers();
+
+// What the handlers use of the map editor: closing it when a map record arrives while it is open. The map
+// editor's layer registers it; until then there is no editor to close.
+class MapEditorHandlerService {
+ public:
+  virtual ~MapEditorHandlerService() = default;
+  virtual void CloseMapEditor() = 0;
+};
+
+void SetMapEditorHandlerService(MapEditorHandlerService* service);
+
+// Closes the map editor through the registered service, when there is one.
+void CloseMapEditor();

@@ -1,6 +1,9 @@
 #include "mapeditor/frmmapeditor.h"
 
+#include "core/tables.h"
+#include "dispatch/handlerservices.h"
 #include "frontend/windowservices.h"
+#include "platform/picturebox.h"
 #include "mapeditor/frmspritechange.h"
 
 frmMapEditor::frmMapEditor() {
@@ -17,9 +20,23 @@ class MapEditorForLogin final : public MapEditorService {
   platform::PictureBox& spriteSheet() override { return *frmSpriteChange::get().picSprites; }
 };
 
+// A map record that arrives while the editor is open ends the editing: the editor gives way to the game window.
+class MapEditorForHandlers final : public MapEditorHandlerService {
+ public:
+  void CloseMapEditor() override {
+    EditingMap = false;
+    if (frmMapEditor::isLoaded()) {
+      frmMapEditor::get().hide();
+    }
+    GameWindow().window().show();
+  }
+};
+
 }  // namespace
 
 void frmMapEditor::RegisterServices() {
-  static MapEditorForLogin service;
-  SetMapEditorService(&service);
+  static MapEditorForLogin login;
+  SetMapEditorService(&login);
+  static MapEditorForHandlers handlers;
+  SetMapEditorHandlerService(&handlers);
 }
