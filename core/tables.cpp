@@ -41,6 +41,13 @@ std::int32_t DayNight = 0;
 std::int32_t WeatherKind = WEATHER_NONE;
 std::int32_t WeatherIntensity = 0;
 
+bool KeyUpHeld = false;
+bool KeyDownHeld = false;
+bool KeyLeftHeld = false;
+bool KeyRightHeld = false;
+bool ShiftHeld = false;
+bool CtrlHeld = false;
+
 Table<Player> Players;
 Table<Map> MapRecords;
 Table<Item> Items;

@@ -103,6 +103,15 @@ extern std::int32_t DayNight;
 extern std::int32_t WeatherKind;
 extern std::int32_t WeatherIntensity;
 
+// The keys held for the own character's walking and attacking; the game window's key routing sets them, the
+// frame loop reads them, and a "playerdata" for the own player lets go of the direction keys.
+extern bool KeyUpHeld;
+extern bool KeyDownHeld;
+extern bool KeyLeftHeld;
+extern bool KeyRightHeld;
+extern bool ShiftHeld;
+extern bool CtrlHeld;
+
 // --- Tables -------------------------------------------------------------------------------------------------------
 
 extern Table<Player> Players;                  // 1..MaxPlayers

@@ -2,43 +2,371 @@
 #include "dispatch/handlers.h"
 
 #include "core/fieldreader.h"
+#include "core/player.h"
+#include "core/tables.h"
+#include "platform/tickcount.h"
 
-bool HandleItemWorn(FieldReader& /*fields*/) { return true; }
+#include <array>
 
-bool HandleNpcHp(FieldReader& /*fields*/) { return true; }
+namespace {
 
-bool HandleAttributeNpcHp(FieldReader& /*fields*/) { return true; }
+bool OnMap(std::int64_t x, std::int64_t y) { return x >= 0 && x <= MaxMapX && y >= 0 && y <= MaxMapY; }
 
-bool HandlePlayerData(FieldReader& /*fields*/) { return true; }
+// The offset that points a character back to the tile it came from.
+template <typename Character>
+void SetStepOffset(Character& c, std::int64_t direction) {
+  c.XOffset = 0;
+  c.YOffset = 0;
+  switch (direction) {
+    case DIR_UP: c.YOffset = 32; break;
+    case DIR_DOWN: c.YOffset = -32; break;
+    case DIR_LEFT: c.XOffset = 32; break;
+    case DIR_RIGHT: c.XOffset = -32; break;
+    default: break;
+  }
+}
 
-bool HandlePlayerMove(FieldReader& /*fields*/) { return true; }
+template <typename Character>
+void EndStep(Character& c) {
+  c.XOffset = 0;
+  c.YOffset = 0;
+  c.Moving = MOVING_STANDING;
+}
 
-bool HandleNpcMove(FieldReader& /*fields*/) { return true; }
+// A walking state the walking step can finish: anything else would leave the offset short of the tile forever.
+bool IsMovingState(Byte state) { return state <= MOVING_RUNNING; }
 
-bool HandleAttributeNpcMove(FieldReader& /*fields*/) { return true; }
+// The NPC a message names: a map NPC slot, or a spawn-tile NPC by slot and the spawn tile's column and row read
+// from the given fields. Null when the index lies outside its table.
+NpcInstance* MapNpc(std::int64_t slot) { return MapNpcs.contains(slot) ? &MapNpcs(slot) : nullptr; }
 
-bool HandlePlayerDir(FieldReader& /*fields*/) { return true; }
+NpcInstance* SpawnNpc(std::int64_t slot, std::int64_t tx, std::int64_t ty) {
+  return AttributeNpcs.contains(slot, tx, ty) ? &AttributeNpcs(slot, tx, ty) : nullptr;
+}
 
-bool HandleNpcDir(FieldReader& /*fields*/) { return true; }
+struct NpcMove {
+  Byte x, y, dir, moving;
+};
 
-bool HandleAttributeNpcDir(FieldReader& /*fields*/) { return true; }
+NpcMove ReadNpcMove(FieldReader& f) {
+  NpcMove m{f.byte(), f.byte(), f.byte(), f.byte()};
+  f.require(OnMap(m.x, m.y) && IsMovingState(m.moving));
+  return m;
+}
 
-bool HandlePlayerXY(FieldReader& /*fields*/) { return true; }
+void ApplyNpcMove(NpcInstance& npc, const NpcMove& m) {
+  npc.X = m.x;
+  npc.Y = m.y;
+  npc.Dir = m.dir;
+  npc.Moving = m.moving;
+  SetStepOffset(npc, m.dir);  // a direction outside 0..3 leaves both offsets at 0
+}
 
-bool HandleAttack(FieldReader& /*fields*/) { return true; }
+void ApplyNpcTurn(NpcInstance& npc, Byte dir) {
+  npc.Dir = dir;
+  EndStep(npc);
+}
 
-bool HandleNpcAttack(FieldReader& /*fields*/) { return true; }
+void Attack(NpcInstance& npc) {
+  npc.Attacking = 1;
+  npc.AttackTick = platform::TickCount();
+}
 
-bool HandleAttributeNpcAttack(FieldReader& /*fields*/) { return true; }
+struct NpcSpawn {
+  std::int32_t num;
+  Byte x, y, dir;
+};
 
-bool HandleSpawnNpc(FieldReader& /*fields*/) { return true; }
+NpcSpawn ReadNpcSpawn(FieldReader& f) {
+  NpcSpawn s{f.number(), f.byte(), f.byte(), f.byte()};
+  f.byte();  // the spawn byte: checked, not used
+  f.require(s.num >= 0 && s.num <= MaxNpcs && OnMap(s.x, s.y));
+  return s;
+}
 
-bool HandleSpawnAttributeNpc(FieldReader& /*fields*/) { return true; }
+void ApplySpawn(NpcInstance& npc, const NpcSpawn& s) {
+  npc.Num = s.num;
+  npc.X = s.x;
+  npc.Y = s.y;
+  npc.Dir = s.dir;
+  EndStep(npc);
+}
 
-bool HandleNpcDead(FieldReader& /*fields*/) { return true; }
+void Remove(NpcInstance& npc) {
+  npc.Num = 0;
+  npc.X = npc.Y = npc.Dir = 0;
+  EndStep(npc);
+}
 
-bool HandleAttributeNpcDead(FieldReader& /*fields*/) { return true; }
+}  // namespace
 
-bool HandleChangeDir(FieldReader& /*fields*/) { return true; }
+bool HandlePlayerMove(FieldReader& fields) {
+  const std::int32_t p = fields.number();
+  const Byte x = fields.byte();
+  const Byte y = fields.byte();
+  const std::int32_t dir = fields.number();
+  const Byte moving = fields.byte();
+  if (!fields.require(Players.contains(p) && OnMap(x, y) && IsMovingState(moving))) {
+    return false;
+  }
+  if (dir < DIR_UP || dir > DIR_RIGHT) {
+    return true;  // no such direction: the player stays as he is
+  }
+  SetPlayerX(p, x);
+  SetPlayerY(p, y);
+  SetPlayerDir(p, dir);
+  Player& player = Players(p);
+  player.Moving = moving;
+  SetStepOffset(player, GetPlayerDir(p));
+  return true;
+}
 
-bool HandleCheckSprite(FieldReader& /*fields*/) { return true; }
+bool HandleNpcMove(FieldReader& fields) {
+  const std::int32_t n = fields.number();
+  const NpcMove m = ReadNpcMove(fields);
+  NpcInstance* npc = MapNpc(n);
+  if (!fields.require(npc != nullptr)) {
+    return false;
+  }
+  ApplyNpcMove(*npc, m);
+  return true;
+}
+
+bool HandleAttributeNpcMove(FieldReader& fields) {
+  const std::int32_t s = fields.number();
+  const NpcMove m = ReadNpcMove(fields);
+  const std::int32_t tx = fields.number();
+  const std::int32_t ty = fields.number();
+  NpcInstance* npc = SpawnNpc(s, tx, ty);
+  if (!fields.require(npc != nullptr)) {
+    return false;
+  }
+  ApplyNpcMove(*npc, m);
+  return true;
+}
+
+bool HandlePlayerDir(FieldReader& fields) {
+  const std::int32_t p = fields.number();
+  const std::int32_t dir = fields.number();
+  if (!fields.require(Players.contains(p))) {
+    return false;
+  }
+  if (dir < DIR_UP || dir > DIR_RIGHT) {
+    return true;
+  }
+  SetPlayerDir(p, dir);
+  EndStep(Players(p));
+  return true;
+}
+
+bool HandleNpcDir(FieldReader& fields) {
+  const std::int32_t n = fields.number();
+  const Byte dir = fields.byte();
+  NpcInstance* npc = MapNpc(n);
+  if (!fields.require(npc != nullptr)) {
+    return false;
+  }
+  ApplyNpcTurn(*npc, dir);
+  return true;
+}
+
+bool HandleAttributeNpcDir(FieldReader& fields) {
+  const std::int32_t s = fields.number();
+  const Byte dir = fields.byte();
+  const std::int32_t tx = fields.number();
+  const std::int32_t ty = fields.number();
+  NpcInstance* npc = SpawnNpc(s, tx, ty);
+  if (!fields.require(npc != nullptr)) {
+    return false;
+  }
+  ApplyNpcTurn(*npc, dir);
+  return true;
+}
+
+bool HandleChangeDir(FieldReader& fields) {
+  const Byte dir = fields.byte();
+  const std::int32_t p = fields.number();
+  if (!fields.require(Players.contains(p))) {
+    return false;
+  }
+  Players(p).Dir = dir;
+  return true;
+}
+
+bool HandlePlayerXY(FieldReader& fields) {
+  const Byte x = fields.byte();
+  const Byte y = fields.byte();
+  if (!fields.require(Players.contains(LocalPlayerIndex) && OnMap(x, y))) {
+    return false;
+  }
+  SetPlayerX(LocalPlayerIndex, x);
+  SetPlayerY(LocalPlayerIndex, y);
+  EndStep(Players(LocalPlayerIndex));
+  return true;
+}
+
+bool HandleAttack(FieldReader& fields) {
+  const std::int32_t p = fields.number();
+  if (!fields.require(Players.contains(p))) {
+    return false;
+  }
+  Players(p).Attacking = 1;
+  Players(p).AttackTick = platform::TickCount();
+  return true;
+}
+
+bool HandleNpcAttack(FieldReader& fields) {
+  NpcInstance* npc = MapNpc(fields.number());
+  if (!fields.require(npc != nullptr)) {
+    return false;
+  }
+  Attack(*npc);
+  return true;
+}
+
+bool HandleAttributeNpcAttack(FieldReader& fields) {
+  const std::int32_t s = fields.number();
+  const std::int32_t tx = fields.number();
+  const std::int32_t ty = fields.number();
+  NpcInstance* npc = SpawnNpc(s, tx, ty);
+  if (!fields.require(npc != nullptr)) {
+    return false;
+  }
+  Attack(*npc);
+  return true;
+}
+
+bool HandleNpcHp(FieldReader& fields) {
+  const std::int32_t n = fields.number();
+  const std::int32_t hp = fields.number();
+  const std::int32_t maxHp = fields.number();
+  NpcInstance* npc = MapNpc(n);
+  if (!fields.require(npc != nullptr)) {
+    return false;
+  }
+  npc->HP = hp;
+  npc->MaxHP = maxHp;
+  return true;
+}
+
+bool HandleAttributeNpcHp(FieldReader& fields) {
+  const std::int32_t s = fields.number();
+  const std::int32_t hp = fields.number();
+  const std::int32_t maxHp = fields.number();
+  const std::int32_t tx = fields.number();
+  const std::int32_t ty = fields.number();
+  NpcInstance* npc = SpawnNpc(s, tx, ty);
+  if (!fields.require(npc != nullptr)) {
+    return false;
+  }
+  npc->HP = hp;
+  npc->MaxHP = maxHp;
+  return true;
+}
+
+bool HandleSpawnNpc(FieldReader& fields) {
+  const std::int32_t n = fields.number();
+  const NpcSpawn spawn = ReadNpcSpawn(fields);
+  NpcInstance* npc = MapNpc(n);
+  if (!fields.require(npc != nullptr)) {
+    return false;
+  }
+  ApplySpawn(*npc, spawn);
+  return true;
+}
+
+bool HandleSpawnAttributeNpc(FieldReader& fields) {
+  const std::int32_t s = fields.number();
+  const NpcSpawn spawn = ReadNpcSpawn(fields);
+  const std::int32_t tx = fields.number();
+  const std::int32_t ty = fields.number();
+  NpcInstance* npc = SpawnNpc(s, tx, ty);
+  if (!fields.require(npc != nullptr)) {
+    return false;
+  }
+  ApplySpawn(*npc, spawn);
+  return true;
+}
+
+bool HandleNpcDead(FieldReader& fields) {
+  NpcInstance* npc = MapNpc(fields.number());
+  if (!fields.require(npc != nullptr)) {
+    return false;
+  }
+  Remove(*npc);
+  return true;
+}
+
+bool HandleAttributeNpcDead(FieldReader& fields) {
+  const std::int32_t s = fields.number();
+  const std::int32_t tx = fields.number();
+  const std::int32_t ty = fields.number();
+  NpcInstance* npc = SpawnNpc(s, tx, ty);
+  if (!fields.require(npc != nullptr)) {
+    return false;
+  }
+  Remove(*npc);
+  return true;
+}
+
+bool HandlePlayerData(FieldReader& fields) {
+  const std::int32_t p = fields.number();
+  const QString name = fields.text();
+  const std::int32_t sprite = fields.number();
+  const std::int32_t map = fields.number();
+  const Byte x = fields.byte();
+  const Byte y = fields.byte();
+  const Byte dir = fields.byte();
+  const Byte access = fields.byte();
+  const Byte pk = fields.byte();
+  const QString guild = fields.text();
+  const Byte guildAccess = fields.byte();
+  const std::int32_t classNum = fields.number();
+  if (!fields.require(Players.contains(p) && (map == 0 || MapRecords.contains(map)) && OnMap(x, y))) {
+    return false;
+  }
+  SetPlayerName(p, name);
+  SetPlayerSprite(p, sprite);
+  SetPlayerMap(p, map);
+  SetPlayerX(p, x);
+  SetPlayerY(p, y);
+  SetPlayerDir(p, dir);
+  SetPlayerAccess(p, access);
+  SetPlayerPK(p, pk);
+  SetPlayerGuild(p, guild);
+  SetPlayerGuildAccess(p, guildAccess);
+  SetPlayerClass(p, classNum);
+  EndStep(Players(p));
+  if (p == LocalPlayerIndex) {
+    KeyUpHeld = KeyDownHeld = KeyLeftHeld = KeyRightHeld = false;
+  }
+  return true;
+}
+
+bool HandleItemWorn(FieldReader& fields) {
+  const std::int32_t p = fields.number();
+  std::array<std::int32_t, kEquipmentSlots> items{};
+  for (std::int32_t& item : items) {
+    item = fields.number();
+    fields.require(item >= 0 && item <= MaxItems);
+  }
+  if (!fields.require(Players.contains(p))) {
+    return false;
+  }
+  // The wire order of the seven layers differs from the order they are kept in.
+  constexpr std::array<int, kEquipmentSlots> kPosition = {0, 3, 1, 2, 4, 5, 6};
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    Players(p).WornItems(kPosition[i]) = items[i];
+  }
+  return true;
+}
+
+bool HandleCheckSprite(FieldReader& fields) {
+  const std::int32_t p = fields.number();
+  const std::int32_t sprite = fields.number();
+  if (!fields.require(Players.contains(p))) {
+    return false;
+  }
+  SetPlayerSprite(p, sprite);
+  return true;
+}
