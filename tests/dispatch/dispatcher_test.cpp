@@ -156,9 +156,11 @@ TEST_F(Dispatching, MessagesFromTheServerReachTheDispatcherThroughTheGameWindows
 
   server.send(ScriptedServer::Frame("PlayerMove", {"2", "3"}) + ScriptedServer::Frame("Mensaje", {"x"}) +
               ScriptedServer::Frame("checkformap", {"1", "5"}));
-  ASSERT_TRUE(platform::WaitUntil([] { return Lines().size() >= 4; }, 3000));
-  EXPECT_EQ(Lines(), QStringList({"((( Processed Packet PlayerMove )))", "((( Processed Packet Mensaje )))",
-                                  "((( Ignored Packet Mensaje )))", "((( Processed Packet checkformap )))"}));
+  // Both routed messages are too short for their handlers and refused; "Mensaje" is no name of the table.
+  ASSERT_TRUE(platform::WaitUntil([] { return Lines().size() >= 6; }, 3000));
+  EXPECT_EQ(Lines(), QStringList({"((( Processed Packet PlayerMove )))", "((( Rejected Packet PlayerMove )))",
+                                  "((( Processed Packet Mensaje )))", "((( Ignored Packet Mensaje )))",
+                                  "((( Processed Packet checkformap )))", "((( Rejected Packet checkformap )))"}));
 
   CloseSocket();
   SetServerMessageHandler({});
