@@ -162,5 +162,8 @@ extern AttributeNpcTable IncomingAttributeNpcs;
 // weather drops are left as they are.
 void RecreateTables();
 
+// Whether a tile position lies inside the maps' grid, 0..MaxMapX x 0..MaxMapY.
+inline bool IsOnMap(std::int64_t x, std::int64_t y) { return x >= 0 && x <= MaxMapX && y >= 0 && y <= MaxMapY; }
+
 // Closes every door of the current map.
 void ClearDoorStates();

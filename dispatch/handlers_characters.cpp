@@ -10,8 +10,6 @@
 
 namespace {
 
-bool OnMap(std::int64_t x, std::int64_t y) { return x >= 0 && x <= MaxMapX && y >= 0 && y <= MaxMapY; }
-
 // The offset that points a character back to the tile it came from.
 template <typename Character>
 void SetStepOffset(Character& c, std::int64_t direction) {
@@ -50,7 +48,7 @@ struct NpcMove {
 
 NpcMove ReadNpcMove(FieldReader& f) {
   NpcMove m{f.byte(), f.byte(), f.byte(), f.byte()};
-  f.require(OnMap(m.x, m.y) && IsMovingState(m.moving));
+  f.require(IsOnMap(m.x, m.y) && IsMovingState(m.moving));
   return m;
 }
 
@@ -80,7 +78,7 @@ struct NpcSpawn {
 NpcSpawn ReadNpcSpawn(FieldReader& f) {
   NpcSpawn s{f.number(), f.byte(), f.byte(), f.byte()};
   f.byte();  // the spawn byte: checked, not used
-  f.require(s.num >= 0 && s.num <= MaxNpcs && OnMap(s.x, s.y));
+  f.require(s.num >= 0 && s.num <= MaxNpcs && IsOnMap(s.x, s.y));
   return s;
 }
 
@@ -98,6 +96,53 @@ void Remove(NpcInstance& npc) {
   EndStep(npc);
 }
 
+struct NpcHealth {
+  std::int32_t hp, maxHp;
+};
+
+NpcHealth ReadHealth(FieldReader& f) { return {f.number(), f.number()}; }
+
+void ApplyHealth(NpcInstance& npc, const NpcHealth& h) {
+  npc.HP = h.hp;
+  npc.MaxHP = h.maxHp;
+}
+
+Byte ReadDirection(FieldReader& f) { return f.byte(); }
+
+struct NoValues {};
+NoValues ReadNothing(FieldReader&) { return {}; }
+
+// A message about a map NPC: its slot, then the values `read` takes; `apply` runs only when all of it is sound.
+template <typename Read, typename Apply>
+bool ForMapNpc(FieldReader& f, Read read, Apply apply) {
+  const std::int32_t n = f.number();
+  const auto values = read(f);
+  NpcInstance* npc = MapNpc(n);
+  if (!f.require(npc != nullptr)) {
+    return false;
+  }
+  apply(*npc, values);
+  return true;
+}
+
+// The same for a spawn-tile NPC: its slot first, the spawn tile's column and row last.
+template <typename Read, typename Apply>
+bool ForSpawnNpc(FieldReader& f, Read read, Apply apply) {
+  const std::int32_t s = f.number();
+  const auto values = read(f);
+  const std::int32_t tx = f.number();
+  const std::int32_t ty = f.number();
+  NpcInstance* npc = SpawnNpc(s, tx, ty);
+  if (!f.require(npc != nullptr)) {
+    return false;
+  }
+  apply(*npc, values);
+  return true;
+}
+
+void ApplyAttack(NpcInstance& npc, NoValues) { Attack(npc); }
+void ApplyRemoval(NpcInstance& npc, NoValues) { Remove(npc); }
+
 }  // namespace
 
 bool HandlePlayerMove(FieldReader& fields) {
@@ -106,7 +151,7 @@ bool HandlePlayerMove(FieldReader& fields) {
   const Byte y = fields.byte();
   const std::int32_t dir = fields.number();
   const Byte moving = fields.byte();
-  if (!fields.require(Players.contains(p) && OnMap(x, y) && IsMovingState(moving))) {
+  if (!fields.require(Players.contains(p) && IsOnMap(x, y) && IsMovingState(moving))) {
     return false;
   }
   if (dir < DIR_UP || dir > DIR_RIGHT) {
@@ -121,29 +166,9 @@ bool HandlePlayerMove(FieldReader& fields) {
   return true;
 }
 
-bool HandleNpcMove(FieldReader& fields) {
-  const std::int32_t n = fields.number();
-  const NpcMove m = ReadNpcMove(fields);
-  NpcInstance* npc = MapNpc(n);
-  if (!fields.require(npc != nullptr)) {
-    return false;
-  }
-  ApplyNpcMove(*npc, m);
-  return true;
-}
+bool HandleNpcMove(FieldReader& fields) { return ForMapNpc(fields, ReadNpcMove, ApplyNpcMove); }
 
-bool HandleAttributeNpcMove(FieldReader& fields) {
-  const std::int32_t s = fields.number();
-  const NpcMove m = ReadNpcMove(fields);
-  const std::int32_t tx = fields.number();
-  const std::int32_t ty = fields.number();
-  NpcInstance* npc = SpawnNpc(s, tx, ty);
-  if (!fields.require(npc != nullptr)) {
-    return false;
-  }
-  ApplyNpcMove(*npc, m);
-  return true;
-}
+bool HandleAttributeNpcMove(FieldReader& fields) { return ForSpawnNpc(fields, ReadNpcMove, ApplyNpcMove); }
 
 bool HandlePlayerDir(FieldReader& fields) {
   const std::int32_t p = fields.number();
@@ -159,29 +184,9 @@ bool HandlePlayerDir(FieldReader& fields) {
   return true;
 }
 
-bool HandleNpcDir(FieldReader& fields) {
-  const std::int32_t n = fields.number();
-  const Byte dir = fields.byte();
-  NpcInstance* npc = MapNpc(n);
-  if (!fields.require(npc != nullptr)) {
-    return false;
-  }
-  ApplyNpcTurn(*npc, dir);
-  return true;
-}
+bool HandleNpcDir(FieldReader& fields) { return ForMapNpc(fields, ReadDirection, ApplyNpcTurn); }
 
-bool HandleAttributeNpcDir(FieldReader& fields) {
-  const std::int32_t s = fields.number();
-  const Byte dir = fields.byte();
-  const std::int32_t tx = fields.number();
-  const std::int32_t ty = fields.number();
-  NpcInstance* npc = SpawnNpc(s, tx, ty);
-  if (!fields.require(npc != nullptr)) {
-    return false;
-  }
-  ApplyNpcTurn(*npc, dir);
-  return true;
-}
+bool HandleAttributeNpcDir(FieldReader& fields) { return ForSpawnNpc(fields, ReadDirection, ApplyNpcTurn); }
 
 bool HandleChangeDir(FieldReader& fields) {
   const Byte dir = fields.byte();
@@ -196,7 +201,7 @@ bool HandleChangeDir(FieldReader& fields) {
 bool HandlePlayerXY(FieldReader& fields) {
   const Byte x = fields.byte();
   const Byte y = fields.byte();
-  if (!fields.require(Players.contains(LocalPlayerIndex) && OnMap(x, y))) {
+  if (!fields.require(Players.contains(LocalPlayerIndex) && IsOnMap(x, y))) {
     return false;
   }
   SetPlayerX(LocalPlayerIndex, x);
@@ -215,99 +220,21 @@ bool HandleAttack(FieldReader& fields) {
   return true;
 }
 
-bool HandleNpcAttack(FieldReader& fields) {
-  NpcInstance* npc = MapNpc(fields.number());
-  if (!fields.require(npc != nullptr)) {
-    return false;
-  }
-  Attack(*npc);
-  return true;
-}
+bool HandleNpcAttack(FieldReader& fields) { return ForMapNpc(fields, ReadNothing, ApplyAttack); }
 
-bool HandleAttributeNpcAttack(FieldReader& fields) {
-  const std::int32_t s = fields.number();
-  const std::int32_t tx = fields.number();
-  const std::int32_t ty = fields.number();
-  NpcInstance* npc = SpawnNpc(s, tx, ty);
-  if (!fields.require(npc != nullptr)) {
-    return false;
-  }
-  Attack(*npc);
-  return true;
-}
+bool HandleAttributeNpcAttack(FieldReader& fields) { return ForSpawnNpc(fields, ReadNothing, ApplyAttack); }
 
-bool HandleNpcHp(FieldReader& fields) {
-  const std::int32_t n = fields.number();
-  const std::int32_t hp = fields.number();
-  const std::int32_t maxHp = fields.number();
-  NpcInstance* npc = MapNpc(n);
-  if (!fields.require(npc != nullptr)) {
-    return false;
-  }
-  npc->HP = hp;
-  npc->MaxHP = maxHp;
-  return true;
-}
+bool HandleNpcHp(FieldReader& fields) { return ForMapNpc(fields, ReadHealth, ApplyHealth); }
 
-bool HandleAttributeNpcHp(FieldReader& fields) {
-  const std::int32_t s = fields.number();
-  const std::int32_t hp = fields.number();
-  const std::int32_t maxHp = fields.number();
-  const std::int32_t tx = fields.number();
-  const std::int32_t ty = fields.number();
-  NpcInstance* npc = SpawnNpc(s, tx, ty);
-  if (!fields.require(npc != nullptr)) {
-    return false;
-  }
-  npc->HP = hp;
-  npc->MaxHP = maxHp;
-  return true;
-}
+bool HandleAttributeNpcHp(FieldReader& fields) { return ForSpawnNpc(fields, ReadHealth, ApplyHealth); }
 
-bool HandleSpawnNpc(FieldReader& fields) {
-  const std::int32_t n = fields.number();
-  const NpcSpawn spawn = ReadNpcSpawn(fields);
-  NpcInstance* npc = MapNpc(n);
-  if (!fields.require(npc != nullptr)) {
-    return false;
-  }
-  ApplySpawn(*npc, spawn);
-  return true;
-}
+bool HandleSpawnNpc(FieldReader& fields) { return ForMapNpc(fields, ReadNpcSpawn, ApplySpawn); }
 
-bool HandleSpawnAttributeNpc(FieldReader& fields) {
-  const std::int32_t s = fields.number();
-  const NpcSpawn spawn = ReadNpcSpawn(fields);
-  const std::int32_t tx = fields.number();
-  const std::int32_t ty = fields.number();
-  NpcInstance* npc = SpawnNpc(s, tx, ty);
-  if (!fields.require(npc != nullptr)) {
-    return false;
-  }
-  ApplySpawn(*npc, spawn);
-  return true;
-}
+bool HandleSpawnAttributeNpc(FieldReader& fields) { return ForSpawnNpc(fields, ReadNpcSpawn, ApplySpawn); }
 
-bool HandleNpcDead(FieldReader& fields) {
-  NpcInstance* npc = MapNpc(fields.number());
-  if (!fields.require(npc != nullptr)) {
-    return false;
-  }
-  Remove(*npc);
-  return true;
-}
+bool HandleNpcDead(FieldReader& fields) { return ForMapNpc(fields, ReadNothing, ApplyRemoval); }
 
-bool HandleAttributeNpcDead(FieldReader& fields) {
-  const std::int32_t s = fields.number();
-  const std::int32_t tx = fields.number();
-  const std::int32_t ty = fields.number();
-  NpcInstance* npc = SpawnNpc(s, tx, ty);
-  if (!fields.require(npc != nullptr)) {
-    return false;
-  }
-  Remove(*npc);
-  return true;
-}
+bool HandleAttributeNpcDead(FieldReader& fields) { return ForSpawnNpc(fields, ReadNothing, ApplyRemoval); }
 
 bool HandlePlayerData(FieldReader& fields) {
   const std::int32_t p = fields.number();
@@ -322,7 +249,7 @@ bool HandlePlayerData(FieldReader& fields) {
   const QString guild = fields.text();
   const Byte guildAccess = fields.byte();
   const std::int32_t classNum = fields.number();
-  if (!fields.require(Players.contains(p) && (map == 0 || MapRecords.contains(map)) && OnMap(x, y))) {
+  if (!fields.require(Players.contains(p) && (map == 0 || MapRecords.contains(map)) && IsOnMap(x, y))) {
     return false;
   }
   SetPlayerName(p, name);

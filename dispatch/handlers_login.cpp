@@ -25,8 +25,8 @@ namespace {
 constexpr int kClassFieldsForNewCharacter = 13;
 constexpr int kClassFields = 16;
 
-// A class as "newcharclasses" sends it: the two sprites before Locked, no start position.
-CharacterClass ReadNewCharacterClass(FieldReader& f) {
+// The fields every class message starts with: the texts, then the points and the stats.
+CharacterClass ReadClassValues(FieldReader& f) {
   CharacterClass c;
   c.Name = f.text();
   c.Desc = f.text();
@@ -38,6 +38,12 @@ CharacterClass ReadNewCharacterClass(FieldReader& f) {
   c.Speed = f.number();
   c.Magi = f.number();
   c.Luck = f.number();
+  return c;
+}
+
+// A class as "newcharclasses" sends it: the two sprites before Locked, no start position.
+CharacterClass ReadNewCharacterClass(FieldReader& f) {
+  CharacterClass c = ReadClassValues(f);
   c.MaleSprite = f.number();
   c.FemaleSprite = f.number();
   c.Locked = f.number();
@@ -46,17 +52,7 @@ CharacterClass ReadNewCharacterClass(FieldReader& f) {
 
 // A class as "classdata" and "classesdata" send it: Locked before the sprites, the start position after them.
 CharacterClass ReadClass(FieldReader& f) {
-  CharacterClass c;
-  c.Name = f.text();
-  c.Desc = f.text();
-  c.HP = f.number();
-  c.MP = f.number();
-  c.SP = f.number();
-  c.Str = f.number();
-  c.Def = f.number();
-  c.Speed = f.number();
-  c.Magi = f.number();
-  c.Luck = f.number();
+  CharacterClass c = ReadClassValues(f);
   c.Locked = f.number();
   c.MaleSprite = f.number();
   c.FemaleSprite = f.number();

@@ -16,8 +16,6 @@ namespace {
 
 constexpr std::int64_t kSpawnNpcFields = 4;
 
-bool OnMap(std::int64_t x, std::int64_t y) { return x >= 0 && x <= MaxMapX && y >= 0 && y <= MaxMapY; }
-
 // An item as the map lists carry it; refused unless it names an item of the table (0 for none) on the map.
 MapItem ReadMapItem(FieldReader& f) {
   MapItem item;
@@ -26,7 +24,7 @@ MapItem ReadMapItem(FieldReader& f) {
   item.Dur = f.number();
   item.X = f.byte();
   item.Y = f.byte();
-  f.require(item.Num >= 0 && item.Num <= MaxItems && OnMap(item.X, item.Y));
+  f.require(item.Num >= 0 && item.Num <= MaxItems && IsOnMap(item.X, item.Y));
   return item;
 }
 
@@ -37,7 +35,7 @@ NpcInstance ReadMapNpc(FieldReader& f) {
   npc.X = f.byte();
   npc.Y = f.byte();
   npc.Dir = f.byte();
-  f.require(npc.Num >= 0 && npc.Num <= MaxNpcs && OnMap(npc.X, npc.Y) && npc.Dir <= DIR_RIGHT);
+  f.require(npc.Num >= 0 && npc.Num <= MaxNpcs && IsOnMap(npc.X, npc.Y) && npc.Dir <= DIR_RIGHT);
   return npc;
 }
 
