@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/eventpump.h"
 #include "platform/shutdown.h"
+#include "gameclient.h"
 #include "scriptedserver.h"
 #include "testfolder.h"
 #include "world/display.h"
@@ -22,8 +23,6 @@
 #include <QGuiApplication>
 
 namespace {
-
-struct ProgramEnded {};
 
 // A message as the dispatcher receives it, written with "|" for the separator.
 QString M(const char* text) { return QString::fromUtf8(text).replace(u'|', FieldSeparator); }
@@ -51,12 +50,7 @@ class GameStart : public ::testing::Test, public HandlerServices {
  protected:
   void SetUp() override {
     folder.addGameData();
-    InstallServerMessageHandler();
-    frmSolvane::RegisterServices();
-    frmMapEditor::RegisterServices();
-    RegisterDisplayService();
     SetHandlerServices(this);
-    platform::SetEndProgramHandler([] { throw ProgramEnded{}; });
     platform::SetMsgBoxResponder([this](const platform::MsgBoxRequest& r) {
       boxes.append(r);
       return int{platform::vbOK};
@@ -66,19 +60,8 @@ class GameStart : public ::testing::Test, public HandlerServices {
   }
 
   void TearDown() override {
-    CloseSocket();
     SetHandlerServices(nullptr);
     platform::SetMsgBoxResponder({});
-    platform::SetEndProgramHandler({});
-    frmNewChar::Unload();
-    frmSendGetData::Unload();
-    frmSolvane::Unload();
-    frmSpriteChange::Unload();
-    frmMapEditor::Unload();
-    platform::FlushDeferredDeletes();
-    SetSocketHost({});
-    SetServerMessageHandler({});
-    Classes.clear();
     GameTitle.clear();
     IsInGame = false;
   }
@@ -92,6 +75,7 @@ class GameStart : public ::testing::Test, public HandlerServices {
   void ShowProblemMessage(const QString& text) override { notices.append(text); }
 
   TestFolder folder;
+  GameClient client;
   ScriptedServer server;
   QList<platform::MsgBoxRequest> boxes;
   QStringList notices;

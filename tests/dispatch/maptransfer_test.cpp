@@ -11,6 +11,7 @@
 #include "platform/audio.h"
 #include "platform/eventpump.h"
 #include "platform/paths.h"
+#include "gameclient.h"
 #include "scriptedserver.h"
 #include "testfolder.h"
 #include "world/display.h"
@@ -77,10 +78,6 @@ class MapTransfer : public ::testing::Test {
  protected:
   void SetUp() override {
     folder.addGameData();
-    InstallServerMessageHandler();
-    frmSolvane::RegisterServices();
-    frmMapEditor::RegisterServices();
-    RegisterDisplayService();
     platform::SetMusicDevice(&music);
     server.writeClientSettings();
     InitConnectionSettings();
@@ -102,16 +99,7 @@ class MapTransfer : public ::testing::Test {
     SetPlayerMap(1, 3);
   }
 
-  void TearDown() override {
-    CloseSocket();
-    platform::SetMusicDevice(nullptr);
-    frmSolvane::Unload();
-    frmSpriteChange::Unload();
-    frmMapEditor::Unload();
-    platform::FlushDeferredDeletes();
-    SetSocketHost({});
-    SetServerMessageHandler({});
-  }
+  void TearDown() override { platform::SetMusicDevice(nullptr); }
 
   // The fields of the server's last message, once it has one more than `before`.
   QStringList AnswerAfter(qsizetype before) {
@@ -120,6 +108,7 @@ class MapTransfer : public ::testing::Test {
   }
 
   TestFolder folder;
+  GameClient client;
   ScriptedServer server;
   FakeMusic music;
 };

@@ -15,6 +15,7 @@
 #include "platform/dialogs.h"
 #include "platform/eventpump.h"
 #include "platform/shutdown.h"
+#include "gameclient.h"
 #include "scriptedserver.h"
 #include "testfolder.h"
 #include "world/display.h"
@@ -29,18 +30,11 @@
 
 namespace {
 
-struct ProgramEnded {};
-
 // The login screens against a scripted server, with the real windows behind the services they use.
 class Login : public ::testing::Test {
  protected:
   void SetUp() override {
     folder.addGameData();
-    InstallServerMessageHandler();
-    frmSolvane::RegisterServices();
-    frmMapEditor::RegisterServices();
-    RegisterDisplayService();
-    platform::SetEndProgramHandler([] { throw ProgramEnded{}; });
     platform::SetMsgBoxResponder([this](const platform::MsgBoxRequest& r) {
       boxes.append(r.prompt);
       return answer;
@@ -49,21 +43,7 @@ class Login : public ::testing::Test {
     InitConnectionSettings();
   }
 
-  void TearDown() override {
-    CloseSocket();
-    platform::SetMsgBoxResponder({});
-    platform::SetEndProgramHandler({});
-    frmNewChar::Unload();
-    frmNewAccount::Unload();
-    frmSendGetData::Unload();
-    frmSolvane::Unload();
-    frmSpriteChange::Unload();
-    frmMapEditor::Unload();
-    platform::FlushDeferredDeletes();
-    SetSocketHost({});
-    SetServerMessageHandler({});
-    Classes.clear();
-  }
+  void TearDown() override { platform::SetMsgBoxResponder({}); }
 
   // The character list as "allchars" leaves it, one slot chosen.
   void ShowCharacters(int chosen) {
@@ -81,6 +61,7 @@ class Login : public ::testing::Test {
   QString status() { return frmSendGetData::get().lblStatus->caption(); }
 
   TestFolder folder;
+  GameClient client;
   ScriptedServer server;
   QStringList boxes;
   int answer = platform::vbYes;

@@ -1,0 +1,51 @@
+#pragma once
+
+// The client wired as the program wires it, for tests that drive its windows and messages: every layer's services
+// registered, the program's end turned into a ProgramEnded exception, and afterwards the connection closed and
+// every window unloaded. Header only: the test programs that use it link the layers themselves.
+
+#include "core/connection.h"
+#include "core/tables.h"
+#include "dispatch/dispatcher.h"
+#include "frontend/frmnewaccount.h"
+#include "frontend/frmnewchar.h"
+#include "frontend/frmsendgetdata.h"
+#include "gamewindow/frmproblem.h"
+#include "gamewindow/frmsolvane.h"
+#include "mapeditor/frmmapeditor.h"
+#include "mapeditor/frmspritechange.h"
+#include "platform/eventpump.h"
+#include "platform/shutdown.h"
+#include "world/display.h"
+
+struct ProgramEnded {};
+
+class GameClient {
+ public:
+  GameClient() {
+    InstallServerMessageHandler();
+    frmSolvane::RegisterServices();
+    frmMapEditor::RegisterServices();
+    RegisterDisplayService();
+    platform::SetEndProgramHandler([] { throw ProgramEnded{}; });
+  }
+
+  ~GameClient() {
+    CloseSocket();
+    platform::SetEndProgramHandler({});
+    frmNewChar::Unload();
+    frmNewAccount::Unload();
+    frmSendGetData::Unload();
+    frmProblem::Unload();
+    frmSolvane::Unload();
+    frmSpriteChange::Unload();
+    frmMapEditor::Unload();
+    platform::FlushDeferredDeletes();
+    SetSocketHost({});
+    SetServerMessageHandler({});
+    Classes.clear();
+  }
+
+  GameClient(const GameClient&) = delete;
+  GameClient& operator=(const GameClient&) = delete;
+};
