@@ -1,7 +1,5 @@
-#include "core/connection.h"
-#include "core/settings.h"
 #include "dispatch/dispatcher.h"
-#include "frontend/startclient.h"
+#include "frontend/updater.h"
 #include "gamewindow/frmsolvane.h"
 #include "mapeditor/frmmapeditor.h"
 #include "world/display.h"
@@ -21,11 +19,7 @@ int main(int argc, char* argv[]) {
   frmMapEditor::RegisterServices();
   RegisterDisplayService();
 
-  // A first run has no settings file yet: write the defaults before the server's address is read from it.
-  if (!SettingsFileExists()) {
-    WriteDefaultSettings();
-  }
-  InitConnectionSettings();
-  StartClient();
+  // The updater window, the question to the game server and, once it answers, the update pass.
+  Main();
   return QApplication::exec();
 }

@@ -8,17 +8,12 @@
 #include "frontend/frmnewchar.h"
 #include "frontend/frmsendgetdata.h"
 #include "frontend/loginmenu.h"
-#include "frontend/startclient.h"
+#include "frontend/updater.h"
 #include "frontend/windowservices.h"
 #include "platform/dialogs.h"
 #include "platform/eventpump.h"
 
 #include <QGuiApplication>
-
-QString UpdaterBaseUrl;
-std::int16_t UpdaterContinueWithoutInfo = 0;
-std::int16_t UpdaterContinueOnFailures = 0;
-std::int16_t UpdaterWaitForButton = 0;
 
 namespace {
 
@@ -112,12 +107,8 @@ bool HandleUpdater(FieldReader& fields) {
   if (!fields.ok()) {
     return false;
   }
-  UpdaterBaseUrl = base;
-  UpdaterContinueWithoutInfo = withoutInfo;
-  UpdaterContinueOnFailures = onFailures;
-  UpdaterWaitForButton = waitForButton;
-  // Without an update list the pass goes straight on to the client start-up.
-  StartClient();
+  // The whole update pass runs inside this message, often with the client start-up at its end.
+  RunUpdate(base, withoutInfo, onFailures, waitForButton);
   return true;
 }
 

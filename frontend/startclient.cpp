@@ -6,6 +6,7 @@
 #include "core/sound.h"
 #include "core/tables.h"
 #include "frontend/frmsendgetdata.h"
+#include "frontend/frmupdater.h"
 #include "frontend/loginmenu.h"
 #include "frontend/windowservices.h"
 #include "platform/eventpump.h"
@@ -75,4 +76,5 @@ void StartClient() {
   SetStatus(QStringLiteral("Datos cargados correctamente"));
   login.Picture1->show();
   login.Picture9->show();
+  frmUpdater::Unload();
 }
