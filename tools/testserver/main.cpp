@@ -1,0 +1,95 @@
+// amberfall-testserver: a game server on loopback for trying the client and for integration tests. It is not a
+// server for players: it knows the road from the login into a small test world and nothing more.
+#include "tools/testserver/gameserver.h"
+#include "tools/testserver/updatewebserver.h"
+
+#include <cstdio>
+#include <optional>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QHostAddress>
+
+namespace {
+
+void PrintLine(const QString& line) {
+  std::fputs(line.toLocal8Bit().constData(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+std::optional<quint16> PortOption(const QCommandLineParser& parser, const QString& name) {
+  bool ok = false;
+  const uint value = parser.value(name).toUInt(&ok);
+  if (!ok || value > 65535) {
+    return std::nullopt;
+  }
+  return static_cast<quint16>(value);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("amberfall-testserver"));
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral(
+      "A loopback game server for trying the Amberfall client: any account name and password of three characters "
+      "or more logs in."));
+  parser.addHelpOption();
+  parser.addOption({QStringLiteral("port"), QStringLiteral("Game server port (default 4000)."), QStringLiteral("N"),
+                    QStringLiteral("4000")});
+  parser.addOption({QStringLiteral("http-port"),
+                    QStringLiteral("Update web server port (default 4080; 0: no update web server)."),
+                    QStringLiteral("N"), QStringLiteral("4080")});
+  parser.addOption({QStringLiteral("gamedata"),
+                    QStringLiteral("Folder whose files the update web server serves (default: the build's generated "
+                                   "placeholder files)."),
+                    QStringLiteral("DIR"), QStringLiteral(AMBERFALL_GAMEDATA_DIR)});
+  parser.addOption({QStringLiteral("host"), QStringLiteral("Address to listen on (default 127.0.0.1)."),
+                    QStringLiteral("ADDRESS"), QStringLiteral("127.0.0.1")});
+  parser.process(app);
+
+  const std::optional<quint16> port = PortOption(parser, QStringLiteral("port"));
+  const std::optional<quint16> httpPort = PortOption(parser, QStringLiteral("http-port"));
+  const QHostAddress host(parser.value(QStringLiteral("host")));
+  if (!port || !httpPort || host.isNull()) {
+    PrintLine(QStringLiteral("amberfall-testserver: a port is 0..65535 and the host an IP address"));
+    return 2;
+  }
+  const QString gameData = parser.value(QStringLiteral("gamedata"));
+  if (!gameData.isEmpty() && !QDir(gameData).exists()) {
+    PrintLine(QStringLiteral("amberfall-testserver: no folder %1").arg(gameData));
+    return 2;
+  }
+
+  testserver::GameServer game;
+  game.setLog(PrintLine);
+  if (!game.listen(host, *port)) {
+    PrintLine(QStringLiteral("amberfall-testserver: cannot listen on %1:%2: %3")
+                  .arg(host.toString())
+                  .arg(*port)
+                  .arg(game.errorString()));
+    return 1;
+  }
+  testserver::UpdateWebServer web(gameData);
+  web.setLog(PrintLine);
+  if (*httpPort != 0) {
+    if (!web.listen(host, *httpPort)) {
+      PrintLine(QStringLiteral("amberfall-testserver: cannot listen on %1:%2: %3")
+                    .arg(host.toString())
+                    .arg(*httpPort)
+                    .arg(web.errorString()));
+      return 1;
+    }
+    game.setUpdatePort(web.port());
+  }
+  PrintLine(QStringLiteral("amberfall-testserver: game server on %1:%2; updates %3")
+                .arg(host.toString())
+                .arg(game.port())
+                .arg(*httpPort != 0 ? QStringLiteral("on port %1 from %2").arg(web.port()).arg(gameData)
+                                    : QStringLiteral("off")));
+  return QCoreApplication::exec();
+}
