@@ -6,6 +6,9 @@
 #include "core/settings.h"
 #include "core/sound.h"
 #include "core/tables.h"
+#include "core/textoutput.h"
+#include "gamewindow/handlerservices.h"
+#include "world/viewservices.h"
 
 frmSolvane::frmSolvane() {
   setFixedSize(800, 600);
@@ -17,7 +20,60 @@ frmSolvane::frmSolvane() {
   picItems = new platform::PictureBox(this);
   picItems->hide();
   buildOptionSwitches();
+  buildView();
 }
+
+void frmSolvane::buildView() {
+  picScreen = new platform::SurfaceView(this);
+  picScreen->setGeometry(189, 32, 607, 465);
+  connect(picScreen, &platform::SurfaceView::gotFocus, this, &frmSolvane::picScreen_GotFocus);
+
+  txtMyTextBox = new platform::EditBox(this);
+  txtMyTextBox->setGeometry(200, 528, 582, 18);
+  txtMyTextBox->setMaxLength(150);
+  txtMyTextBox->setFrame(false);
+  QFont chatFont(QStringLiteral("Tahoma"));
+  chatFont.setPointSizeF(8.25);
+  chatFont.setBold(true);
+  txtMyTextBox->setFont(chatFont);
+  QPalette chatColours = txtMyTextBox->palette();
+  chatColours.setColor(QPalette::Base, Qt::black);
+  chatColours.setColor(QPalette::Text, Qt::white);
+  txtMyTextBox->setPalette(chatColours);
+
+  const auto plus = [this](int x, int y) {
+    auto* label = new platform::Label(QStringLiteral("+"), this);
+    label->setForeColor(RgbColor(0, 255, 0));
+    label->setGeometry(x, y, 11, 16);
+    label->hide();
+    return label;
+  };
+  AddStr = plus(153, 219);
+  AddDef = plus(153, 236);
+  AddMagi = plus(153, 255);
+  AddSpeed = plus(153, 272);
+  AddSuerte = plus(155, 292);
+
+  picInv3 = new platform::PictureBox(this);
+  picInv3->setGeometry(8, 344, 175, 167);
+  picInv3->hide();
+  Picture8 = new platform::PictureBox(picInv3);
+  Picture8->setGeometry(0, 0, 177, 145);
+  Picture9 = new platform::PictureBox(Picture8);
+  Picture9->setGeometry(3, 0, 169, 249);
+  for (int i = 0; i < static_cast<int>(picInv.size()); ++i) {
+    auto* slot = new platform::SurfaceView(Picture9);
+    slot->setGeometry(8 + 40 * (i % 4), 8 + 40 * (i / 4), 32, 32);
+    slot->setFocusPolicy(Qt::NoFocus);
+    slot->setAutoFillBackground(true);
+    QPalette black = slot->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    slot->setPalette(black);
+    picInv[static_cast<std::size_t>(i)] = slot;
+  }
+}
+
+void frmSolvane::picScreen_GotFocus() { txtMyTextBox->setFocus(); }
 
 void frmSolvane::buildOptionSwitches() {
   const auto make = [this](const char* caption) {
@@ -85,6 +141,25 @@ class SolvaneForLogin final : public GameWindowService {
   platform::PictureBox& itemSheet() override { return *frmSolvane::get().picItems; }
 };
 
+// What the frame loop draws into and shows and hides.
+class SolvaneForWorld final : public GameViewService {
+ public:
+  platform::SurfaceView& picScreen() override { return *frmSolvane::get().picScreen; }
+  void focusView() override { frmSolvane::get().picScreen->setFocus(); }
+  void setStatPointLabelsVisible(bool visible) override {
+    frmSolvane& w = frmSolvane::get();
+    for (platform::Label* label : {w.AddStr, w.AddDef, w.AddMagi, w.AddSpeed, w.AddSuerte}) {
+      label->setVisible(visible);
+    }
+  }
+  bool inventoryPanelVisible() override { return !frmSolvane::get().picInv3->isHidden(); }
+  void hideInventoryPanel() override { frmSolvane::get().picInv3->hide(); }
+  platform::SurfaceView& inventorySlot(int index) override {
+    return *frmSolvane::get().picInv.at(static_cast<std::size_t>(index));
+  }
+  platform::PictureBox& itemSheet() override { return *frmSolvane::get().picItems; }
+};
+
 }  // namespace
 
 void frmSolvane::RegisterServices() {
@@ -92,6 +167,9 @@ void frmSolvane::RegisterServices() {
   RegisterChatOutput();
   static SolvaneForLogin login;
   SetGameWindowService(&login);
+  static SolvaneForWorld world;
+  SetGameViewService(&world);
+  RegisterHandlerServices();
 }
 
 void frmSolvane::Socket_DataArrival(std::int64_t bytesTotal) {

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/editbox.h"
+#include "platform/label.h"
 #include "platform/loadedform.h"
 #include "platform/optionbutton.h"
 #include "platform/picturebox.h"
 #include "platform/richtextbox.h"
+#include "platform/surfaceview.h"
 #include "platform/winsock.h"
 
+#include <array>
 #include <cstdint>
 
 #include "frontend/windowservices.h"
@@ -52,8 +56,29 @@ class frmSolvane : public platform::LoadedForm<frmSolvane, platform::PictureBox>
   // The item sheet, the source of the inventory and equipment icons (hidden).
   platform::PictureBox* picItems;
 
+  // The map view: the frame loop shows the back buffer in it. It passes the focus on to the chat input.
+  platform::SurfaceView* picScreen;
+  platform::EditBox* txtMyTextBox;
+
+  // The green "+" beside each stat, shown while there are points to spend.
+  platform::Label* AddStr;
+  platform::Label* AddDef;
+  platform::Label* AddMagi;
+  platform::Label* AddSpeed;
+  platform::Label* AddSuerte;
+
+  // The inventory panel (hidden at first): the slot pictures picInv(0..23), four to a row, in the grid Picture9,
+  // which scrolls inside the clipping box Picture8.
+  platform::PictureBox* picInv3;
+  platform::PictureBox* Picture8;
+  platform::PictureBox* Picture9;
+  std::array<platform::SurfaceView*, 24> picInv;
+
  private:
   frmSolvane();
+
+  void buildView();
+  void picScreen_GotFocus();
 
   void Socket_DataArrival(std::int64_t bytesTotal);
   void buildOptionSwitches();

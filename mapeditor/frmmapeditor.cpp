@@ -5,11 +5,15 @@
 #include "frontend/windowservices.h"
 #include "platform/picturebox.h"
 #include "mapeditor/frmspritechange.h"
+#include "world/viewservices.h"
 
 frmMapEditor::frmMapEditor() {
   setWindowTitle(QStringLiteral("Editor de Mapas"));
   mnuMapGrid = new QAction(QStringLiteral("Poner Regla"), this);
   mnuMapGrid->setCheckable(true);
+  // A checkable entry turns its mark over on every click by itself.
+  mnuDayNight = new QAction(QStringLiteral("Ver Dia o Noche"), this);
+  mnuDayNight->setCheckable(true);
 }
 
 namespace {
@@ -32,6 +36,12 @@ class MapEditorForHandlers final : public MapEditorHandlerService {
   }
 };
 
+// The frame loop reads the night entry's mark every frame; the first read loads the editor hidden.
+class MapEditorForWorld final : public MapEditorViewService {
+ public:
+  bool dayNightChecked() override { return frmMapEditor::get().mnuDayNight->isChecked(); }
+};
+
 }  // namespace
 
 void frmMapEditor::RegisterServices() {
@@ -39,4 +49,6 @@ void frmMapEditor::RegisterServices() {
   SetMapEditorService(&login);
   static MapEditorForHandlers handlers;
   SetMapEditorHandlerService(&handlers);
+  static MapEditorForWorld world;
+  SetMapEditorViewService(&world);
 }

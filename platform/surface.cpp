@@ -2,26 +2,239 @@
 
 #include "platform/font.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include <QImageReader>
+
 namespace platform {
+namespace {
 
-Surface::Surface(int width, int height) : image_(width, height, QImage::Format_RGB32) { image_.fill(0xff000000u); }
+constexpr QRgb kOpaque = 0xff000000u;
 
-QRgb Surface::pixel(int x, int y) const {
-  return contains(x, y) ? reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x] : 0;
-}
+QRgb* Row(QImage& image, int y) { return reinterpret_cast<QRgb*>(image.scanLine(y)); }
+const QRgb* Row(const QImage& image, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y)); }
 
-void Surface::setPixel(int x, int y, QRgb colour) {
-  if (contains(x, y)) {
-    reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = colour | 0xff000000u;
+// The hot path of every frame. A select without a branch lets the compiler turn the loop into vector compares
+// and blends; a branch per pixel costs about three times as much.
+void CopyRowKeyed(QRgb* __restrict target, const QRgb* __restrict source, int count, QRgb key) {
+  for (int i = 0; i < count; ++i) {
+    const QRgb s = source[i];
+    target[i] = s != key ? s : target[i];
   }
 }
 
-void Surface::fill(QRgb colour) { image_.fill(colour | 0xff000000u); }
+// Most copies are one cell wide; a fixed count lets the compiler unroll the row completely.
+template <int kCount>
+void CopyRowKeyedFixed(QRgb* __restrict target, const QRgb* __restrict source, QRgb key) {
+  for (int i = 0; i < kCount; ++i) {
+    const QRgb s = source[i];
+    target[i] = s != key ? s : target[i];
+  }
+}
+
+void AndRow(QRgb* __restrict target, const QRgb* __restrict source, int count) {
+  for (int i = 0; i < count; ++i) {
+    target[i] &= source[i];
+  }
+}
+
+// Sets the pixels x0 <= x < x1 of one row to `colour`, clipped to the surface.
+void FillSpan(QImage& image, int y, std::int64_t x0, std::int64_t x1, QRgb colour) {
+  const std::int64_t from = std::max<std::int64_t>(x0, 0);
+  const std::int64_t to = std::min<std::int64_t>(x1, image.width());
+  if (from < to) {
+    std::fill(Row(image, y) + from, Row(image, y) + to, colour);
+  }
+}
+
+// A line's steps multiply two spans of up to 2^32 each; the product needs more than 64 bits.
+__extension__ typedef __int128 Wide;
+
+}  // namespace
+
+ClippedSpan ClipArea(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height, int limitWidth,
+                     int limitHeight) {
+  const std::int64_t left = std::max<std::int64_t>(x, 0);
+  const std::int64_t top = std::max<std::int64_t>(y, 0);
+  const std::int64_t right = std::min<std::int64_t>(x + width, limitWidth);
+  const std::int64_t bottom = std::min<std::int64_t>(y + height, limitHeight);
+  if (width <= 0 || height <= 0 || left >= right || top >= bottom) {
+    return {};
+  }
+  return {static_cast<int>(left),         static_cast<int>(top),     static_cast<int>(right - left),
+          static_cast<int>(bottom - top), static_cast<int>(left - x), static_cast<int>(top - y)};
+}
+
+Surface::Surface(int width, int height) : image_(width, height, QImage::Format_RGB32) { image_.fill(kOpaque); }
+
+Surface::Surface(const QImage& image) {
+  if (!image.isNull()) {
+    image_ = image.convertToFormat(QImage::Format_RGB32);
+  }
+}
+
+std::optional<Surface> Surface::loadBitmap(const QString& path) {
+  QImageReader reader(path, "bmp");
+  reader.setDecideFormatFromContent(false);
+  const QImage image = reader.read();
+  if (image.isNull()) {
+    return std::nullopt;
+  }
+  return Surface(image);
+}
+
+bool Surface::containsRect(const Rect& r) const {
+  return r.width() > 0 && r.height() > 0 && r.left >= 0 && r.top >= 0 && r.right <= width() &&
+         r.bottom <= height();
+}
+
+QRgb Surface::pixel(int x, int y) const { return contains(x, y) ? Row(image_, y)[x] : 0; }
+
+void Surface::setPixel(int x, int y, QRgb colour) {
+  if (contains(x, y)) {
+    Row(image_, y)[x] = colour | kOpaque;
+  }
+}
+
+void Surface::fill(QRgb colour) { image_.fill(colour | kOpaque); }
+
+bool Surface::bltFast(int x, int y, const Surface& source, const Rect& sourceRect, bool keyed) {
+  if (dcHeld_ || source.dcHeld_ || !source.containsRect(sourceRect)) {
+    return false;
+  }
+  const std::int64_t w = sourceRect.width();
+  const std::int64_t h = sourceRect.height();
+  if (x < 0 || y < 0 || x + w > width() || y + h > height()) {
+    return false;
+  }
+  if (&source == this) {
+    // The rows may overlap; copy them out first.
+    Surface area(image_.copy(sourceRect.left, sourceRect.top, static_cast<int>(w), static_cast<int>(h)));
+    area.colorKey_ = colorKey_;
+    return bltFast(x, y, area, Rect{0, 0, static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)}, keyed);
+  }
+  const QRgb key = source.colorKey_;
+  for (int row = 0; row < h; ++row) {
+    QRgb* d = Row(image_, y + row) + x;
+    const QRgb* s = Row(source.image_, sourceRect.top + row) + sourceRect.left;
+    if (keyed && w == 32) {
+      CopyRowKeyedFixed<32>(d, s, key);
+    } else if (keyed) {
+      CopyRowKeyed(d, s, static_cast<int>(w), key);
+    } else {
+      std::memcpy(d, s, static_cast<std::size_t>(w) * sizeof(QRgb));
+    }
+  }
+  return true;
+}
+
+bool Surface::blt(const Rect& target, const Surface& source, const Rect& sourceRect, bool keyed) {
+  if (target.width() != sourceRect.width() || target.height() != sourceRect.height()) {
+    return false;
+  }
+  return bltFast(target.left, target.top, source, sourceRect, keyed);
+}
+
+void Surface::drawBox(int x1, int y1, int x2, int y2) {
+  if (isNull()) {
+    return;
+  }
+  const std::int64_t left = std::min(x1, x2);
+  const std::int64_t right = std::max(x1, x2);
+  const std::int64_t top = std::min(y1, y2);
+  const std::int64_t bottom = std::max(y1, y2);
+  const ClippedSpan area = ClipArea(left, top, right - left, bottom - top, width(), height());
+  for (int row = area.y; row < area.y + area.height; ++row) {
+    if (row == top || row == bottom - 1) {
+      FillSpan(image_, row, left, right, lineColor_);
+    } else {
+      FillSpan(image_, row, left, left + 1, lineColor_);
+      FillSpan(image_, row, left + 1, right - 1, fillColor_);
+      FillSpan(image_, row, right - 1, right, lineColor_);
+    }
+  }
+}
+
+void Surface::drawLine(int x1, int y1, int x2, int y2) {
+  if (isNull()) {
+    return;
+  }
+  // Each step moves one pixel along the longer axis; the other coordinate is the nearest one to the ideal line
+  // (halves away from the start). Only the steps whose long coordinate lies on the surface are visited, so a line
+  // from far outside costs no more than one across it.
+  const std::int64_t dx = std::int64_t{x2} - x1;
+  const std::int64_t dy = std::int64_t{y2} - y1;
+  const bool alongX = std::llabs(dx) >= std::llabs(dy);
+  const std::int64_t steps = alongX ? std::llabs(dx) : std::llabs(dy);
+  if (steps == 0) {
+    return;
+  }
+  const std::int64_t major0 = alongX ? x1 : y1;
+  const std::int64_t minor0 = alongX ? y1 : x1;
+  const std::int64_t dir = (alongX ? dx : dy) > 0 ? 1 : -1;
+  const std::int64_t minorDelta = alongX ? dy : dx;
+  const std::int64_t majorLimit = alongX ? width() : height();
+  const std::int64_t minorLimit = alongX ? height() : width();
+  // Steps i with 0 <= major0 + dir * i < majorLimit, and 0 <= i < steps.
+  std::int64_t first = 0;
+  std::int64_t last = steps - 1;
+  if (dir > 0) {
+    first = std::max(first, -major0);
+    last = std::min(last, majorLimit - 1 - major0);
+  } else {
+    first = std::max(first, major0 - (majorLimit - 1));
+    last = std::min(last, major0);
+  }
+  for (std::int64_t i = first; i <= last; ++i) {
+    const Wide scaled = Wide{2} * i * minorDelta;
+    const Wide offset = scaled >= 0 ? (scaled + steps) / (2 * steps) : -((-scaled + steps) / (2 * steps));
+    const Wide minor = minor0 + offset;
+    if (minor < 0 || minor >= minorLimit) {
+      continue;
+    }
+    const std::int64_t major = major0 + dir * i;
+    const int px = static_cast<int>(alongX ? major : minor);
+    const int py = static_cast<int>(alongX ? minor : major);
+    Row(image_, py)[px] = lineColor_;
+  }
+}
+
+void Surface::andCopy(int x, int y, int w, int h, const Surface& source, int sourceX, int sourceY) {
+  if (isNull() || source.isNull()) {
+    return;
+  }
+  // Clip to the target, then to the source, keeping the two areas aligned.
+  const ClippedSpan onTarget = ClipArea(x, y, w, h, width(), height());
+  if (onTarget.empty()) {
+    return;
+  }
+  const std::int64_t sx = std::int64_t{sourceX} + onTarget.skipX;
+  const std::int64_t sy = std::int64_t{sourceY} + onTarget.skipY;
+  const ClippedSpan onSource = ClipArea(sx, sy, onTarget.width, onTarget.height, source.width(), source.height());
+  if (onSource.empty()) {
+    return;
+  }
+  const int tx = onTarget.x + onSource.skipX;
+  const int ty = onTarget.y + onSource.skipY;
+  if (&source == this) {
+    const Surface copy(image_.copy(onSource.x, onSource.y, onSource.width, onSource.height));
+    andCopy(tx, ty, onSource.width, onSource.height, copy, 0, 0);
+    return;
+  }
+  for (int row = 0; row < onSource.height; ++row) {
+    AndRow(Row(image_, ty + row) + tx, Row(source.image_, onSource.y + row) + onSource.x, onSource.width);
+  }
+}
 
 void Surface::drawText(int x, int y, const QString& text, const Font& font, QRgb colour) {
   if (image_.isNull()) {
     return;
   }
+  QRgb* const bits = reinterpret_cast<QRgb*>(image_.bits());
+  const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  const QRgb ink = colour | kOpaque;
   long long cellX = x;
   for (const QChar c : text) {
     const Font::Glyph& glyph = font.glyph(c);
@@ -29,7 +242,7 @@ void Surface::drawText(int x, int y, const QString& text, const Font& font, QRgb
       const long long px = cellX + p.x();
       const long long py = static_cast<long long>(y) + p.y();
       if (px >= 0 && py >= 0 && px < width() && py < height()) {
-        reinterpret_cast<QRgb*>(image_.scanLine(static_cast<int>(py)))[px] = colour | 0xff000000u;
+        bits[py * stride + px] = ink;
       }
     }
     cellX += glyph.advance;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include <QImage>
 #include <QRgb>
 #include <QString>
@@ -8,16 +11,43 @@ namespace platform {
 
 class Font;
 
-// A 32-bit drawing surface and the device context of its text calls. Text is drawn pixel by pixel; what falls
-// outside the surface is dropped, so text may start or run off any edge.
+// A rectangle as the original's RECT: left and top inside it, right and bottom just outside.
+struct Rect {
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t right = 0;
+  std::int32_t bottom = 0;
+
+  std::int64_t width() const { return std::int64_t{right} - left; }
+  std::int64_t height() const { return std::int64_t{bottom} - top; }
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// A 32-bit drawing surface of the game's display, with the two kinds of drawing the original had on it.
+//
+// Copies (the display's blits) are all or nothing: one whose target is not wholly inside this surface, or whose
+// source is not wholly inside its sheet, draws nothing at all. A keyed copy skips the source pixels that equal the
+// source surface's colour key.
+//
+// Device-context drawing (text, boxes, lines, the AND copy) clips per pixel: what falls outside is dropped, so
+// these may start or run off any edge. While a device context is held on a surface, copies to or from it draw
+// nothing, as the original's locked surface refused them.
 class Surface {
  public:
   Surface() = default;
   Surface(int width, int height);
+  // A surface holding `image` as 32-bit pixels; a null image gives a null surface.
+  explicit Surface(const QImage& image);
 
+  // A sheet read from a bitmap file; nothing when the file is missing or not a readable bitmap.
+  static std::optional<Surface> loadBitmap(const QString& path);
+
+  bool isNull() const { return image_.isNull(); }
   int width() const { return image_.width(); }
   int height() const { return image_.height(); }
   bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width() && y < height(); }
+  // Whether the rectangle is not empty and lies wholly inside the surface.
+  bool containsRect(const Rect& r) const;
 
   // Pixels are 0xffRRGGBB. Reads outside the surface give 0; writes there are ignored.
   QRgb pixel(int x, int y) const;
@@ -27,12 +57,59 @@ class Surface {
   const QImage& image() const { return image_; }
   QImage& image() { return image_; }
 
+  QRgb colorKey() const { return colorKey_; }
+  void setColorKey(QRgb key) { colorKey_ = key | 0xff000000u; }
+
+  // The point form of a copy: `sourceRect` of `source` to the same size at (x, y). Returns whether it drew.
+  bool bltFast(int x, int y, const Surface& source, const Rect& sourceRect, bool keyed);
+  // The rectangle form. Nothing here stretches: a target of another size than the source draws nothing.
+  bool blt(const Rect& target, const Surface& source, const Rect& sourceRect, bool keyed);
+
+  // The device context. Nesting is not counted: one release ends the hold.
+  void getDC() { dcHeld_ = true; }
+  void releaseDC() { dcHeld_ = false; }
+  bool dcHeld() const { return dcHeld_; }
+
+  // The colours of the box and line operations; both start black.
+  QRgb fillColor() const { return fillColor_; }
+  void setFillColor(QRgb colour) { fillColor_ = colour | 0xff000000u; }
+  QRgb lineColor() const { return lineColor_; }
+  void setLineColor(QRgb colour) { lineColor_ = colour | 0xff000000u; }
+
+  // A box from (x1, y1) to just before (x2, y2), corners in either order: filled with the fill colour and
+  // outlined one pixel wide in the line colour. An empty box draws nothing.
+  void drawBox(int x1, int y1, int x2, int y2);
+  // A line in the line colour from (x1, y1) up to, not including, (x2, y2).
+  void drawLine(int x1, int y1, int x2, int y2);
+  // Combines the `width` x `height` area at (x, y) with the area of `source` at (sourceX, sourceY) by bitwise
+  // AND: black source pixels darken fully, white ones leave the pixel as it was. Only pixels inside both
+  // surfaces change.
+  void andCopy(int x, int y, int width, int height, const Surface& source, int sourceX, int sourceY);
+
   // Draws text with the top-left corner of its first cell at (x, y) and a transparent background: only the
   // pixels of the characters change.
   void drawText(int x, int y, const QString& text, const Font& font, QRgb colour);
 
  private:
   QImage image_;
+  QRgb colorKey_ = 0xff000000u;
+  QRgb fillColor_ = 0xff000000u;
+  QRgb lineColor_ = 0xff000000u;
+  bool dcHeld_ = false;
 };
+
+// The part of a `width` x `height` area at (x, y) that lies inside a `limitWidth` x `limitHeight` area at the
+// origin, with the offset of that part from (x, y); empty when none does.
+struct ClippedSpan {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  int skipX = 0;
+  int skipY = 0;
+  bool empty() const { return width <= 0 || height <= 0; }
+};
+ClippedSpan ClipArea(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height, int limitWidth,
+                     int limitHeight);
 
 }  // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/picturebox.h"
+
+#include <QImage>
+
+namespace platform {
+
+class Surface;
+
+// A picture box that the game draws into through its device context: the view that shows the back buffer, and
+// the small boxes that the frame loop paints item icons on. What is drawn shows over the box's picture at one
+// pixel per pixel (never smoothed) until the box's picture is set or cleared, which erases it, as a repaint
+// erased the original's drawing on a box that did not keep it.
+class SurfaceView : public PictureBox {
+  Q_OBJECT
+
+ public:
+  explicit SurfaceView(QWidget* parent = nullptr);
+
+  // Shows `source` with its pixel (left, top) at the box's top-left corner, cut to the box. The box's pixels that
+  // the source does not cover keep what they showed.
+  void present(const Surface& source, int left, int top);
+
+  // The plain copy of the `width` x `height` area of `source` at (sourceX, sourceY) to (x, y) of the box, clipped
+  // per pixel to both.
+  void bitBlt(int x, int y, int width, int height, const QImage& source, int sourceX, int sourceY);
+
+  // What the device context holds now (transparent where nothing was drawn); the size of the box.
+  const QImage& drawn() const { return drawn_; }
+
+ signals:
+  void gotFocus();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  void erase();
+
+  QImage drawn_;
+};
+
+}  // namespace platform

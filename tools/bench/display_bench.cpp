@@ -1,0 +1,211 @@
+// The display's cost, headless under the offscreen platform:
+//   BM_Frame        one frame's worth of drawing on a 31 x 31 map and its copy to the view, per-frame median and
+//                   99th percentile and their share of the 35 ms frame budget;
+//   BM_LoopAtRest   the real frame loop in game, nobody moving, for a few seconds: the CPU it takes and its rate.
+#include "core/connection.h"
+#include "core/helpers.h"
+#include "core/settings.h"
+#include "core/tables.h"
+#include "core/textoutput.h"
+#include "frontend/frmsendgetdata.h"
+#include "gamewindow/frmsolvane.h"
+#include "mapeditor/frmmapeditor.h"
+#include "platform/paths.h"
+#include "platform/shutdown.h"
+#include "platform/surface.h"
+#include "platform/surfaceview.h"
+#include "platform/tickcount.h"
+#include "world/display.h"
+#include "world/frameloop.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+using platform::Rect;
+using platform::Surface;
+
+Surface Sheet(const char* name) {
+  std::optional<Surface> sheet =
+      Surface::loadBitmap(QStringLiteral(AMBERFALL_GAMEDATA_DIR "/GFX/") + QString::fromUtf8(name));
+  if (!sheet) {
+    qFatal("missing generated sheet %s", name);
+  }
+  sheet->setColorKey(sheet->pixel(0, 0));
+  return *sheet;
+}
+
+Rect Cell(int cell) {
+  const int x = 32 * (cell % 14);
+  const int y = 32 * (cell / 14);
+  return {x, y, x + 32, y + 32};
+}
+
+double Percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+  return v[std::min(i, v.size() - 1)];
+}
+
+void BM_Frame(benchmark::State& state) {
+  const Surface tiles = Sheet("tiles1.bmp");
+  const Surface overlay = Sheet("tiles6.bmp");
+  const Surface sprites = Sheet("sprites.bmp");
+  Surface back(32 * 31, 32 * 31);
+  SetFont(QStringLiteral("Fixedsys"), 18);
+  platform::SurfaceView view;
+  view.resize(607, 465);
+  view.show();
+  QCoreApplication::processEvents();
+
+  // The view of a player at the middle of the map: 20 x 15 tiles and the one-tile margin around them.
+  constexpr int margin = 32;
+  const int viewTileX = 5;
+  const int viewTileY = 8;
+  std::vector<double> frameMs;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int y = viewTileY - 1; y <= viewTileY + 15; ++y) {
+      for (int x = viewTileX - 1; x <= viewTileX + 20; ++x) {
+        const int sx = 32 * (x - viewTileX) + margin;
+        const int sy = 32 * (y - viewTileY) + margin;
+        for (int layer = 0; layer < 9; ++layer) {
+          back.bltFast(sx, sy, tiles, Cell((x * 7 + y * 3 + layer * 11) % 112), true);
+        }
+      }
+    }
+    for (int c = 0; c < 50; ++c) {
+      const int sx = 64 + 11 * c;
+      const int sy = 80 + 7 * c;
+      const int frame = 96 * (c % 4) + 32 * (c % 3);
+      const int row = 64 * (c % 8);
+      back.bltFast(sx, sy - 32, sprites, Rect{frame, row, frame + 32, row + 32}, true);
+      back.bltFast(sx, sy, sprites, Rect{frame, row + 32, frame + 32, row + 64}, true);
+    }
+    const Rect night = Cell(31);
+    for (int y = 0; y < 17; ++y) {
+      for (int x = 0; x < 22; ++x) {
+        back.andCopy(32 * x, 32 * y, 32, 32, overlay, night.left, night.top);
+      }
+    }
+    back.getDC();
+    for (int t = 0; t < 100; ++t) {
+      DrawOutlinedText(back, 40 + 5 * t, 40 + 4 * t, QStringLiteral("Jugador %1").arg(t), ConsoleColor(t % 16));
+    }
+    back.releaseDC();
+    view.present(back, margin, margin);
+    view.repaint();
+    frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    benchmark::DoNotOptimize(back.image().constBits());
+  }
+  const double median = Percentile(frameMs, 0.5);
+  const double p99 = Percentile(frameMs, 0.99);
+  state.counters["median_ms"] = median;
+  state.counters["p99_ms"] = p99;
+  state.counters["median_budget_pct"] = 100.0 * median / kFrameMs;
+  state.counters["p99_budget_pct"] = 100.0 * p99 / kFrameMs;
+}
+BENCHMARK(BM_Frame)->Iterations(2000)->Unit(benchmark::kMillisecond);
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The real loop, entered as "ingame" enters it, with a server that sends nothing; it ends after `seconds` by
+// letting go of the game, and the program's end is caught.
+void BM_LoopAtRest(benchmark::State& state) {
+  struct Ended {};
+  QTemporaryDir home;
+  platform::SetProgramFolder(home.path());
+  QDirIterator it(QStringLiteral(AMBERFALL_GAMEDATA_DIR), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString from = it.next();
+    const QString to = home.filePath(QDir(QStringLiteral(AMBERFALL_GAMEDATA_DIR)).relativeFilePath(from));
+    if (it.fileInfo().isDir()) {
+      QDir().mkpath(to);
+    } else {
+      QFile::copy(from, to);
+    }
+  }
+  QTcpServer server;
+  server.listen(QHostAddress::LocalHost);
+  WriteDefaultSettings();
+  WriteIni(QStringLiteral("IPCONFIG"), QStringLiteral("IP"), QStringLiteral("127.0.0.1"), kConfigFile);
+  WriteIni(QStringLiteral("IPCONFIG"), QStringLiteral("PORT"), QString::number(server.serverPort()), kConfigFile);
+  frmSolvane::RegisterServices();
+  frmMapEditor::RegisterServices();
+  RegisterDisplayService();
+  InitConnectionSettings();
+  if (!ConnectToServer()) {
+    state.SkipWithError("no loopback connection");
+    return;
+  }
+  GameLimits limits;
+  limits.MaxPlayers = 50;
+  limits.MaxItems = limits.MaxNpcs = limits.MaxShops = limits.MaxSpells = limits.MaxQuests = limits.MaxSkills = 10;
+  limits.MaxMaps = 5;
+  limits.MaxMapItems = 20;
+  limits.MaxMapX = limits.MaxMapY = 30;
+  StoreLimits(limits);
+  RecreateTables();
+  LocalPlayerIndex = 1;
+  HighPlayerIndex = 1;
+  SetPlayerName(1, QStringLiteral("Ana"));
+  SetPlayerMap(1, 1);
+  SetPlayerX(1, 15);
+  SetPlayerY(1, 15);
+  platform::SetEndProgramHandler([] { throw Ended{}; });
+
+  const int seconds = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    frmSolvane::get().show();
+    frmSendGetData::get().hide();
+    InitDirectDraw();
+    IsInGame = true;
+    QTimer::singleShot(seconds * 1000, [] { IsInGame = false; });
+    const double cpuBefore = CpuSeconds();
+    const auto wallBefore = std::chrono::steady_clock::now();
+    try {
+      RunGameLoop();
+    } catch (const Ended&) {
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+    state.counters["cpu_of_one_core_pct"] = 100.0 * (CpuSeconds() - cpuBefore) / wall;
+    state.counters["frames_per_second"] = FramesPerSecond;
+  }
+  platform::SetEndProgramHandler({});
+  CloseSocket();
+  platform::SetProgramFolder({});
+}
+BENCHMARK(BM_LoopAtRest)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("SDL_AUDIODRIVER", "dummy");
+  QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

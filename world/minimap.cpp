@@ -1,0 +1,4 @@
+#include "world/minimap.h"
+
+void DrawMiniMapFrame() {}
+void DrawMiniMap() {}

@@ -1,0 +1,4 @@
+#include "world/textoverlays.h"
+
+void DrawTextOverlays() {}
+void DrawLoadingText() {}

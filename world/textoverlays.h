@@ -1,0 +1,10 @@
+#pragma once
+
+// The texts that float over the world, drawn on the back buffer's device context.
+
+#include <cstdint>
+
+// Damage numbers, names, speech bubbles, the editor's letters, the map's name and the screen text lines.
+void DrawTextOverlays();
+// The text shown while a map is awaited.
+void DrawLoadingText();

@@ -1,0 +1,16 @@
+#pragma once
+
+// The map itself in the back buffer: the tile layers, the items lying on the map and the figures of the
+// sprite-change tiles.
+
+#include <cstdint>
+
+// The ground, mask and second mask layers of tile (x, y), under everything else.
+void DrawLowerTile(std::int32_t x, std::int32_t y);
+// The fringe layers of tile (x, y), over the characters.
+void DrawUpperTile(std::int32_t x, std::int32_t y);
+// The icon of the item lying in MapItems(i).
+void DrawMapItem(std::int32_t i);
+// The lower and upper halves of the figure standing on a sprite-change tile.
+void DrawSpriteTileLower(std::int32_t x, std::int32_t y);
+void DrawSpriteTileUpper(std::int32_t x, std::int32_t y);

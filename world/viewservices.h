@@ -1,0 +1,41 @@
+#pragma once
+
+// What the frame loop and the drawing use of the game window and of the map editor. Those layers implement it and
+// register it at start-up; until they do there is no view to draw into, and nothing is shown.
+
+namespace platform {
+class PictureBox;
+class SurfaceView;
+}  // namespace platform
+
+class GameViewService {
+ public:
+  virtual ~GameViewService() = default;
+  // The map view, picScreen: the back buffer is shown in it, and its size places the screen text.
+  virtual platform::SurfaceView& picScreen() = 0;
+  // Gives the keyboard focus to the view (which passes it on to the chat input).
+  virtual void focusView() = 0;
+  // The five green "+" labels beside the stats.
+  virtual void setStatPointLabelsVisible(bool visible) = 0;
+  // The inventory panel picInv3: whether it is shown, and hiding it.
+  virtual bool inventoryPanelVisible() = 0;
+  virtual void hideInventoryPanel() = 0;
+  // The inventory slot picture picInv(index), index 0..23.
+  virtual platform::SurfaceView& inventorySlot(int index) = 0;
+  // The hidden picture picItems that holds the item sheet, the source of the inventory icons.
+  virtual platform::PictureBox& itemSheet() = 0;
+};
+
+class MapEditorViewService {
+ public:
+  virtual ~MapEditorViewService() = default;
+  // The check mark of the editor's menu item "Ver Dia o Noche".
+  virtual bool dayNightChecked() = 0;
+};
+
+void SetGameViewService(GameViewService* service);
+void SetMapEditorViewService(MapEditorViewService* service);
+
+// The registered services, or null before registration.
+GameViewService* GameView();
+MapEditorViewService* MapEditorView();
