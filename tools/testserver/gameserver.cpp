@@ -262,14 +262,22 @@ void GameServer::onAddCharacter(Client& c, FieldReader& f) {
   sendAllChars(c);
 }
 
-void GameServer::onDeleteCharacter(Client& c, FieldReader& f) {
+GameServer::Account* GameServer::accountWithCharacterIn(Client& c, FieldReader& f) {
   const std::int32_t slot = f.number();
   Account* account = accountOf(c);
   if (!f.ok() || account == nullptr || c.Player != 0) {
-    return;
+    return nullptr;
   }
   if (slot != 1 || !account->Slot1) {
     sendPlainMsg(c, QStringLiteral("No existe un personaje!"), kCharacterList);
+    return nullptr;
+  }
+  return account;
+}
+
+void GameServer::onDeleteCharacter(Client& c, FieldReader& f) {
+  Account* account = accountWithCharacterIn(c, f);
+  if (account == nullptr) {
     return;
   }
   account->Slot1.reset();
@@ -277,13 +285,8 @@ void GameServer::onDeleteCharacter(Client& c, FieldReader& f) {
 }
 
 void GameServer::onUseCharacter(Client& c, FieldReader& f) {
-  const std::int32_t slot = f.number();
-  Account* account = accountOf(c);
-  if (!f.ok() || account == nullptr || c.Player != 0) {
-    return;
-  }
-  if (slot != 1 || !account->Slot1) {
-    sendPlainMsg(c, QStringLiteral("No existe un personaje!"), kCharacterList);
+  Account* account = accountWithCharacterIn(c, f);
+  if (account == nullptr) {
     return;
   }
   const std::int32_t index = freePlayerIndex();

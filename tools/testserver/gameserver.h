@@ -119,6 +119,9 @@ class GameServer : public QObject {
   void log(const Client& c, const QString& text) const;
 
   Account* accountOf(const Client& c);
+  // The account of the client when the slot the message names (read from `f`) holds its character; otherwise it
+  // answers as the login screens expect and gives null.
+  Account* accountWithCharacterIn(Client& c, FieldReader& f);
   bool isInWorld(const Client& c) const { return c.Player > 0 && c.AwaitedMap == 0; }
   bool doorOpen(std::int32_t map, std::int64_t x, std::int64_t y) const;
   bool occupied(std::int32_t map, std::int64_t x, std::int64_t y) const;
