@@ -358,9 +358,17 @@ TEST_F(FrameLoopTest, TheInventoryPanelShowsEachSlotsIconFromTheItemSheet) {
   EXPECT_EQ(qAlpha(window().picInv[0]->drawn().pixel(5, 5)), 0);  // emptied
 }
 
+// Without tilesets no tile is drawn, so marks put into the back buffer survive the frame.
+void ForgetTilesets() {
+  for (Byte& loaded : TilesetLoaded) {
+    loaded = 0;
+  }
+}
+
 TEST_F(FrameLoopTest, TheBackBufferIsShownFromItsMarginOneToOne) {
   Players(1).X = 15;
   Players(1).Y = 15;
+  ForgetTilesets();
   BackBuffer.setPixel(32, 32, qRgb(4, 5, 6));
   BackBuffer.setPixel(32 + 606, 32 + 464, qRgb(7, 8, 9));
   Frame();
@@ -372,6 +380,7 @@ TEST_F(FrameLoopTest, TheBackBufferIsShownFromItsMarginOneToOne) {
   // A map one view wide has no margin.
   UseLimits(19, 14);
   InitDirectDraw();
+  ForgetTilesets();
   BackBuffer.setPixel(0, 0, qRgb(4, 5, 6));
   Frame();
   EXPECT_EQ(window().picScreen->drawn().pixel(0, 0), qRgb(4, 5, 6));
@@ -556,6 +565,7 @@ TEST_F(FrameLoopTest, WhenTheConnectionDropsTheFrameEndsThenTheGameDoes) {
   server.closeClient();
   ASSERT_TRUE(platform::WaitUntil([] { return !IsConnected(); }, 3000));
   window().show();
+  ForgetTilesets();
   BackBuffer.setPixel(32, 32, qRgb(4, 5, 6));
   EXPECT_THROW(RunGameLoop(), ProgramEnded);
   EXPECT_FALSE(IsInGame);
