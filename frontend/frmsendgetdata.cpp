@@ -286,6 +286,7 @@ void frmSendGetData::LoadGuiPictures() {
       {"GUI\\Nuevacuenta.jpg", [](frmSendGetData&) -> platform::PictureBox* { return &frmNewAccount::get(); }},
   };
   for (const auto& skin : skins) {
+    // Only a file that is there is applied; looking a window up loads it, so look only then.
     if (FileExists(QLatin1StringView(skin.file))) {
       platform::LoadSkinFile(*skin.target(*this), QLatin1StringView(skin.file));
     }

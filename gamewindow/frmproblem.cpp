@@ -1,19 +1,16 @@
 #include "gamewindow/frmproblem.h"
 
 #include "core/sound.h"
+#include "frontend/designedlook.h"
 #include "frontend/loginmenu.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
 
 frmProblem::frmProblem() {
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
   setFixedSize(395, 88);
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
-  }
+  CenterOnScreen(*this);
   lblMensaje = new platform::Label(this);
   lblMensaje->setGeometry(56, 48, 321, 33);
   lblMensaje->setForeColor(0xFFFFFF);
