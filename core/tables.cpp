@@ -47,6 +47,7 @@ bool KeyLeftHeld = false;
 bool KeyRightHeld = false;
 bool ShiftHeld = false;
 bool CtrlHeld = false;
+QString ChatLine;
 
 Table<Player> Players;
 Table<Map> MapRecords;

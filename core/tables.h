@@ -111,6 +111,8 @@ extern bool KeyLeftHeld;
 extern bool KeyRightHeld;
 extern bool ShiftHeld;
 extern bool CtrlHeld;
+// The chat input's text as of the last key press in the game window; Enter picks nothing up while it holds text.
+extern QString ChatLine;
 
 // --- Tables -------------------------------------------------------------------------------------------------------
 

@@ -7,8 +7,21 @@
 #include "core/sound.h"
 #include "core/tables.h"
 #include "core/textoutput.h"
+#include "gamewindow/chatline.h"
 #include "gamewindow/handlerservices.h"
+#include "platform/keypreview.h"
+#include "platform/keystate.h"
+#include "world/camera.h"
+#include "world/movement.h"
 #include "world/viewservices.h"
+
+#include <QKeyEvent>
+
+namespace {
+
+constexpr std::int32_t kEnterCharacter = 13;
+
+}  // namespace
 
 frmSolvane::frmSolvane() {
   setFixedSize(800, 600);
@@ -21,12 +34,38 @@ frmSolvane::frmSolvane() {
   picItems->hide();
   buildOptionSwitches();
   buildView();
+  routeKeys();
+}
+
+// Every key pressed while the window has the focus reaches the game first, whichever control holds the focus.
+void frmSolvane::routeKeys() {
+  new platform::KeyPreview(
+      this,
+      [](QKeyEvent& key) {
+        HandleGameKey(1, platform::VirtualKeyCode(key));
+        const QString typed = key.text();
+        if (typed.isEmpty()) {
+          return false;
+        }
+        const std::int32_t code = typed.front().unicode();
+        ProcessChatLine(code);
+        return code == kEnterCharacter;  // the chat input never sees Enter
+      },
+      [](QKeyEvent& key) {
+        const int code = platform::VirtualKeyCode(key);
+        HandleGameKey(0, code);
+        if (code != platform::VK_INSERT) {
+          HandleGameKey(0, code);
+        }
+        return false;
+      });
 }
 
 void frmSolvane::buildView() {
   picScreen = new platform::SurfaceView(this);
   picScreen->setGeometry(189, 32, 607, 465);
   connect(picScreen, &platform::SurfaceView::gotFocus, this, &frmSolvane::picScreen_GotFocus);
+  connect(picScreen, &platform::SurfaceView::mouseDown, this, &frmSolvane::picScreen_MouseDown);
 
   txtMyTextBox = new platform::EditBox(this);
   txtMyTextBox->setGeometry(200, 528, 582, 18);
@@ -74,6 +113,12 @@ void frmSolvane::buildView() {
 }
 
 void frmSolvane::picScreen_GotFocus() { txtMyTextBox->setFocus(); }
+
+void frmSolvane::picScreen_MouseDown(int button, int x, int y) {
+  if (button == 1 && !EditingMap) {
+    SearchTileAt(button, 0, x + 32.0 * ViewTileX, y + 32.0 * ViewTileY);
+  }
+}
 
 void frmSolvane::buildOptionSwitches() {
   const auto make = [this](const char* caption) {

@@ -79,6 +79,8 @@ class frmSolvane : public platform::LoadedForm<frmSolvane, platform::PictureBox>
 
   void buildView();
   void picScreen_GotFocus();
+  void picScreen_MouseDown(int button, int x, int y);
+  void routeKeys();
 
   void Socket_DataArrival(std::int64_t bytesTotal);
   void buildOptionSwitches();

@@ -8,13 +8,15 @@ class QKeyEvent;
 
 namespace platform {
 
-// A window's key preview: key presses meant for any control of `window` reach `handler` first. The handler
-// returns true to swallow the key.
+// A window's key preview: key presses (and, with a second handler, key releases) meant for any control of
+// `window` reach the handler first. A handler returns true to swallow the key. Releases that only pair with an
+// auto-repeated press are not passed on: a held key is one press that repeats, as the original saw it.
 class KeyPreview : public QObject {
   Q_OBJECT
 
  public:
-  KeyPreview(QWidget* window, std::function<bool(QKeyEvent&)> handler);
+  KeyPreview(QWidget* window, std::function<bool(QKeyEvent&)> handler,
+             std::function<bool(QKeyEvent&)> releaseHandler = {});
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -22,6 +24,7 @@ class KeyPreview : public QObject {
  private:
   QWidget* window_;
   std::function<bool(QKeyEvent&)> handler_;
+  std::function<bool(QKeyEvent&)> releaseHandler_;
 };
 
 }  // namespace platform

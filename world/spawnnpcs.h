@@ -9,3 +9,7 @@ void DrawAttributeNpcTop(std::int32_t k, std::int32_t x, std::int32_t y);
 void DrawAttributeNpcHPBar(std::int32_t k, std::int32_t x, std::int32_t y);
 // One walking step.
 void MoveAttributeNpc(std::int32_t k, std::int32_t x, std::int32_t y);
+
+// False when a spawn-tile NPC stands on the tile next to the own player in direction `dir`. Only tiles count: an
+// NPC in the middle of a step blocks the tile it is walking to.
+bool NoAttributeNpcAhead(std::int32_t dir);
