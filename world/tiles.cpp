@@ -103,6 +103,9 @@ void DrawUpperTile(std::int32_t x, std::int32_t y) {
 
 void DrawMapItem(std::int32_t i) {
   const MapItem& item = MapItems(i);
+  if (!Items.contains(item.Num)) {
+    return;  // an item number the table does not hold has no icon, rather than the first one
+  }
   BackBuffer.bltFast(ScreenX(item.X, 0), ScreenY(item.Y, 0), ItemSurface, Cell(Items(item.Num).Pic, 6), true);
 }
 

@@ -1,6 +1,8 @@
 // The display's cost, headless under the offscreen platform:
 //   BM_Frame        one frame's worth of drawing on a 31 x 31 map and its copy to the view, per-frame median and
 //                   99th percentile and their share of the 35 ms frame budget;
+//   BM_MapFrame     the frame loop's own frames (RunFrame on a driven clock) over a 31 x 31 map with all nine
+//                   layers in every tile and every map-item slot in use, the same figures;
 //   BM_LoopAtRest   the real frame loop in game, nobody moving, for a few seconds: the CPU it takes and its rate.
 #include "core/connection.h"
 #include "core/helpers.h"
@@ -15,6 +17,7 @@
 #include "platform/surface.h"
 #include "platform/surfaceview.h"
 #include "platform/tickcount.h"
+#include "world/camera.h"
 #include "world/display.h"
 #include "world/frameloop.h"
 
@@ -121,18 +124,8 @@ void BM_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame)->Iterations(2000)->Unit(benchmark::kMillisecond);
 
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// The real loop, entered as "ingame" enters it, with a server that sends nothing; it ends after `seconds` by
-// letting go of the game, and the program's end is caught.
-void BM_LoopAtRest(benchmark::State& state) {
-  struct Ended {};
-  QTemporaryDir home;
+// A program folder holding the generated game files and the default settings.
+void UseGameHome(const QTemporaryDir& home) {
   platform::SetProgramFolder(home.path());
   QDirIterator it(QStringLiteral(AMBERFALL_GAMEDATA_DIR), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
                   QDirIterator::Subdirectories);
@@ -145,9 +138,114 @@ void BM_LoopAtRest(benchmark::State& state) {
       QFile::copy(from, to);
     }
   }
+  WriteDefaultSettings();
+}
+
+// The map the frame loop draws in BM_MapFrame: every tile with all nine layers from the loaded tilesets (the
+// overlay sheet aside), varied so that neighbouring tiles differ, and `items` items lying on it.
+void FillBusyMap(std::int32_t items) {
+  static constexpr Byte kSets[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10};
+  std::int32_t Tile::*const layers[] = {&Tile::Ground, &Tile::Mask,    &Tile::Anim,
+                                        &Tile::Mask2,  &Tile::M2Anim,  &Tile::Fringe,
+                                        &Tile::FAnim,  &Tile::Fringe2, &Tile::F2Anim};
+  Byte Tile::*const sets[] = {&Tile::GroundSet, &Tile::MaskSet,    &Tile::AnimSet,
+                              &Tile::Mask2Set,  &Tile::M2AnimSet,  &Tile::FringeSet,
+                              &Tile::FAnimSet,  &Tile::Fringe2Set, &Tile::F2AnimSet};
+  Map& map = MapRecords(1);
+  for (std::int32_t y = 0; y <= MaxMapY; ++y) {
+    for (std::int32_t x = 0; x <= MaxMapX; ++x) {
+      Tile& tile = map.Tiles(x, y);
+      for (int k = 0; k < 9; ++k) {
+        tile.*layers[k] = 1 + (x * 7 + y * 3 + k * 11) % 111;  // above 0: every base layer is drawn
+        tile.*sets[k] = kSets[(k + x + y) % 10];
+      }
+    }
+  }
+  for (std::int32_t n = 1; n <= MaxItems; ++n) {
+    Items(n).Pic = n % 96;
+  }
+  for (std::int32_t i = 1; i <= items; ++i) {
+    MapItems(i) = MapItem{1 + i % MaxItems, 1, 0, static_cast<Byte>(i % (MaxMapX + 1)),
+                          static_cast<Byte>((i / (MaxMapX + 1)) % (MaxMapY + 1))};
+  }
+}
+
+// Whole frames of the frame loop, on a clock that the frame cap moves instead of sleeping: the camera, the draw
+// passes over every tile and item, the texts, the copy to the view and the event pump. Argument: MaxMapItems.
+void BM_MapFrame(benchmark::State& state) {
+  QTemporaryDir home;
+  UseGameHome(home);
+  frmSolvane::RegisterServices();
+  frmMapEditor::RegisterServices();
+  RegisterDisplayService();
+  GameLimits limits;
+  limits.MaxPlayers = 50;
+  limits.MaxItems = 100;
+  limits.MaxNpcs = limits.MaxShops = limits.MaxSpells = limits.MaxQuests = limits.MaxSkills = 10;
+  limits.MaxMaps = 5;
+  limits.MaxMapItems = static_cast<std::int32_t>(state.range(0));
+  limits.MaxMapX = limits.MaxMapY = 30;
+  StoreLimits(limits);
+  RecreateTables();
+  LocalPlayerIndex = 1;
+  HighPlayerIndex = 1;
+  SetPlayerName(1, QStringLiteral("Ana"));
+  SetPlayerMap(1, 1);
+  SetPlayerX(1, 15);
+  SetPlayerY(1, 15);
+  FillBusyMap(MaxMapItems);
+  InitDirectDraw();
+  for (int n = 0; n < kTilesetCount; ++n) {
+    if (TilesetLoaded(n) != 1) {
+      state.SkipWithError("a generated tileset did not load");
+      return;
+    }
+  }
+
+  std::vector<double> frameMs;
+  {
+    platform::ManualTickSource clock(100000);
+    AnimPhaseTimer = clock.now();
+    FrameLoop loop;
+    loop.waitFor = [&clock](std::uint32_t ms) { clock.advance(ms); };
+    BeginGameLoop(loop);
+    for (auto _ : state) {
+      const auto start = std::chrono::steady_clock::now();
+      RunFrame(loop);
+      frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      benchmark::DoNotOptimize(BackBuffer.image().constBits());
+    }
+  }
+  if (ViewTileX != 5 || ViewTileY != 8) {
+    state.SkipWithError("the view is not where the map's middle puts it");
+  }
+  const double median = Percentile(frameMs, 0.5);
+  const double p99 = Percentile(frameMs, 0.99);
+  state.counters["median_ms"] = median;
+  state.counters["p99_ms"] = p99;
+  state.counters["median_budget_pct"] = 100.0 * median / kFrameMs;
+  state.counters["p99_budget_pct"] = 100.0 * p99 / kFrameMs;
+  DestroyDirectDraw();
+  frmSolvane::get().hide();
+  platform::SetProgramFolder({});
+}
+BENCHMARK(BM_MapFrame)->Arg(20)->Arg(961)->Iterations(2000)->Unit(benchmark::kMillisecond);
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The real loop, entered as "ingame" enters it, with a server that sends nothing; it ends after `seconds` by
+// letting go of the game, and the program's end is caught.
+void BM_LoopAtRest(benchmark::State& state) {
+  struct Ended {};
+  QTemporaryDir home;
+  UseGameHome(home);
   QTcpServer server;
   server.listen(QHostAddress::LocalHost);
-  WriteDefaultSettings();
   WriteIni(QStringLiteral("IPCONFIG"), QStringLiteral("IP"), QStringLiteral("127.0.0.1"), kConfigFile);
   WriteIni(QStringLiteral("IPCONFIG"), QStringLiteral("PORT"), QString::number(server.serverPort()), kConfigFile);
   frmSolvane::RegisterServices();
