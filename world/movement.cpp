@@ -6,6 +6,7 @@
 #include "core/tables.h"
 #include "platform/keystate.h"
 #include "platform/tickcount.h"
+#include "world/characters.h"
 #include "world/spawnnpcs.h"
 
 #include <algorithm>
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr std::uint32_t kCastLockMs = 1000;
-constexpr std::uint32_t kUnarmedIntervalMs = 1000;
 constexpr std::uint32_t kPickUpIntervalMs = 250;
 constexpr std::int16_t kWalkPixels = 4;
 constexpr std::int16_t kRunPixels = 8;
@@ -253,19 +253,6 @@ void StepOwnPlayer() {
   if (OwnMap().Tiles(x, y).Type == TILE_TYPE_WARP) {
     IsMapLoading = true;  // the server moves the player to another map
   }
-}
-
-std::int32_t PlayerAttackInterval(std::int32_t i) {
-  const std::int32_t slot = GetPlayerWeaponSlot(i);
-  if (slot < 1) {
-    return static_cast<std::int32_t>(kUnarmedIntervalMs);
-  }
-  const std::int32_t item = GetPlayerInvItemNum(i, slot);
-  // A weapon slot naming an empty slot or an unknown item fights as bare hands.
-  if (!Items.contains(item) || item < 1) {
-    return static_cast<std::int32_t>(kUnarmedIntervalMs);
-  }
-  return std::as_const(Items)(item).AttackSpeed;
 }
 
 void TryAttack() {

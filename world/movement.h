@@ -28,6 +28,3 @@ void StepPlayerWalk(std::int32_t i);
 void StepNpcWalk(std::int32_t n);
 // A left click on the map view at map pixel (x, y) asks the server to search that tile.
 void SearchTileAt(std::int32_t button, std::int32_t shift, double x, double y);
-
-// The milliseconds between two attacks of player i: its weapon's speed, 1000 without a weapon.
-std::int32_t PlayerAttackInterval(std::int32_t i);

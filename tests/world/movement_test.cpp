@@ -9,6 +9,7 @@
 #include "platform/keystate.h"
 #include "platform/tickcount.h"
 #include "scriptedserver.h"
+#include "world/characters.h"
 #include "world/movement.h"
 #include "world/spawnnpcs.h"
 
