@@ -1,3 +1,4 @@
+#include "app/testdriver.h"
 #include "dispatch/dispatcher.h"
 #include "frontend/updater.h"
 #include "gamewindow/frmsolvane.h"
@@ -18,6 +19,8 @@ int main(int argc, char* argv[]) {
   frmSolvane::RegisterServices();
   frmMapEditor::RegisterServices();
   RegisterDisplayService();
+  // Only for the end-to-end test: nothing happens unless AMBERFALL_TEST_DRIVER is set.
+  InstallTestDriverIfRequested();
 
   // The updater window, the question to the game server and, once it answers, the update pass.
   Main();

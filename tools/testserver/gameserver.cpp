@@ -155,8 +155,13 @@ void GameServer::onGetUpdaterServer(Client& c, FieldReader& /*f*/) {
     url.setPort(updatePort_);
     base = url.toString();
   }
-  // A missing list or a missing file lets the client start anyway, and it starts without a button press.
-  send(c, OutgoingMessage(u"updater").addText(u"server").addText(base).addNumber(1).addNumber(1).addNumber(0));
+  // A missing list or a missing file lets the client start anyway.
+  send(c, OutgoingMessage(u"updater")
+              .addText(u"server")
+              .addText(base)
+              .addNumber(1)
+              .addNumber(1)
+              .addNumber(updaterWaitsForButton_ ? 1 : 0));
 }
 
 void GameServer::onNewAccount(Client& c, FieldReader& f) {

@@ -45,6 +45,8 @@ class GameServer : public QObject {
   // The update web server's port, which "updater" hands out on the address the client reached; 0 hands out no
   // address, so the client starts without updating.
   void setUpdatePort(quint16 port) { updatePort_ = port; }
+  // Whether the updater then waits for "Abrir Juego" instead of starting the client by itself.
+  void setUpdaterWaitsForButton(bool wait) { updaterWaitsForButton_ = wait; }
   // How often the NPCs may take a step; 0 keeps them standing.
   void setNpcStepInterval(int ms);
   // One line per connection and per message, in and out; never a password.
@@ -131,6 +133,7 @@ class GameServer : public QObject {
   QTcpServer* server_;
   QTimer* npcTimer_;
   quint16 updatePort_ = 0;
+  bool updaterWaitsForButton_ = false;
   LogSink log_;
   int nextClientId_ = 1;
   std::vector<std::unique_ptr<Client>> clients_;

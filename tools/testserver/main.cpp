@@ -48,6 +48,11 @@ int main(int argc, char** argv) {
                     QStringLiteral("Folder whose files the update web server serves (default: the build's generated "
                                    "placeholder files)."),
                     QStringLiteral("DIR"), QStringLiteral(AMBERFALL_GAMEDATA_DIR)});
+  parser.addOption({QStringLiteral("npc-step-ms"),
+                    QStringLiteral("How often the NPCs may take a step (default 1000; 0: they stand still)."),
+                    QStringLiteral("MS"), QStringLiteral("1000")});
+  parser.addOption({QStringLiteral("wait-for-button"),
+                    QStringLiteral("The client's updater waits for \"Abrir Juego\" before the login window.")});
   parser.addOption({QStringLiteral("host"), QStringLiteral("Address to listen on (default 127.0.0.1)."),
                     QStringLiteral("ADDRESS"), QStringLiteral("127.0.0.1")});
   parser.process(app);
@@ -55,8 +60,11 @@ int main(int argc, char** argv) {
   const std::optional<quint16> port = PortOption(parser, QStringLiteral("port"));
   const std::optional<quint16> httpPort = PortOption(parser, QStringLiteral("http-port"));
   const QHostAddress host(parser.value(QStringLiteral("host")));
-  if (!port || !httpPort || host.isNull()) {
-    PrintLine(QStringLiteral("amberfall-testserver: a port is 0..65535 and the host an IP address"));
+  bool npcStepOk = false;
+  const int npcStepMs = parser.value(QStringLiteral("npc-step-ms")).toInt(&npcStepOk);
+  if (!port || !httpPort || host.isNull() || !npcStepOk || npcStepMs < 0) {
+    PrintLine(QStringLiteral(
+        "amberfall-testserver: a port is 0..65535, the host an IP address and the NPC step a count of milliseconds"));
     return 2;
   }
   const QString gameData = parser.value(QStringLiteral("gamedata"));
@@ -67,6 +75,8 @@ int main(int argc, char** argv) {
 
   testserver::GameServer game;
   game.setLog(PrintLine);
+  game.setNpcStepInterval(npcStepMs);
+  game.setUpdaterWaitsForButton(parser.isSet(QStringLiteral("wait-for-button")));
   if (!game.listen(host, *port)) {
     PrintLine(QStringLiteral("amberfall-testserver: cannot listen on %1:%2: %3")
                   .arg(host.toString())

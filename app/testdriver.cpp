@@ -1,0 +1,538 @@
+#include "app/testdriver.h"
+
+#include "core/player.h"
+#include "core/tables.h"
+#include "frontend/frmnewaccount.h"
+#include "frontend/frmnewchar.h"
+#include "frontend/frmsendgetdata.h"
+#include "frontend/frmupdater.h"
+#include "gamewindow/frmsolvane.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace {
+
+// --- What a command can name --------------------------------------------------------------------------------------
+
+struct NamedWidget {
+  QString name;
+  // Null while the window is not loaded: looking a window up must never load it.
+  std::function<QWidget*()> find;
+};
+
+template <class Form>
+NamedWidget Window(const char* name) {
+  return {QString::fromLatin1(name), []() -> QWidget* { return Form::isLoaded() ? &Form::get() : nullptr; }};
+}
+
+template <class Form, class Widget>
+NamedWidget Member(const char* name, Widget* Form::*member) {
+  return {QString::fromLatin1(name),
+          [member]() -> QWidget* { return Form::isLoaded() ? Form::get().*member : nullptr; }};
+}
+
+// The name a test uses is the window's or control's own, so it is spelt once, here.
+#define WINDOW(form) Window<form>(#form)
+#define CONTROL(form, member) Member<form>(#form "." #member, &form::member)
+
+const std::vector<NamedWidget>& Names() {
+  static const std::vector<NamedWidget> names = {
+      WINDOW(frmUpdater),
+      CONTROL(frmUpdater, Command1),
+      CONTROL(frmUpdater, lblEstado),
+      WINDOW(frmSendGetData),
+      CONTROL(frmSendGetData, lblStatus),
+      CONTROL(frmSendGetData, lblss),
+      CONTROL(frmSendGetData, Picture1),
+      CONTROL(frmSendGetData, picLogin),
+      CONTROL(frmSendGetData, picNewAccount),
+      CONTROL(frmSendGetData, Picture2),
+      CONTROL(frmSendGetData, txtName),
+      CONTROL(frmSendGetData, txtPassword),
+      CONTROL(frmSendGetData, picConnect),
+      CONTROL(frmSendGetData, Picture4),
+      CONTROL(frmSendGetData, lstChars),
+      CONTROL(frmSendGetData, picUseChar),
+      CONTROL(frmSendGetData, picNewChar),
+      CONTROL(frmSendGetData, picDelChar),
+      WINDOW(frmNewAccount),
+      CONTROL(frmNewAccount, txtName),
+      CONTROL(frmNewAccount, txtPassword),
+      CONTROL(frmNewAccount, txtPassword2),
+      CONTROL(frmNewAccount, picConnect),
+      WINDOW(frmNewChar),
+      CONTROL(frmNewChar, txtName),
+      CONTROL(frmNewChar, optMale),
+      CONTROL(frmNewChar, optFemale),
+      CONTROL(frmNewChar, cmbClass),
+      CONTROL(frmNewChar, picAddChar),
+      WINDOW(frmSolvane),
+      CONTROL(frmSolvane, picScreen),
+      CONTROL(frmSolvane, txtMyTextBox),
+      CONTROL(frmSolvane, txtChat),
+  };
+  return names;
+}
+
+#undef WINDOW
+#undef CONTROL
+
+const NamedWidget* Find(const QString& name) {
+  for (const NamedWidget& n : Names()) {
+    if (n.name == name) {
+      return &n;
+    }
+  }
+  return nullptr;
+}
+
+std::optional<QString> TextOf(const QWidget* w) {
+  if (const auto* label = qobject_cast<const QLabel*>(w)) {
+    return label->text();
+  }
+  if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
+    return edit->text();
+  }
+  if (const auto* list = qobject_cast<const QListWidget*>(w)) {
+    return list->currentItem() != nullptr ? list->currentItem()->text() : QString();
+  }
+  if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
+    return combo->currentText();
+  }
+  if (const auto* box = qobject_cast<const QTextEdit*>(w)) {
+    return box->toPlainText();
+  }
+  return std::nullopt;
+}
+
+std::optional<QStringList> ItemsOf(const QWidget* w) {
+  QStringList items;
+  if (const auto* list = qobject_cast<const QListWidget*>(w)) {
+    for (int i = 0; i < list->count(); ++i) {
+      items << list->item(i)->text();
+    }
+    return items;
+  }
+  if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
+    for (int i = 0; i < combo->count(); ++i) {
+      items << combo->itemText(i);
+    }
+    return items;
+  }
+  return std::nullopt;
+}
+
+// What a widget looks like now, for the message of a wait that timed out.
+QString Describe(const NamedWidget& named) {
+  const QWidget* w = named.find();
+  if (w == nullptr) {
+    return named.name + QStringLiteral(" is not loaded");
+  }
+  QString state = named.name + (w->isVisible() ? QStringLiteral(" is visible") : QStringLiteral(" is hidden"));
+  if (const std::optional<QString> text = TextOf(w)) {
+    state += QStringLiteral(", text \"%1\"").arg(*text);
+  }
+  if (const std::optional<QStringList> items = ItemsOf(w)) {
+    state += QStringLiteral(", items \"%1\"").arg(items->join(QStringLiteral("\", \"")));
+  }
+  return state;
+}
+
+QString PlayerReport() {
+  if (LocalPlayerIndex < 1) {
+    return QStringLiteral("no own player");
+  }
+  const Player& p = std::as_const(Players)(LocalPlayerIndex);
+  return QStringLiteral("%1 %2 %3 %4 %5")
+      .arg(GetPlayerMap(LocalPlayerIndex))
+      .arg(GetPlayerX(LocalPlayerIndex))
+      .arg(GetPlayerY(LocalPlayerIndex))
+      .arg(GetPlayerDir(LocalPlayerIndex))
+      .arg(p.Moving);
+}
+
+// --- Keys and the mouse -------------------------------------------------------------------------------------------
+
+// Where the keyboard's events go: the focus widget, or the active window when nothing in it has the focus.
+QWidget* KeyboardTarget() {
+  if (QWidget* focused = QApplication::focusWidget()) {
+    return focused;
+  }
+  return QApplication::activeWindow();
+}
+
+// The text a key press carries, as the keyboard gives it; the game reads Enter and Escape from it.
+QString KeyText(int key) {
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return QStringLiteral("\r");
+    case Qt::Key_Escape: return QStringLiteral("\x1b");
+    case Qt::Key_Backspace: return QStringLiteral("\b");
+    case Qt::Key_Tab: return QStringLiteral("\t");
+    case Qt::Key_Space: return QStringLiteral(" ");
+    default: break;
+  }
+  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) {
+    return QChar(key).toLower();
+  }
+  return {};
+}
+
+// Qt's key codes of the printable Latin-1 characters are the codes of their capitals.
+int KeyOfCharacter(QChar c) {
+  const char16_t upper = c.toUpper().unicode();
+  return upper < 0x100 && c.isPrint() ? static_cast<int>(upper) : static_cast<int>(Qt::Key_unknown);
+}
+
+bool SendKey(QEvent::Type type, int key, const QString& text, Qt::KeyboardModifiers modifiers) {
+  QWidget* target = KeyboardTarget();
+  if (target == nullptr) {
+    return false;
+  }
+  QKeyEvent event(type, key, modifiers, text);
+  QApplication::sendEvent(target, &event);
+  return true;
+}
+
+// Qt moves the focus on a press only for events that come from the window system; a click sent from here moves
+// it the same way: to the first widget from the one clicked up to its window that takes the focus by clicking.
+void GiveFocusAsAClickDoes(QWidget& clicked) {
+  for (QWidget* w = &clicked; w != nullptr; w = w->parentWidget()) {
+    if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) != 0) {
+      w->setFocus(Qt::MouseFocusReason);
+      return;
+    }
+    if (w->isWindow()) {
+      return;
+    }
+  }
+}
+
+void SendMouseButton(QWidget& w, QEvent::Type type, Qt::MouseButtons held) {
+  const QPointF local(w.width() / 2.0, w.height() / 2.0);
+  QMouseEvent event(type, local, w.mapTo(w.window(), local), w.mapToGlobal(local), Qt::LeftButton, held,
+                    Qt::NoModifier);
+  QApplication::sendEvent(&w, &event);
+}
+
+void Reply(QString text) {
+  text.replace(u'\n', u' ');
+  const QByteArray line = text.toUtf8() + '\n';
+  std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
+  std::fflush(stdout);
+}
+
+// The first `words` blank-separated words, then the rest of the text (possibly empty) as one more element.
+QStringList Split(QString text, int words) {
+  QStringList parts;
+  for (int i = 0; i < words; ++i) {
+    const qsizetype blank = text.indexOf(u' ');
+    parts << (blank < 0 ? text : text.left(blank));
+    text = blank < 0 ? QString() : text.mid(blank + 1);
+  }
+  parts << text;
+  return parts;
+}
+
+// --- The driver ---------------------------------------------------------------------------------------------------
+
+struct Condition {
+  std::function<bool()> holds;
+  std::function<QString()> describe;
+};
+
+class TestDriver final : public QObject {
+ public:
+  explicit TestDriver(QObject* parent)
+      : QObject(parent), input_(new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this)) {
+    connect(input_, &QSocketNotifier::activated, this, [this] { readInput(); });
+    poll_.setInterval(10);
+    connect(&poll_, &QTimer::timeout, this, [this] { checkWait(); });
+  }
+
+ private:
+  void readInput() {
+    char buffer[4096];
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+      return;
+    }
+    if (n <= 0) {
+      // The test has gone; the program goes on as it would without it.
+      input_->setEnabled(false);
+      return;
+    }
+    pending_.append(buffer, n);
+    for (qsizetype end = pending_.indexOf('\n'); end >= 0; end = pending_.indexOf('\n')) {
+      QByteArray line = pending_.left(end);
+      pending_.remove(0, end + 1);
+      if (line.endsWith('\r')) {
+        line.chop(1);
+      }
+      if (!line.isEmpty()) {
+        queue_.append(QString::fromUtf8(line));
+      }
+    }
+    schedule();
+  }
+
+  // Commands run from a queued call, never inside the notifier's signal: a click may run the rest of the
+  // program inside it, and the commands after it must still be read and run, nested.
+  void schedule() {
+    if (!scheduled_) {
+      scheduled_ = true;
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            scheduled_ = false;
+            runQueue();
+          },
+          Qt::QueuedConnection);
+    }
+  }
+
+  void runQueue() {
+    while (!waiting_ && !queue_.isEmpty()) {
+      execute(queue_.takeFirst());
+    }
+  }
+
+  void execute(const QString& line) {
+    const QStringList parts = Split(line, 1);
+    const QString& command = parts[0];
+    const QString& rest = parts[1];
+    if (command == u"click") {
+      click(rest);
+    } else if (command == u"type") {
+      type(rest);
+    } else if (command == u"key") {
+      key(rest);
+    } else if (command == u"wait") {
+      wait(rest);
+    } else if (command == u"player") {
+      Reply(LocalPlayerIndex < 1 ? QStringLiteral("error player: no own player")
+                                 : QStringLiteral("ok player ") + PlayerReport());
+    } else if (command == u"grab") {
+      grab(rest);
+    } else {
+      Reply(QStringLiteral("error %1: unknown command").arg(command));
+    }
+  }
+
+  void click(const QString& name) {
+    const NamedWidget* named = Find(name);
+    QWidget* w = named != nullptr ? named->find() : nullptr;
+    if (w == nullptr) {
+      Reply(QStringLiteral("error click: %1 is not there").arg(name));
+      return;
+    }
+    if (!w->isVisible() || !w->isEnabled()) {
+      Reply(QStringLiteral("error click: %1 cannot be clicked (%2)").arg(name, Describe(*named)));
+      return;
+    }
+    Reply(QStringLiteral("ok click ") + name);
+    const QPointer<QWidget> alive(w);
+    GiveFocusAsAClickDoes(*w);
+    SendMouseButton(*w, QEvent::MouseButtonPress, Qt::LeftButton);
+    if (QWidget* still = alive.data()) {
+      SendMouseButton(*still, QEvent::MouseButtonRelease, Qt::NoButton);
+    }
+  }
+
+  void type(const QString& text) {
+    for (const QChar c : text) {
+      const Qt::KeyboardModifiers modifiers = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+      if (!SendKey(QEvent::KeyPress, KeyOfCharacter(c), QString(c), modifiers) ||
+          !SendKey(QEvent::KeyRelease, KeyOfCharacter(c), QString(c), modifiers)) {
+        Reply(QStringLiteral("error type: no widget has the keyboard"));
+        return;
+      }
+    }
+    Reply(QStringLiteral("ok type"));
+  }
+
+  void key(const QString& rest) {
+    const QStringList parts = Split(rest, 1);
+    const QKeySequence sequence = QKeySequence::fromString(parts[1], QKeySequence::PortableText);
+    const int code = sequence.count() == 1 ? sequence[0].key() : Qt::Key_unknown;
+    const bool press = parts[0] == u"press";
+    if ((!press && parts[0] != u"release") || code == Qt::Key_unknown) {
+      Reply(QStringLiteral("error key: key press|release KEY, not \"%1\"").arg(rest));
+      return;
+    }
+    if (!SendKey(press ? QEvent::KeyPress : QEvent::KeyRelease, code, KeyText(code), Qt::NoModifier)) {
+      Reply(QStringLiteral("error key: no widget has the keyboard"));
+      return;
+    }
+    Reply(QStringLiteral("ok key ") + rest);
+  }
+
+  void grab(const QString& rest) {
+    const QStringList parts = Split(rest, 1);
+    const NamedWidget* named = Find(parts[0]);
+    QWidget* w = named != nullptr ? named->find() : nullptr;
+    if (w == nullptr || parts[1].isEmpty()) {
+      Reply(QStringLiteral("error grab: grab NAME PATH of a loaded window or control"));
+      return;
+    }
+    Reply(w->grab().save(parts[1], "PNG") ? QStringLiteral("ok grab ") + parts[1]
+                                          : QStringLiteral("error grab: cannot write ") + parts[1]);
+  }
+
+  void wait(const QString& rest) {
+    const QStringList parts = Split(rest, 1);
+    bool isNumber = false;
+    const int ms = parts[0].toInt(&isNumber);
+    QString error;
+    std::optional<Condition> condition = isNumber && ms >= 0 ? ParseCondition(parts[1], error) : std::nullopt;
+    if (!condition) {
+      Reply(QStringLiteral("error wait: %1").arg(error.isEmpty() ? QStringLiteral("wait MS CONDITION") : error));
+      return;
+    }
+    condition_ = std::move(*condition);
+    conditionText_ = parts[1];
+    deadline_ = QDeadlineTimer(ms);
+    waiting_ = true;
+    checkWait();
+    if (waiting_) {
+      poll_.start();
+    }
+  }
+
+  void checkWait() {
+    if (condition_.holds()) {
+      finishWait(QStringLiteral("ok wait ") + conditionText_);
+    } else if (deadline_.hasExpired()) {
+      finishWait(QStringLiteral("error wait %1: timed out; %2").arg(conditionText_, condition_.describe()));
+    }
+  }
+
+  void finishWait(const QString& reply) {
+    poll_.stop();
+    waiting_ = false;
+    Reply(reply);
+    schedule();
+  }
+
+  static std::optional<Condition> ParseCondition(const QString& text, QString& error) {
+    const QStringList head = Split(text, 1);
+    const QString& kind = head[0];
+    if (kind == u"ingame") {
+      return Condition{[] { return IsInGame && !IsMapLoading && LocalPlayerIndex >= 1; },
+                       [] { return QStringLiteral("player ") + PlayerReport(); }};
+    }
+    if (kind == u"standing") {
+      return Condition{[] {
+                         if (LocalPlayerIndex < 1) {
+                           return false;
+                         }
+                         const Player& p = std::as_const(Players)(LocalPlayerIndex);
+                         return p.Moving == 0 && p.XOffset == 0 && p.YOffset == 0;
+                       },
+                       [] { return QStringLiteral("player ") + PlayerReport(); }};
+    }
+    if (kind == u"tile") {
+      const QStringList xy = Split(head[1], 2);
+      bool xOk = false;
+      bool yOk = false;
+      const int x = xy[0].toInt(&xOk);
+      const int y = xy[1].toInt(&yOk);
+      if (!xOk || !yOk || !xy[2].isEmpty()) {
+        error = QStringLiteral("tile X Y");
+        return std::nullopt;
+      }
+      return Condition{[x, y] {
+                         return LocalPlayerIndex >= 1 && GetPlayerX(LocalPlayerIndex) == x &&
+                                GetPlayerY(LocalPlayerIndex) == y;
+                       },
+                       [] { return QStringLiteral("player ") + PlayerReport(); }};
+    }
+
+    // The rest name a window or control.
+    const QStringList parts = Split(head[1], 1);
+    const NamedWidget* found = Find(parts[0]);
+    if (found == nullptr) {
+      error = QStringLiteral("no window or control named \"%1\"").arg(parts[0]);
+      return std::nullopt;
+    }
+    const NamedWidget named = *found;
+    const QString argument = parts[1];
+    const auto describe = [named] { return Describe(named); };
+    if (kind == u"visible" || kind == u"hidden") {
+      const bool visible = kind == u"visible";
+      return Condition{[named, visible] {
+                         const QWidget* w = named.find();
+                         return (w != nullptr && w->isVisible()) == visible;
+                       },
+                       describe};
+    }
+    if (kind == u"text") {
+      return Condition{[named, argument] {
+                         const QWidget* w = named.find();
+                         return w != nullptr && TextOf(w) == argument;
+                       },
+                       describe};
+    }
+    if (kind == u"listcount" || kind == u"listitem") {
+      const QStringList numbered = Split(argument, 1);
+      bool isNumber = false;
+      const int n = numbered[0].toInt(&isNumber);
+      if (!isNumber || n < 0 || (kind == u"listcount" && !numbered[1].isEmpty())) {
+        error = QStringLiteral("listcount NAME N, or listitem NAME INDEX TEXT");
+        return std::nullopt;
+      }
+      const bool count = kind == u"listcount";
+      const QString item = numbered[1];
+      return Condition{[named, count, n, item] {
+                         const QWidget* w = named.find();
+                         const std::optional<QStringList> items = w != nullptr ? ItemsOf(w) : std::nullopt;
+                         return items && (count ? items->size() == n : n < items->size() && items->at(n) == item);
+                       },
+                       describe};
+    }
+    error = QStringLiteral("unknown condition \"%1\"").arg(kind);
+    return std::nullopt;
+  }
+
+  QSocketNotifier* input_;
+  QByteArray pending_;
+  QStringList queue_;
+  bool scheduled_ = false;
+
+  // The wait in progress.
+  bool waiting_ = false;
+  Condition condition_;
+  QString conditionText_;
+  QDeadlineTimer deadline_;
+  QTimer poll_;
+};
+
+}  // namespace
+
+void InstallTestDriverIfRequested() {
+  if (qEnvironmentVariableIsSet("AMBERFALL_TEST_DRIVER") && QApplication::instance() != nullptr) {
+    new TestDriver(QApplication::instance());
+  }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+// A remote control of the running program for the end-to-end test, and nothing else. It exists only when the
+// environment variable AMBERFALL_TEST_DRIVER is set (to any value): it then reads one command per line from
+// standard input and answers each with one line on standard output, "ok <command> ..." or
+// "error <command>: <reason>". Without the variable nothing is installed and the program behaves as always.
+//
+// Commands run one after the other, in the order they arrive; a test may send several at once, and a wait holds
+// the ones after it back until it ends. Names are a window ("frmSendGetData") or one of its controls
+// ("frmSendGetData.picConnect"); a window that is not loaded is never loaded by a command.
+//
+//   click NAME               left button pressed and released at the control's centre (it must be visible and
+//                            enabled), the focus moved as a click moves it; answered before the click is
+//                            delivered, since a click may run the rest of the program inside it
+//   type TEXT                each character pressed and released on the widget that has the focus
+//   key press|release KEY    one key on the widget that has the focus; KEY as Qt names keys ("Right", "Return")
+//   wait MS CONDITION        answers once the condition holds, or with an error after MS milliseconds:
+//                              visible NAME | hidden NAME | text NAME TEXT | listcount NAME N |
+//                              listitem NAME INDEX TEXT | ingame (in the game, its map loaded) |
+//                              tile X Y (the own player's) | standing (the own player's step has ended)
+//   player                   "ok player MAP X Y DIR MOVING" of the own player
+//   grab NAME PATH           the window or control as a PNG file
+//
+// Keys and clicks are real Qt events delivered with QApplication::sendEvent, so the application's key filter
+// and the windows' key previews see them as they see the keyboard and the mouse.
+
+// Installs the driver when AMBERFALL_TEST_DRIVER is set; call after the application object exists.
+void InstallTestDriverIfRequested();

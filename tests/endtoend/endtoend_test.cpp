@@ -1,0 +1,362 @@
+// The real program against the test server, as a player meets it: the updater fetches its file from the update
+// web server, "Abrir Juego", a new account logs in, makes a character and enters the village, walks three steps
+// with the arrow keys and says a line. The program is driven through its test driver (AMBERFALL_TEST_DRIVER);
+// a relay between it and the game server keeps every byte it sends. When the server goes away, the program must
+// end by itself.
+//
+// With AMBERFALL_SCREENSHOTS naming a folder, the login window and the game view are saved there.
+#include "platform/eventpump.h"
+#include "platform/inifile.h"
+#include "testfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <list>
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace {
+
+// Bounds that keep a broken program from hanging the test, generous for a loaded machine and the sanitizers;
+// every wait ends as soon as what it waits for has happened.
+constexpr int kWaitMs = 60'000;
+constexpr std::uint32_t kStartMs = 60'000;
+// The program notices the closed connection in its next frame and ends at once.
+constexpr std::uint32_t kEndMs = 30'000;
+
+// Between the program and the game server: passes every byte both ways and keeps what the program sent, one
+// record per connection. The server closing a connection closes the program's side too, once what the server
+// sent before has been passed on.
+class RecordingRelay : public QObject {
+ public:
+  explicit RecordingRelay(quint16 serverPort) : serverPort_(serverPort) {
+    connect(&listener_, &QTcpServer::newConnection, this, [this] { accept(); });
+    listener_.listen(QHostAddress::LocalHost, 0);
+  }
+
+  ~RecordingRelay() override {
+    listener_.close();
+    for (Link& link : links_) {
+      link.client->disconnect(this);
+      link.server->disconnect(this);
+    }
+  }
+
+  RecordingRelay(const RecordingRelay&) = delete;
+  RecordingRelay& operator=(const RecordingRelay&) = delete;
+
+  quint16 port() const { return listener_.serverPort(); }
+
+  // What the program sent on each connection, in the order the connections were made.
+  QList<QByteArray> sent() const {
+    QList<QByteArray> all;
+    for (const Link& link : links_) {
+      all << link.sent;
+    }
+    return all;
+  }
+
+ private:
+  struct Link {
+    QTcpSocket* client = nullptr;
+    QTcpSocket* server = nullptr;
+    QByteArray sent;
+    QByteArray early;  // sent before the server's side was connected
+  };
+
+  void accept() {
+    while (QTcpSocket* client = listener_.nextPendingConnection()) {
+      Link& link = links_.emplace_back();
+      link.client = client;
+      link.server = new QTcpSocket(this);
+      Link* l = &link;
+      connect(client, &QTcpSocket::readyRead, this, [l] {
+        const QByteArray bytes = l->client->readAll();
+        l->sent += bytes;
+        if (l->server->state() == QAbstractSocket::ConnectedState) {
+          l->server->write(bytes);
+        } else {
+          l->early += bytes;
+        }
+      });
+      connect(l->server, &QTcpSocket::connected, this, [l] {
+        l->server->write(l->early);
+        l->early.clear();
+      });
+      connect(l->server, &QTcpSocket::readyRead, this, [l] { l->client->write(l->server->readAll()); });
+      connect(l->server, &QTcpSocket::disconnected, this, [l] { l->client->disconnectFromHost(); });
+      connect(l->server, &QTcpSocket::errorOccurred, this, [l] {
+        if (l->server->state() == QAbstractSocket::UnconnectedState) {
+          l->client->disconnectFromHost();
+        }
+      });
+      connect(client, &QTcpSocket::disconnected, this, [l] { l->server->disconnectFromHost(); });
+      l->server->connectToHost(QHostAddress::LocalHost, serverPort_);
+    }
+  }
+
+  QTcpServer listener_;
+  quint16 serverPort_;
+  std::list<Link> links_;  // a list, so that the lambdas' pointers stay valid as links are added
+};
+
+// The program under its test driver: commands go to its standard input, one answer per command comes back.
+class DrivenProgram {
+ public:
+  DrivenProgram() {
+    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    process_.setReadChannel(QProcess::StandardOutput);
+    QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] { readReplies(); });
+    QObject::connect(&process_, &QProcess::readyReadStandardError,
+                     [this] { errors_ += process_.readAllStandardError(); });
+  }
+
+  ~DrivenProgram() {
+    if (process_.state() != QProcess::NotRunning) {
+      process_.kill();
+      process_.waitForFinished(5000);
+    }
+  }
+
+  DrivenProgram(const DrivenProgram&) = delete;
+  DrivenProgram& operator=(const DrivenProgram&) = delete;
+
+  void start(const QString& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("AMBERFALL_HOME"), home);
+    env.insert(QStringLiteral("AMBERFALL_TEST_DRIVER"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    process_.setProcessEnvironment(env);
+    process_.start(QStringLiteral(AMBERFALL_CLIENT), QStringList{});
+  }
+
+  // Sends the commands at once and waits for an answer to each; a failure names the first command that was not
+  // answered "ok".
+  ::testing::AssertionResult run(const QStringList& commands) {
+    const qsizetype first = replies_.size();
+    for (const QString& command : commands) {
+      process_.write(command.toUtf8() + '\n');
+    }
+    const auto answered = [&] { return replies_.size() >= first + commands.size(); };
+    platform::WaitUntil([&] { return answered() || process_.state() == QProcess::NotRunning; },
+                        static_cast<std::uint32_t>(kWaitMs) * static_cast<std::uint32_t>(commands.size() + 1));
+    for (qsizetype i = 0; i < commands.size(); ++i) {
+      const QString reply = replies_.value(first + i);
+      if (!reply.startsWith(u"ok")) {
+        return ::testing::AssertionFailure()
+               << "\"" << commands[i].toStdString() << "\" was answered \"" << reply.toStdString() << "\""
+               << (process_.state() == QProcess::NotRunning ? " (the program has ended)" : "")
+               << "\nprogram's errors:\n"
+               << errors_.toStdString();
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  // The last answer, for the commands that report something.
+  QString lastReply() const { return replies_.value(replies_.size() - 1); }
+
+  bool waitForEnd(std::uint32_t ms) {
+    return platform::WaitUntil([this] { return process_.state() == QProcess::NotRunning; }, ms);
+  }
+  QProcess::ExitStatus exitStatus() const { return process_.exitStatus(); }
+  int exitCode() const { return process_.exitCode(); }
+  QByteArray errors() const { return errors_; }
+
+ private:
+  void readReplies() {
+    while (process_.canReadLine()) {
+      const QString line = QString::fromUtf8(process_.readLine()).trimmed();
+      // The driver's answers; anything else the program prints is not for the test.
+      if (line.startsWith(u"ok") || line.startsWith(u"error")) {
+        replies_ << line;
+      }
+    }
+  }
+
+  QProcess process_;
+  QStringList replies_;
+  QByteArray errors_;
+};
+
+// The framed messages of a recorded connection, each with its terminator; bytes after the last terminator are
+// kept as one more element, so that nothing recorded escapes the comparison.
+QList<QByteArray> Messages(const QByteArray& bytes) {
+  QList<QByteArray> messages;
+  qsizetype start = 0;
+  for (qsizetype end = bytes.indexOf('\xED'); end >= 0; end = bytes.indexOf('\xED', start)) {
+    messages << bytes.mid(start, end + 1 - start);
+    start = end + 1;
+  }
+  if (start < bytes.size()) {
+    messages << bytes.mid(start);
+  }
+  return messages;
+}
+
+QByteArray Framed(std::initializer_list<const char*> nameAndFields) {
+  QByteArray message;
+  for (const char* part : nameAndFields) {
+    message += part;
+    message += '\0';
+  }
+  return message + '\xED';
+}
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.addGameData();
+    // The updater must fetch this file itself.
+    ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("Music/Town.mid"))));
+    shots = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
+
+    // The update web server's port 0 would switch it off, so it gets a port that was free a moment ago; another
+    // program taking it meanwhile is met by trying again.
+    QRegularExpressionMatch match;
+    QByteArray log;
+    for (int attempt = 0; attempt < 3 && !match.hasMatch(); ++attempt) {
+      match = StartServer(FreePort(), log);
+    }
+    ASSERT_TRUE(match.hasMatch()) << "the test server did not start: " << log.toStdString();
+
+    relay = std::make_unique<RecordingRelay>(static_cast<quint16>(match.captured(1).toUInt()));
+    ASSERT_NE(relay->port(), 0);
+    folder.write(QStringLiteral("config.ini"), QStringLiteral("[IPCONFIG]\r\nIP=127.0.0.1\r\nPORT=%1\r\n"
+                                                              "[CLIENTID]\r\nText1=uno\r\nText2=dos\r\n"
+                                                              "Text3=tres\r\nText4=4444\r\n")
+                                                   .arg(relay->port())
+                                                   .toLatin1());
+  }
+
+  void TearDown() override {
+    if (server.state() != QProcess::NotRunning) {
+      server.kill();
+      server.waitForFinished(5000);
+    }
+  }
+
+  static quint16 FreePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+  }
+
+  // The test server's start line, with the game server's port as its first capture; no match when it did not
+  // start.
+  QRegularExpressionMatch StartServer(quint16 httpPort, QByteArray& log) {
+    server.setProcessChannelMode(QProcess::SeparateChannels);
+    server.start(QStringLiteral(AMBERFALL_TESTSERVER),
+                 {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--http-port"),
+                  QString::number(httpPort), QStringLiteral("--gamedata"), qEnvironmentVariable("AMBERFALL_GAMEDATA"),
+                  // NPCs that stand still never block the walk.
+                  QStringLiteral("--npc-step-ms"), QStringLiteral("0"), QStringLiteral("--wait-for-button")});
+    const QRegularExpression started(
+        QStringLiteral("game server on 127\\.0\\.0\\.1:(\\d+); updates on port %1 ").arg(httpPort));
+    QRegularExpressionMatch match;
+    log.clear();
+    platform::WaitUntil(
+        [&] {
+          log += server.readAllStandardOutput();
+          match = started.match(QString::fromUtf8(log));
+          return match.hasMatch() || server.state() == QProcess::NotRunning;
+        },
+        kStartMs);
+    if (!match.hasMatch()) {
+      server.kill();
+      server.waitForFinished(5000);
+    }
+    return match;
+  }
+
+  // The driver's "grab", only when screenshots are asked for.
+  QStringList Grab(const char* window, const char* file) const {
+    if (shots.isEmpty()) {
+      return {};
+    }
+    return {QStringLiteral("grab %1 %2/%3").arg(QLatin1StringView(window), shots, QLatin1StringView(file))};
+  }
+
+  TestFolder folder;
+  QString shots;
+  QProcess server;
+  std::unique_ptr<RecordingRelay> relay;
+  DrivenProgram program;
+};
+
+QString Wait(const QString& condition) { return QStringLiteral("wait %1 %2").arg(kWaitMs).arg(condition); }
+
+TEST_F(EndToEnd, ANewPlayerEntersWalksThreeStepsSaysALineAndTheProgramEndsWithTheServer) {
+  program.start(folder.path());
+
+  // The update pass runs against the update web server, then waits for the button.
+  ASSERT_TRUE(program.run({Wait("visible frmUpdater.Command1")}));
+  QFile served(qEnvironmentVariable("AMBERFALL_GAMEDATA") + QStringLiteral("/Music/Town.mid"));
+  ASSERT_TRUE(served.open(QIODevice::ReadOnly));
+  EXPECT_EQ(folder.read(QStringLiteral("Music/Town.mid")), served.readAll());
+  EXPECT_EQ(platform::ini::ReadString(folder.file(QStringLiteral("UpdaterInfo.ini")), "Music\\Town.mid", "Version"),
+            QStringLiteral("1"));
+
+  ASSERT_TRUE(program.run({"click frmUpdater.Command1", Wait("visible frmSendGetData.Picture1"),
+                           Wait("text frmSendGetData.lblss Online")}));
+
+  // A name and a password typed into the login panel; the server makes the account on first login.
+  ASSERT_TRUE(program.run(QStringList{"click frmSendGetData.picLogin", Wait("visible frmSendGetData.Picture2"),
+                                      "click frmSendGetData.txtName", "type Viajero",
+                                      "click frmSendGetData.txtPassword", "type secreto",
+                                      Wait("text frmSendGetData.txtPassword secreto")} +
+                          Grab("frmSendGetData", "login.png")));
+  ASSERT_TRUE(program.run({"click frmSendGetData.picConnect", Wait("listcount frmSendGetData.lstChars 3"),
+                           Wait("listitem frmSendGetData.lstChars 0 Vacio")}));
+
+  // A character in the empty first slot.
+  ASSERT_TRUE(program.run({"click frmSendGetData.picNewChar", Wait("visible frmNewChar"),
+                           Wait("listcount frmNewChar.cmbClass 3"), "click frmNewChar.txtName", "type Anita",
+                           "click frmNewChar.optFemale", "click frmNewChar.picAddChar",
+                           Wait("listitem frmSendGetData.lstChars 0 Anita nivel 1 Guerrero")}));
+
+  ASSERT_TRUE(program.run({"click frmSendGetData.picUseChar", Wait("ingame"), Wait("visible frmSolvane")}));
+  ASSERT_TRUE(program.run({"player"}));
+  ASSERT_EQ(program.lastReply(), QStringLiteral("ok player 1 5 5 1 0"));  // the village, facing down
+
+  // Three steps to the right: each key is held until its step has begun and let go before the next could.
+  bool walked = true;
+  for (int x = 6; x <= 8 && walked; ++x) {
+    walked = program.run({"key press Right", Wait(QStringLiteral("tile %1 5").arg(x)), "key release Right",
+                          Wait("standing")});
+    EXPECT_TRUE(walked) << "step " << x - 5;
+  }
+  EXPECT_TRUE(program.run(Grab("frmSolvane.picScreen", "game.png")));
+  EXPECT_TRUE(program.run({"type Hola a todos", "key press Return", "key release Return"}));
+
+  const QByteArray said = Framed({"saymsg", "Hola a todos"});
+  platform::WaitUntil([&] { return relay->sent().value(1).endsWith(said); }, kWaitMs);
+
+  // The server goes; the program sees its connection end and ends by itself.
+  server.kill();
+  ASSERT_TRUE(server.waitForFinished(kWaitMs));
+  ASSERT_TRUE(program.waitForEnd(kEndMs)) << "the program did not end after the server went";
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.errors().toStdString();
+  EXPECT_EQ(program.exitCode(), 0) << program.errors().toStdString();
+
+  // Every byte the program sent: the question for the updater on the first connection; the login (the version
+  // and the identification texts of config.ini), the class list, the new character (female, the first class,
+  // slot 1), entering with it, the map it does not hold, three walking steps to the right and the line.
+  const QList<QByteArray> sent = relay->sent();
+  ASSERT_EQ(sent.size(), 2);
+  EXPECT_EQ(Messages(sent[0]), QList<QByteArray>{Framed({"getupdaterserver"})});
+  const QByteArray step = Framed({"playermove", "3", "1"});
+  EXPECT_EQ(Messages(sent[1]),
+            (QList<QByteArray>{
+                Framed({"logination", "Viajero", "secreto", "3", "1", "141", "uno", "dos", "tres", "4444"}),
+                Framed({"gatglasses"}), Framed({"addachara", "Anita", "1", "0", "1"}), Framed({"usagakarim", "1"}),
+                Framed({"needmap", "yes"}), step, step, step, said}));
+}
+
+}  // namespace
