@@ -17,6 +17,9 @@
 
 #include <QKeyEvent>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 constexpr std::int32_t kEnterCharacter = 13;
@@ -28,7 +31,11 @@ frmSolvane::frmSolvane() {
   Socket = new platform::Winsock(this);
   connect(Socket, &platform::Winsock::dataArrival, this, &frmSolvane::Socket_DataArrival);
   txtChat = new platform::RichTextBox(this);
-  chkAutoScroll = new platform::CheckBox(QStringLiteral("Auto Scroll en el chat"), this);
+  txtChat->setGeometry(192, 544, 590, 49);
+  picOptions = new platform::PictureBox(this);
+  picOptions->setGeometry(624, 48, 155, 403);
+  picOptions->hide();
+  chkAutoScroll = new platform::CheckBox(QStringLiteral("Auto Scroll en el chat"), picOptions);
   chkAutoScroll->setValue(1);
   picItems = new platform::PictureBox(this);
   picItems->hide();
@@ -122,7 +129,7 @@ void frmSolvane::picScreen_MouseDown(int button, int x, int y) {
 
 void frmSolvane::buildOptionSwitches() {
   const auto make = [this](const char* caption) {
-    auto* box = new platform::CheckBox(QString::fromUtf8(caption), this);
+    auto* box = new platform::CheckBox(QString::fromUtf8(caption), picOptions);
     box->setValue(1);
     return box;
   };
@@ -135,6 +142,24 @@ void frmSolvane::buildOptionSwitches() {
   chkplayerdamage = make("Puntos de Daño");
   chkmusic = make("Musica");
   chksound = make("Sonidos");
+  // The panel's four groups, each under its heading.
+  const std::pair<const char*, std::vector<platform::CheckBox*>> groups[] = {
+      {"Opciones del Jugador", {chkplayername, chkplayerdamage, chkplayerbar}},
+      {"Opciones de los NPC", {chknpcname, chknpcdamage, chknpcbar}},
+      {"Sonido y Musica", {chkmusic, chksound}},
+      {"Opciones del Chat", {chkbubblebar, chkAutoScroll}},
+  };
+  int y = 8;
+  for (const auto& [heading, boxes] : groups) {
+    auto* label = new platform::Label(QString::fromUtf8(heading), picOptions);
+    label->setGeometry(8, y, 139, 16);
+    y += 18;
+    for (platform::CheckBox* box : boxes) {
+      box->setGeometry(16, y, 131, 18);
+      y += 20;
+    }
+    y += 8;
+  }
   // Connected once all boxes stand at their designed value, so that only real changes are written.
   for (const OptionSwitch& option : optionSwitches()) {
     connect(option.box, &platform::CheckBox::click, this, [option] {

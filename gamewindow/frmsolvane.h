@@ -39,7 +39,8 @@ class frmSolvane : public platform::LoadedForm<frmSolvane, platform::PictureBox>
   // Registers what the lower layers reach of this window: the socket, the chat box and the login screens' part.
   static void RegisterServices();
 
-  // The option boxes; each writes its key when its value changes.
+  // The options panel (hidden at first) and its boxes; each box writes its key when its value changes.
+  platform::PictureBox* picOptions;
   platform::CheckBox* chkbubblebar;
   platform::CheckBox* chknpcbar;
   platform::CheckBox* chknpcname;
