@@ -120,6 +120,12 @@ void DrawPlayerHalf(std::int32_t i, Half half) {
   if (i == LocalPlayerIndex) {
     x = std::int64_t{OwnScreenX} + ViewMargin;
     y = std::int64_t{OwnScreenY} + ViewMargin - (upper ? kHalfHeight : 0);
+    // Cut like everyone else's: on a map without margin the own head would otherwise vanish for the whole step
+    // onto row 0.
+    if (upper) {
+      cut = TopCut(y);
+      y += cut;
+    }
   } else {
     x = ViewShiftedX(std::int64_t{32} * p.X + ViewMargin + p.XOffset);
     std::int64_t y0 = std::int64_t{32} * p.Y + ViewMargin + p.YOffset - (upper ? kHalfHeight : 0);

@@ -515,6 +515,14 @@ TEST_F(Characters, AnUpperHalfStickingOutAtTheTopIsCutThereUnlessItIsWhollyAbove
     }
     EXPECT_EQ(Draw([&] { c.isNpc ? DrawNpcUpper(kNpcSlot) : DrawPlayerUpper(kOther); }), c.expected) << c.what;
   }
+  // The own player, placed by the camera, loses the same rows while it steps onto row 0.
+  SetPlayerSprite(1, 1);
+  SetPlayerDir(1, DIR_DOWN);
+  OwnScreenX = 64;
+  OwnScreenY = 10;
+  EXPECT_EQ(Draw([] { DrawPlayerUpper(1); }), Copied(kSprites, 96, 64 + 22, 64, 0, 32, 10));
+  OwnScreenY = 0;
+  EXPECT_EQ(Draw([] { DrawPlayerUpper(1); }), Nothing());
 }
 
 TEST_F(Characters, ABigNpcIsCentredOnItsTileAndLosesAQuarterAtTheMapsSideEdges) {
