@@ -48,6 +48,15 @@ void SetTile(int x, int y, Byte type, std::int32_t p1, std::int32_t p2, std::int
   t.Param3 = p3;
 }
 
+// Player i on map `map` at tile (11, 10), the one ahead in these tests; an empty name leaves the slot offline.
+void PlayerAhead(std::int32_t i, const char* name, std::int32_t map, std::int32_t highIndex) {
+  SetPlayerName(i, QString::fromLatin1(name));
+  SetPlayerMap(i, map);
+  Players(i).X = 11;
+  Players(i).Y = 10;
+  HighPlayerIndex = highIndex;
+}
+
 NpcInstance NpcAt(std::int32_t num, Byte x, Byte y) {
   NpcInstance npc;
   npc.Num = num;
@@ -179,11 +188,7 @@ TEST_F(MovementTest, TheStepCheckTestsTheTileAheadInOrder) {
        [] {
          SetTile(11, 10, TILE_TYPE_CBLOCK, 2, 5, 1);
          SetPlayerClass(1, 5);
-         SetPlayerName(2, QStringLiteral("Beto"));
-         SetPlayerMap(2, 1);
-         Players(2).X = 11;
-         Players(2).Y = 10;
-         HighPlayerIndex = 2;
+         PlayerAhead(2, "Beto", 1, 2);
        },
        true},
       {"a class block whose empty parameter names class 0",
@@ -192,46 +197,11 @@ TEST_F(MovementTest, TheStepCheckTestsTheTileAheadInOrder) {
          SetPlayerClass(1, 0);
        },
        true},
-      {"another player",
-       [] {
-         SetPlayerName(2, QStringLiteral("Beto"));
-         SetPlayerMap(2, 1);
-         Players(2).X = 11;
-         Players(2).Y = 10;
-         HighPlayerIndex = 2;
-       },
-       false},
-      {"a player there on another map",
-       [] {
-         SetPlayerName(2, QStringLiteral("Beto"));
-         SetPlayerMap(2, 2);
-         Players(2).X = 11;
-         Players(2).Y = 10;
-         HighPlayerIndex = 2;
-       },
-       true},
-      {"an offline slot there",
-       [] {
-         SetPlayerMap(2, 1);
-         Players(2).X = 11;
-         Players(2).Y = 10;
-         HighPlayerIndex = 2;
-       },
-       true},
-      {"a player count past the table",
-       [] {
-         SetPlayerName(5, QStringLiteral("Eva"));
-         SetPlayerMap(5, 1);
-         Players(5).X = 11;
-         Players(5).Y = 10;
-         HighPlayerIndex = 1000;
-       },
-       false},
-      {"a map NPC",
-       [] {
-         MapNpcs(15) = NpcAt(2, 11, 10);
-       },
-       false},
+      {"another player", [] { PlayerAhead(2, "Beto", 1, 2); }, false},
+      {"a player there on another map", [] { PlayerAhead(2, "Beto", 2, 2); }, true},
+      {"an offline slot there", [] { PlayerAhead(2, "", 1, 2); }, true},
+      {"a player count past the table", [] { PlayerAhead(5, "Eva", 1, 1000); }, false},
+      {"a map NPC", [] { MapNpcs(15) = NpcAt(2, 11, 10); }, false},
       {"an empty map NPC slot", [] { MapNpcs(3) = NpcAt(0, 11, 10); }, true},
       {"a spawn-tile NPC",
        [] {
