@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <tuple>
 #include <utility>
 
@@ -23,6 +22,7 @@ constexpr std::int16_t kWalkPixels = 4;
 constexpr std::int16_t kRunPixels = 8;
 
 struct Step {
+  int key;
   Direction dir;
   bool* held;
   std::int32_t dx;
@@ -30,15 +30,10 @@ struct Step {
 };
 
 // In the order the held flags are looked at.
-Step Steps(std::size_t index) {
-  const Step steps[] = {{DIR_UP, &KeyUpHeld, 0, -1},
-                        {DIR_DOWN, &KeyDownHeld, 0, 1},
-                        {DIR_LEFT, &KeyLeftHeld, -1, 0},
-                        {DIR_RIGHT, &KeyRightHeld, 1, 0}};
-  return steps[index];
-}
-
-constexpr std::size_t kStepCount = 4;
+constexpr Step kSteps[] = {{platform::VK_UP, DIR_UP, &KeyUpHeld, 0, -1},
+                           {platform::VK_DOWN, DIR_DOWN, &KeyDownHeld, 0, 1},
+                           {platform::VK_LEFT, DIR_LEFT, &KeyLeftHeld, -1, 0},
+                           {platform::VK_RIGHT, DIR_RIGHT, &KeyRightHeld, 1, 0}};
 
 // Looked up afresh at each use: every send lets events run, and a message may replace the tables meanwhile.
 Player& Own() { return Players(LocalPlayerIndex); }
@@ -159,18 +154,17 @@ void HandleGameKey(std::int32_t isDown, std::int32_t key) {
     default:
       break;
   }
-  const int arrows[] = {platform::VK_UP, platform::VK_DOWN, platform::VK_LEFT, platform::VK_RIGHT};
-  for (std::size_t k = 0; k < kStepCount; ++k) {
-    if (key != arrows[k]) {
+  for (const Step& step : kSteps) {
+    if (key != step.key) {
       continue;
     }
     if (press) {
       // One direction at a time: the latest pressed arrow wins.
-      for (std::size_t other = 0; other < kStepCount; ++other) {
-        *Steps(other).held = false;
+      for (const Step& other : kSteps) {
+        *other.held = false;
       }
     }
-    *Steps(k).held = press;
+    *step.held = press;
     return;
   }
 }
@@ -189,8 +183,7 @@ bool MoveAllowed() {
     Own().JustCast = 0;
   }
   const Byte previous = GetPlayerDir(LocalPlayerIndex);
-  for (std::size_t k = 0; k < kStepCount; ++k) {
-    const Step step = Steps(k);
+  for (const Step& step : kSteps) {
     if (!*step.held) {
       continue;
     }
