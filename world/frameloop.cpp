@@ -68,15 +68,6 @@ void Note(const char* routine, std::initializer_list<std::int32_t> args = {}) {
 // Looked up afresh at each use: an event handled inside the frame may replace the tables or move the player.
 const Map& CurrentMap() { return std::as_const(MapRecords)(GetPlayerMap(LocalPlayerIndex)); }
 
-// The last player index a loop may visit: a count from the server never runs past the table.
-std::int32_t LastPlayer(std::int64_t count) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(count, 0, Players.last()));
-}
-
-bool IsShownPlayer(std::int32_t i) {
-  return GetPlayerMap(i) == GetPlayerMap(LocalPlayerIndex) && IsPlayerOnline(i);
-}
-
 template <typename Routine>
 void ForEveryTile(Routine&& routine) {
   for (std::int32_t y = 0; y <= MaxMapY; ++y) {
@@ -241,6 +232,14 @@ void DrawPasses() {
 }
 
 }  // namespace
+
+std::int32_t LastPlayer(std::int64_t count) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(count, 0, Players.last()));
+}
+
+bool IsShownPlayer(std::int32_t i) {
+  return GetPlayerMap(i) == GetPlayerMap(LocalPlayerIndex) && IsPlayerOnline(i);
+}
 
 // On any map; the banner bobs between two and three pixels.
 void DrawLevelUpBanners() {

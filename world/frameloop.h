@@ -23,6 +23,11 @@ extern std::int32_t FramesPerSecond;
 // The back buffer's device context while the frame's texts are drawn; null otherwise.
 extern platform::Surface* TextDC;
 
+// The last player index a loop over players may visit: a count from the server never runs past the table.
+std::int32_t LastPlayer(std::int64_t count);
+// Whether player i is online on the own player's map, and so drawn.
+bool IsShownPlayer(std::int32_t i);
+
 // At most one frame per this many milliseconds.
 constexpr std::uint32_t kFrameMs = 35;
 

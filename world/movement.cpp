@@ -7,6 +7,7 @@
 #include "platform/keystate.h"
 #include "platform/tickcount.h"
 #include "world/characters.h"
+#include "world/frameloop.h"
 #include "world/spawnnpcs.h"
 
 #include <algorithm>
@@ -49,14 +50,9 @@ std::int32_t Neighbour(const Map& map, Direction dir) {
   return 0;
 }
 
-// A count from the server never runs a loop past the table.
-std::int32_t LastPlayer() {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(HighPlayerIndex, 0, Players.last()));
-}
-
 bool PlayerStandsOn(std::int64_t x, std::int64_t y) {
   const std::int32_t ownMap = GetPlayerMap(LocalPlayerIndex);
-  for (std::int32_t i = 1; i <= LastPlayer(); ++i) {
+  for (std::int32_t i = 1; i <= LastPlayer(HighPlayerIndex); ++i) {
     if (IsPlayerOnline(i) && GetPlayerMap(i) == ownMap && GetPlayerX(i) == x && GetPlayerY(i) == y) {
       return true;
     }

@@ -7,19 +7,9 @@
 #include "world/characters.h"
 #include "world/frameloop.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace {
-
-// The last player index a loop may visit: a count from the server never runs past the table.
-std::int32_t LastPlayer(std::int64_t count) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(count, 0, Players.last()));
-}
-
-bool IsShownPlayer(std::int32_t i) {
-  return GetPlayerMap(i) == GetPlayerMap(LocalPlayerIndex) && IsPlayerOnline(i);
-}
 
 // The guild goes first: the name's title, drawn after it, lies over the guild's lower rows.
 void DrawPlayerLabels() {
