@@ -292,10 +292,7 @@ TEST_F(Login, Screenshots) {
   StartClient();
   frmSendGetData& login = frmSendGetData::get();
   EXPECT_TRUE(login.grab().save(target + QStringLiteral("/login-menu.png")));
-  emit login.picLogin->click();
-  login.txtName->setText(QStringLiteral("Viajero"));
-  login.txtPassword->setText(QStringLiteral("secreto"));
-  EXPECT_TRUE(login.grab().save(target + QStringLiteral("/login.png")));
+  // The filled-in login panel is taken by the end-to-end test, from the real program.
 
   Classes.recreate(0, 1);
   Classes(0).Name = QStringLiteral("Guerrero");
