@@ -57,7 +57,10 @@ void Note(const char* routine, std::initializer_list<std::int32_t> args = {}) {
     call += '(';
     bool first = true;
     for (const std::int32_t a : args) {
-      call += (first ? "" : ",") + std::to_string(a);
+      if (!first) {
+        call += ',';
+      }
+      call += std::to_string(a);
       first = false;
     }
     call += ')';
