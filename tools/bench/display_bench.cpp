@@ -143,6 +143,25 @@ void UseGameHome(const QTemporaryDir& home) {
 
 // The map the frame loop draws in BM_MapFrame: every tile with all nine layers from the loaded tilesets (the
 // overlay sheet aside), varied so that neighbouring tiles differ, and `items` items lying on it.
+// A 31 x 31 map as "maxinfo" leaves the tables, the own player online in its middle.
+void UseWorld(std::int32_t maxItems, std::int32_t maxMapItems) {
+  GameLimits limits;
+  limits.MaxPlayers = 50;
+  limits.MaxItems = maxItems;
+  limits.MaxNpcs = limits.MaxShops = limits.MaxSpells = limits.MaxQuests = limits.MaxSkills = 10;
+  limits.MaxMaps = 5;
+  limits.MaxMapItems = maxMapItems;
+  limits.MaxMapX = limits.MaxMapY = 30;
+  StoreLimits(limits);
+  RecreateTables();
+  LocalPlayerIndex = 1;
+  HighPlayerIndex = 1;
+  SetPlayerName(1, QStringLiteral("Ana"));
+  SetPlayerMap(1, 1);
+  SetPlayerX(1, 15);
+  SetPlayerY(1, 15);
+}
+
 void FillBusyMap(std::int32_t items) {
   static constexpr Byte kSets[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10};
   std::int32_t Tile::*const layers[] = {&Tile::Ground, &Tile::Mask,    &Tile::Anim,
@@ -178,21 +197,7 @@ void BM_MapFrame(benchmark::State& state) {
   frmSolvane::RegisterServices();
   frmMapEditor::RegisterServices();
   RegisterDisplayService();
-  GameLimits limits;
-  limits.MaxPlayers = 50;
-  limits.MaxItems = 100;
-  limits.MaxNpcs = limits.MaxShops = limits.MaxSpells = limits.MaxQuests = limits.MaxSkills = 10;
-  limits.MaxMaps = 5;
-  limits.MaxMapItems = static_cast<std::int32_t>(state.range(0));
-  limits.MaxMapX = limits.MaxMapY = 30;
-  StoreLimits(limits);
-  RecreateTables();
-  LocalPlayerIndex = 1;
-  HighPlayerIndex = 1;
-  SetPlayerName(1, QStringLiteral("Ana"));
-  SetPlayerMap(1, 1);
-  SetPlayerX(1, 15);
-  SetPlayerY(1, 15);
+  UseWorld(100, static_cast<std::int32_t>(state.range(0)));
   FillBusyMap(MaxMapItems);
   InitDirectDraw();
   for (int n = 0; n < kTilesetCount; ++n) {
@@ -256,20 +261,7 @@ void BM_LoopAtRest(benchmark::State& state) {
     state.SkipWithError("no loopback connection");
     return;
   }
-  GameLimits limits;
-  limits.MaxPlayers = 50;
-  limits.MaxItems = limits.MaxNpcs = limits.MaxShops = limits.MaxSpells = limits.MaxQuests = limits.MaxSkills = 10;
-  limits.MaxMaps = 5;
-  limits.MaxMapItems = 20;
-  limits.MaxMapX = limits.MaxMapY = 30;
-  StoreLimits(limits);
-  RecreateTables();
-  LocalPlayerIndex = 1;
-  HighPlayerIndex = 1;
-  SetPlayerName(1, QStringLiteral("Ana"));
-  SetPlayerMap(1, 1);
-  SetPlayerX(1, 15);
-  SetPlayerY(1, 15);
+  UseWorld(10, 20);
   platform::SetEndProgramHandler([] { throw Ended{}; });
 
   const int seconds = static_cast<int>(state.range(0));
