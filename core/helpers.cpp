@@ -40,15 +40,25 @@ void AddTextToTextBox(platform::TextBox& box, const QString& text, bool lineBrea
   box.setSelStart(static_cast<int>(box.text().size()) - 1);
 }
 
-std::int32_t RandomBetween(std::int32_t low, std::int32_t high) {
-  // Seeded once: reseeding from the clock before each draw, as the original did, repeats the same number for
-  // every draw within one second.
+namespace {
+
+// Seeded once: reseeding from the clock before each draw repeats the same number for every draw within one
+// second.
+std::mt19937& Generator() {
   static std::mt19937 generator{std::random_device{}()};
+  return generator;
+}
+
+}  // namespace
+
+std::int32_t RandomBetween(std::int32_t low, std::int32_t high) {
   if (high < low) {
     std::swap(low, high);
   }
-  return std::uniform_int_distribution<std::int32_t>(low, high)(generator);
+  return std::uniform_int_distribution<std::int32_t>(low, high)(Generator());
 }
+
+double RandomFraction() { return std::uniform_real_distribution<double>(0.0, 1.0)(Generator()); }
 
 QString GetLastPart(const QString& text, const QString& delimiter) {
   if (delimiter.isEmpty()) {

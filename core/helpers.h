@@ -28,6 +28,8 @@ void AddTextToTextBox(platform::TextBox& box, const QString& text, bool lineBrea
 
 // A whole number from low to high, both included, from one generator seeded once.
 std::int32_t RandomBetween(std::int32_t low, std::int32_t high);
+// A fraction from 0 up to, not including, 1, from the same generator.
+double RandomFraction();
 
 // The part after the last `delimiter`, the whole text when it holds none.
 QString GetLastPart(const QString& text, const QString& delimiter);

@@ -2,20 +2,38 @@
 
 #include "core/chatoutput.h"
 #include "core/connection.h"
+#include "core/messages.h"
+#include "core/outgoingmessage.h"
 #include "core/player.h"
 #include "core/settings.h"
 #include "core/sound.h"
 #include "core/tables.h"
 #include "core/textoutput.h"
+#include "frontend/designedlook.h"
 #include "gamewindow/chatline.h"
+#include "gamewindow/frmguild.h"
+#include "gamewindow/frmhelp.h"
+#include "gamewindow/frmsalir.h"
+#include "gamewindow/gamewindowservices.h"
 #include "gamewindow/handlerservices.h"
+#include "gamewindow/inventory.h"
 #include "platform/keypreview.h"
 #include "platform/keystate.h"
+#include "platform/windowing.h"
 #include "world/camera.h"
+#include "world/display.h"
+#include "world/frameloop.h"
 #include "world/movement.h"
+#include "world/overlays.h"
 #include "world/viewservices.h"
 
+#include <QAction>
+#include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 #include <utility>
 #include <vector>
@@ -23,57 +41,195 @@
 namespace {
 
 constexpr std::int32_t kEnterCharacter = 13;
+constexpr std::int32_t kEscapeCharacter = 27;
+
+// A hot area of the window: a transparent label drawn as a button until the window wears a skin.
+platform::Label* HotArea(QWidget* parent, const char* caption, int x, int y, int width, int height) {
+  auto* label = new platform::Label(QString::fromUtf8(caption), parent);
+  label->setHotArea(true);
+  label->setGeometry(x, y, width, height);
+  return label;
+}
+
+platform::Label* TextLabel(QWidget* parent, const char* caption, int x, int y, int width, int height,
+                           std::uint32_t colour = RgbColor(255, 255, 255)) {
+  auto* label = new platform::Label(QString::fromUtf8(caption), parent);
+  label->setGeometry(x, y, width, height);
+  label->setForeColor(colour);
+  return label;
+}
+
+platform::PictureBox* HiddenPanel(QWidget* parent, int x, int y, int width, int height) {
+  auto* panel = new platform::PictureBox(parent);
+  panel->setGeometry(x, y, width, height);
+  panel->setDesignedPanel(true);
+  panel->hide();
+  return panel;
+}
+
+// A vitals bar: a box whose width shows the share of the value.
+platform::PictureBox* Bar(QWidget* parent, int y, std::uint32_t colour) {
+  auto* bar = new platform::PictureBox(parent);
+  bar->setGeometry(40, y, 134, 11);
+  bar->setBackColor(colour);
+  return bar;
+}
+
+// The window's own cursor: a small gold arrow with a dark edge.
+QCursor GameCursor() {
+  QPixmap picture(20, 20);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QPolygonF arrow({{1, 1}, {1, 16}, {5, 12}, {8, 18}, {10, 17}, {7, 11}, {13, 11}});
+  p.setPen(QPen(QColor(40, 24, 10), 1.5));
+  p.setBrush(QColor(236, 196, 102));
+  p.drawPolygon(arrow);
+  return QCursor(picture, 1, 1);
+}
+
+// The window's own icon: a gold gem on a dark shield.
+QIcon GameIcon() {
+  QPixmap picture(32, 32);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(214, 176, 98), 2));
+  p.setBrush(QColor(52, 36, 24));
+  p.drawPolygon(QPolygonF({{4, 3}, {28, 3}, {28, 16}, {16, 29}, {4, 16}}));
+  p.setBrush(QColor(236, 196, 102));
+  p.setPen(Qt::NoPen);
+  p.drawPolygon(QPolygonF({{16, 8}, {22, 14}, {16, 21}, {10, 14}}));
+  return QIcon(picture);
+}
+
+// The refresh button's picture: an "R" on a small plate.
+QImage RefreshPicture() {
+  QImage picture(95, 25, QImage::Format_RGB32);
+  picture.fill(QColor(52, 36, 24));
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(214, 176, 98), 1));
+  p.setBrush(QColor(96, 64, 34));
+  p.drawRoundedRect(QRectF(0.5, 0.5, 94, 24), 4, 4);
+  QFont bold(QStringLiteral("Tahoma"));
+  bold.setPixelSize(15);
+  bold.setBold(true);
+  p.setFont(bold);
+  p.setPen(QColor(250, 236, 200));
+  p.drawText(QRect(0, 0, 95, 25), Qt::AlignCenter, QStringLiteral("R"));
+  return picture;
+}
 
 }  // namespace
 
 frmSolvane::frmSolvane() {
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setFixedSize(800, 600);
+  QFont tahoma(QStringLiteral("Tahoma"));
+  tahoma.setPointSizeF(8.25);
+  setFont(tahoma);
+  setCursor(GameCursor());
+  setWindowIcon(GameIcon());
   Socket = new platform::Winsock(this);
   connect(Socket, &platform::Winsock::dataArrival, this, &frmSolvane::Socket_DataArrival);
   txtChat = new platform::RichTextBox(this);
   txtChat->setGeometry(192, 544, 590, 49);
-  picOptions = new platform::PictureBox(this);
-  picOptions->setGeometry(624, 48, 155, 403);
-  picOptions->hide();
-  chkAutoScroll = new platform::CheckBox(QStringLiteral("Auto Scroll en el chat"), picOptions);
-  chkAutoScroll->setValue(1);
-  picItems = new platform::PictureBox(this);
-  picItems->hide();
+  buildStatusArea();
+  buildPanels();
   buildOptionSwitches();
   buildView();
+  buildHotAreas();
+  buildTimersAndShortcuts();
   routeKeys();
+  routeMouse();
+  connect(this, &platform::PictureBox::pictureChanged, this, &frmSolvane::skinChanged);
+  platform::LoadSkin(*this, QStringLiteral("GUI\\Game"));
+  CenterOnScreen(*this);
 }
 
-// Every key pressed while the window has the focus reaches the game first, whichever control holds the focus.
-void frmSolvane::routeKeys() {
-  new platform::KeyPreview(
-      this,
-      [](QKeyEvent& key) {
-        HandleGameKey(1, platform::VirtualKeyCode(key));
-        const QString typed = key.text();
-        if (typed.isEmpty()) {
-          return false;
-        }
-        const std::int32_t code = typed.front().unicode();
-        ProcessChatLine(code);
-        return code == kEnterCharacter;  // the chat input never sees Enter
-      },
-      [](QKeyEvent& key) {
-        const int code = platform::VirtualKeyCode(key);
-        HandleGameKey(0, code);
-        if (code != platform::VK_INSERT) {
-          HandleGameKey(0, code);
-        }
-        return false;
-      });
+void frmSolvane::buildStatusArea() {
+  lblHP = TextLabel(this, "xxx", 50, 32, 124, 13);
+  lblMP = TextLabel(this, "xxx", 51, 64, 123, 13);
+  lblSP = TextLabel(this, "xxx", 48, 92, 126, 13);
+  lblEXP = TextLabel(this, "xxx", 48, 123, 126, 13);
+  Picture11 = Bar(this, 45, RgbColor(208, 11, 0));
+  Picture13 = Bar(this, 76, RgbColor(40, 88, 216));
+  Picture15 = Bar(this, 105, RgbColor(224, 184, 40));
+  Picture16 = Bar(this, 136, RgbColor(64, 176, 72));
+  lblLevel = TextLabel(this, "0", 120, 185, 60, 14);
+  lblPoints = TextLabel(this, "0", 120, 205, 60, 14);
+  lblSTR = TextLabel(this, "0", 120, 221, 30, 14);
+  lblDEF = TextLabel(this, "0", 120, 239, 30, 14);
+  lblMAGI = TextLabel(this, "0", 120, 256, 30, 14);
+  lblSPEED = TextLabel(this, "0", 120, 274, 30, 14);
+  lblSuerte = TextLabel(this, "0", 121, 293, 30, 14);
+  Lbrann = TextLabel(this, "brann", 78, 536, 57, 17, RgbColor(0, 255, 0));
+
+  const auto plus = [this](int x, int y, std::uint32_t colour) {
+    platform::Label* label = TextLabel(this, "+", x, y, 11, 16, colour);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    label->hide();
+    return label;
+  };
+  AddStr = plus(153, 219, RgbColor(0, 255, 0));
+  AddDef = plus(153, 236, RgbColor(0, 255, 0));
+  AddMagi = plus(153, 255, RgbColor(0, 255, 0));
+  AddSpeed = plus(153, 272, RgbColor(0, 255, 0));
+  AddSuerte = plus(155, 292, RgbColor(0, 255, 0));
+  // Made after the green ones, so they lie above them.
+  lblFuerza = plus(153, 219, RgbColor(255, 0, 0));
+  lbldefensa = plus(153, 236, RgbColor(255, 0, 0));
+  lblmagia = plus(153, 255, RgbColor(255, 0, 0));
+  lblintelige = plus(153, 272, RgbColor(255, 0, 0));
+  lblSue = plus(155, 292, RgbColor(255, 0, 0));
+  const std::pair<platform::Label*, int> stats[] = {
+      {AddStr, 0}, {AddDef, 1}, {AddMagi, 2}, {AddSpeed, 3}, {AddSuerte, 4}};
+  for (const auto& [label, stat] : stats) {
+    label->setCursor(Qt::PointingHandCursor);
+    connect(label, &platform::Label::click, this, [this, stat = stat] { spendStatPoint(stat); });
+  }
+}
+
+void frmSolvane::buildPanels() {
+  picInv3 = HiddenPanel(this, 8, 344, 175, 167);
+  Picture8 = new platform::PictureBox(picInv3);
+  Picture8->setGeometry(0, 0, 177, 145);
+  Picture9 = new platform::PictureBox(Picture8);
+  Picture9->setGeometry(3, 0, 169, 249);
+  for (int i = 0; i < static_cast<int>(picInv.size()); ++i) {
+    auto* slot = new platform::SurfaceView(Picture9);
+    slot->setGeometry(8 + 40 * (i % 4), 8 + 40 * (i / 4), 32, 32);
+    slot->setFocusPolicy(Qt::NoFocus);
+    slot->setBackColor(RgbColor(0, 0, 0));
+    picInv[static_cast<std::size_t>(i)] = slot;
+  }
+  picEquip = HiddenPanel(this, 5, 339, 179, 178);
+  picItems = new platform::PictureBox(picEquip);
+  picItems->hide();
+  connect(picItems, &platform::PictureBox::pictureChanged, this,
+          [this] { picItems->resize(picItems->picture().size()); });
+  picPlayerSpells = HiddenPanel(this, 8, 344, 175, 167);
+  picWhosOnline = HiddenPanel(this, 8, 344, 175, 167);
+  picSkills = HiddenPanel(this, 8, 344, 175, 167);
+  itmDesc = HiddenPanel(this, 5, 119, 181, 217);
+  Picture17 = HiddenPanel(this, 4, 162, 183, 176);
+  Picture17->setBackColor(RgbColor(0, 0, 0));
+
+  picGuildAdmin = HiddenPanel(this, 200, 40, 155, 402);
+  TextLabel(picGuildAdmin, "Nombre del Clan", 12, 300, 131, 15, RgbColor(236, 200, 120));
+  lblGuild = TextLabel(picGuildAdmin, "", 12, 316, 131, 15);
+  TextLabel(picGuildAdmin, "Rango", 12, 336, 131, 15, RgbColor(236, 200, 120));
+  lblRank = TextLabel(picGuildAdmin, "", 12, 352, 131, 15);
+  Command2 = HotArea(picGuildAdmin, "Cerrar", 40, 374, 75, 20);
+  connect(Command2, &platform::Label::click, picGuildAdmin, &QWidget::hide);
 }
 
 void frmSolvane::buildView() {
   picScreen = new platform::SurfaceView(this);
   picScreen->setGeometry(189, 32, 607, 465);
-  connect(picScreen, &platform::SurfaceView::gotFocus, this, &frmSolvane::picScreen_GotFocus);
-  connect(picScreen, &platform::SurfaceView::mouseDown, this, &frmSolvane::picScreen_MouseDown);
-
   txtMyTextBox = new platform::EditBox(this);
   txtMyTextBox->setGeometry(200, 528, 582, 18);
   txtMyTextBox->setMaxLength(150);
@@ -86,48 +242,261 @@ void frmSolvane::buildView() {
   chatColours.setColor(QPalette::Base, Qt::black);
   chatColours.setColor(QPalette::Text, Qt::white);
   txtMyTextBox->setPalette(chatColours);
+  // The view and the log hand the keyboard on, so that the chat input keeps it while the player clicks them.
+  picScreen->setFocusProxy(txtMyTextBox);
+  txtChat->setFocusProxy(txtMyTextBox);
+}
 
-  const auto plus = [this](int x, int y) {
-    auto* label = new platform::Label(QStringLiteral("+"), this);
-    label->setForeColor(RgbColor(0, 255, 0));
-    label->setGeometry(x, y, 11, 16);
-    label->hide();
-    return label;
-  };
-  AddStr = plus(153, 219);
-  AddDef = plus(153, 236);
-  AddMagi = plus(153, 255);
-  AddSpeed = plus(153, 272);
-  AddSuerte = plus(155, 292);
+void frmSolvane::buildHotAreas() {
+  salir = HotArea(this, "_", 0, 0, 17, 17);
+  mini = HotArea(this, "Minimapa", 192, 8, 89, 17);
+  lblWhosOnline = HotArea(this, "Conectados", 288, 8, 92, 19);
+  lblSkills = HotArea(this, "Habilidades", 608, 8, 89, 17);
+  Label2 = HotArea(this, "Opciones", 704, 8, 87, 21);
+  Label7 = HotArea(this, "Inventario", 192, 496, 101, 28);
+  Label19 = HotArea(this, "Equipo", 296, 496, 95, 29);
+  Label8 = HotArea(this, "Magias", 400, 496, 89, 28);
+  Label13 = HotArea(this, "Clan", 496, 496, 91, 27);
+  ayuda = HotArea(this, "Ayuda", 600, 496, 81, 25);
+  Label3 = HotArea(this, "Salir", 8, 560, 167, 29);
+  refre = new platform::PictureBox(this);
+  refre->setGeometry(690, 497, 95, 25);
+  refre->setPicture(RefreshPicture());
+  refre->setCursor(Qt::PointingHandCursor);
+  ScreenShot = new platform::PictureBox(this);
+  ScreenShot->setGeometry(800, 560, 41, 33);
+  ScreenShot->hide();
 
-  picInv3 = new platform::PictureBox(this);
-  picInv3->setGeometry(8, 344, 175, 167);
-  picInv3->hide();
-  Picture8 = new platform::PictureBox(picInv3);
-  Picture8->setGeometry(0, 0, 177, 145);
-  Picture9 = new platform::PictureBox(Picture8);
-  Picture9->setGeometry(3, 0, 169, 249);
-  for (int i = 0; i < static_cast<int>(picInv.size()); ++i) {
-    auto* slot = new platform::SurfaceView(Picture9);
-    slot->setGeometry(8 + 40 * (i % 4), 8 + 40 * (i / 4), 32, 32);
-    slot->setFocusPolicy(Qt::NoFocus);
-    slot->setAutoFillBackground(true);
-    QPalette black = slot->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    slot->setPalette(black);
-    picInv[static_cast<std::size_t>(i)] = slot;
+  for (platform::Label* tab : {Label7, Label19, Label8, lblWhosOnline, lblSkills}) {
+    connect(tab, &platform::Label::click, this, [this, tab] { ShowSidePanel(tab); });
+  }
+  connect(Label2, &platform::Label::click, this, &frmSolvane::ShowOptionsPanel);
+  connect(Label13, &platform::Label::click, this, &frmSolvane::OpenGuildPanel);
+  connect(ayuda, &platform::Label::click, this, [] { OpenHelp(); });
+  connect(Label3, &platform::Label::click, this, [this] {
+    PlaySoundEffect(QStringLiteral("salir.wav"));
+    frmSalir& quit = frmSalir::get();
+    platform::SetOwner(quit, this);
+    quit.show();
+  });
+  connect(salir, &platform::Label::click, this, &QWidget::showMinimized);
+  connect(mini, &platform::Label::click, this, [] {
+    MiniMapShown = !MiniMapShown;
+    MiniMapDotsShown = !MiniMapDotsShown;
+  });
+  connect(refre, &platform::PictureBox::click, this, &frmSolvane::refre_Click);
+}
+
+void frmSolvane::buildTimersAndShortcuts() {
+  Timer1 = new platform::Timer(7000, true, this);
+  connect(Timer1, &platform::Timer::timer, refre, &QWidget::show);
+  Timer2 = new platform::Timer(5000, false, this);
+  connect(Timer2, &platform::Timer::timer, this, [this] {
+    for (platform::Label* cover : {lblFuerza, lbldefensa, lblintelige, lblmagia, lblSue}) {
+      cover->hide();
+    }
+  });
+  tmrRainDrop = new platform::Timer(100, false, this);
+  connect(tmrRainDrop, &platform::Timer::timer, this, &frmSolvane::tmrRainDrop_Timer);
+  tmrSnowDrop = new platform::Timer(100, false, this);
+  connect(tmrSnowDrop, &platform::Timer::timer, this, &frmSolvane::tmrSnowDrop_Timer);
+
+  // The menu "Hotkeys" is never shown; its shortcuts belong to the window, where Qt lets them fire.
+  mnuClan = new QAction(QStringLiteral("Clan"), this);
+  mnuClan->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  mnuOpciones = new QAction(QStringLiteral("Opciones"), this);
+  mnuOpciones->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  for (QAction* action : {mnuClan, mnuOpciones}) {
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+  }
+  connect(mnuClan, &QAction::triggered, this, &frmSolvane::OpenGuildPanel);
+  connect(mnuOpciones, &QAction::triggered, this, &frmSolvane::ShowOptionsPanel);
+}
+
+// Every key meant for the window reaches the game first, whichever control holds the focus.
+void frmSolvane::routeKeys() {
+  new platform::KeyPreview(
+      this,
+      [](QKeyEvent& key) {
+        HandleGameKey(1, platform::VirtualKeyCode(key));
+        const QString typed = key.text();
+        if (typed.isEmpty()) {
+          return false;
+        }
+        const std::int32_t code = typed.front().unicode();
+        ProcessChatLine(code);
+        if (code == kEscapeCharacter) {
+          frmSalir& quit = frmSalir::get();
+          platform::SetOwner(quit, &frmSolvane::get());
+          quit.show();
+        }
+        return code == kEnterCharacter;  // the chat input never sees Enter
+      },
+      [this](QKeyEvent& key) {
+        const int code = platform::VirtualKeyCode(key);
+        HandleGameKey(0, code);
+        HandleHotKey(code);
+        if (code != platform::VK_INSERT) {
+          HandleGameKey(0, code);
+        }
+        return false;
+      });
+}
+
+void frmSolvane::routeMouse() {
+  connect(picScreen, &platform::SurfaceView::mouseDown, this, &frmSolvane::picScreen_MouseDown);
+  connect(picScreen, &platform::SurfaceView::mouseMove, this, &frmSolvane::picScreen_MouseMove);
+  // Leaving the inventory for the window, the tooltip itself or the view hides the tooltip.
+  for (platform::PictureBox* area : {static_cast<platform::PictureBox*>(this), itmDesc, picInv3, Picture9}) {
+    connect(area, &platform::PictureBox::mouseMove, itmDesc, &QWidget::hide);
   }
 }
 
-void frmSolvane::picScreen_GotFocus() { txtMyTextBox->setFocus(); }
-
-void frmSolvane::picScreen_MouseDown(int button, int x, int y) {
-  if (button == 1 && !EditingMap) {
-    SearchTileAt(button, 0, x + 32.0 * ViewTileX, y + 32.0 * ViewTileY);
+void frmSolvane::picScreen_MouseDown(int button, int shift, int x, int y) {
+  const double mapX = x + 32.0 * ViewTileX;
+  const double mapY = y + 32.0 * ViewTileY;
+  if ((button == 1 || button == 2) && EditingMap) {
+    if (MapEditorWindowService* editor = MapEditorWindow()) {
+      editor->HandleMapEditorMouse(button, shift, mapX, mapY);
+    }
   }
+  if (button == 1 && !EditingMap) {
+    SearchTileAt(button, shift, mapX, mapY);
+  }
+}
+
+void frmSolvane::picScreen_MouseMove(int button, int shift, int x, int y) {
+  itmDesc->hide();
+  const double mapX = x + 32.0 * ViewTileX;
+  const double mapY = y + 32.0 * ViewTileY;
+  MapEditorWindowService* editor = MapEditorWindow();
+  if ((button == 1 || button == 2) && EditingMap && editor != nullptr) {
+    editor->HandleMapEditorMouse(button, shift, mapX, mapY);
+  }
+  if (editor != nullptr) {
+    editor->setCaption(QStringLiteral("Editor de Mapas - X: %1 Y: %2")
+                           .arg(static_cast<std::int64_t>(std::floor(mapX / 32)))
+                           .arg(static_cast<std::int64_t>(std::floor(mapY / 32))));
+  }
+}
+
+void frmSolvane::spendStatPoint(int stat) {
+  for (platform::Label* cover : {lblFuerza, lbldefensa, lblintelige, lblmagia, lblSue}) {
+    cover->show();
+  }
+  Timer2->setEnabled(true);
+  OutgoingMessage(u"usestatpoint").addNumber(stat).send();
+}
+
+void frmSolvane::refre_Click() {
+  PlaySoundEffect(QStringLiteral("salir.wav"));
+  refre->hide();
+  MovementLocked = true;
+  OutgoingMessage(u"refresh").send();
+}
+
+namespace {
+
+// One tick of a weather timer: starts the next drop, faster each time, and stops after the last one.
+void WeatherTick(platform::Timer& timer, std::int32_t& spawnIndex, Table<WeatherDrop>& drops,
+                 void (*spawn)(std::int32_t)) {
+  const std::int32_t i = spawnIndex;
+  if (i > WeatherIntensity) {
+    timer.setEnabled(false);
+    return;
+  }
+  if (i >= 1 && !std::as_const(drops)(i).Active) {
+    spawn(i);
+  }
+  spawnIndex = i + 1;
+  if (timer.interval() > 30) {
+    timer.setInterval(timer.interval() - 10);
+  }
+}
+
+}  // namespace
+
+void frmSolvane::tmrRainDrop_Timer() { WeatherTick(*tmrRainDrop, RainSpawnIndex, RainDrops, &SpawnRainDrop); }
+
+void frmSolvane::tmrSnowDrop_Timer() { WeatherTick(*tmrSnowDrop, SnowSpawnIndex, SnowDrops, &SpawnSnowDrop); }
+
+void frmSolvane::ShowOptionsPanel() {
+  PlaySoundEffect(QStringLiteral("salir.wav"));
+  picOptions->show();
+}
+
+void frmSolvane::OpenGuildPanel() {
+  PlaySoundEffect(QStringLiteral("salir.wav"));
+  lblGuild->setCaption(GetPlayerGuild(LocalPlayerIndex));
+  lblRank->setCaption(QString::number(GetPlayerGuildAccess(LocalPlayerIndex)));
+  picGuildAdmin->show();
+}
+
+void frmSolvane::ShowSidePanel(platform::Label* tab) {
+  struct SidePanel {
+    platform::Label* tab;
+    platform::PictureBox* panel;
+    bool playsSound;
+    bool showsAtOnce;       // the spells panel waits for the server's answer to "spells"
+    void (*before)();       // run before the panels change
+    void (*after)();        // run after they changed
+  };
+  const SidePanel panels[] = {
+      {Label7, picInv3, true, true, &RefreshEquipmentSlots, nullptr},
+      {Label19, picEquip, true, true, nullptr, &RefreshEquipmentSlots},
+      {Label8, picPlayerSpells, true, false, [] { OutgoingMessage(u"spells").send(); }, nullptr},
+      {lblWhosOnline, picWhosOnline, true, true, &SendOnlineList, nullptr},
+      {lblSkills, picSkills, false, true, nullptr, nullptr},
+  };
+  const auto chosen = std::find_if(std::begin(panels), std::end(panels),
+                                   [tab](const SidePanel& panel) { return panel.tab == tab; });
+  if (chosen == std::end(panels)) {
+    return;
+  }
+  if (chosen->playsSound) {
+    PlaySoundEffect(QStringLiteral("salir.wav"));
+  }
+  if (chosen->before != nullptr) {
+    chosen->before();
+  }
+  for (const SidePanel& other : panels) {
+    if (&other != chosen) {
+      other.panel->hide();
+    }
+  }
+  if (chosen->showsAtOnce) {
+    chosen->panel->show();
+  }
+  if (chosen->after != nullptr) {
+    chosen->after();
+  }
+}
+
+void frmSolvane::skinChanged() {
+  for (platform::Label* area : {salir, mini, lblWhosOnline, lblSkills, Label2, Label7, Label19, Label8, Label13,
+                                ayuda, Label3}) {
+    area->setSkinned(hasPicture());
+  }
+}
+
+void frmSolvane::showEvent(QShowEvent* event) {
+  platform::PictureBox::showEvent(event);
+  // The player walks with the arrows and types at once, without clicking the chat line first.
+  activateWindow();
+  txtMyTextBox->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+// Closing the window from the desktop ends the game as the quit dialog does.
+void frmSolvane::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  ShutdownGame();
 }
 
 void frmSolvane::buildOptionSwitches() {
+  picOptions = HiddenPanel(this, 624, 48, 155, 403);
+  chkAutoScroll = new platform::CheckBox(QStringLiteral("Auto Scroll en el chat"), picOptions);
+  chkAutoScroll->setValue(1);
   const auto make = [this](const char* caption) {
     auto* box = new platform::CheckBox(QString::fromUtf8(caption), picOptions);
     box->setValue(1);
@@ -151,8 +520,7 @@ void frmSolvane::buildOptionSwitches() {
   };
   int y = 8;
   for (const auto& [heading, boxes] : groups) {
-    auto* label = new platform::Label(QString::fromUtf8(heading), picOptions);
-    label->setGeometry(8, y, 139, 16);
+    TextLabel(picOptions, heading, 8, y, 139, 16, RgbColor(236, 200, 120));
     y += 18;
     for (platform::CheckBox* box : boxes) {
       box->setGeometry(16, y, 131, 18);
@@ -160,6 +528,8 @@ void frmSolvane::buildOptionSwitches() {
     }
     y += 8;
   }
+  Command1 = HotArea(picOptions, "Cerrar", 40, 372, 75, 20);
+  connect(Command1, &platform::Label::click, picOptions, &QWidget::hide);
   // Connected once all boxes stand at their designed value, so that only real changes are written.
   for (const OptionSwitch& option : optionSwitches()) {
     connect(option.box, &platform::CheckBox::click, this, [option] {
@@ -228,6 +598,8 @@ class SolvaneForWorld final : public GameViewService {
     return *frmSolvane::get().picInv.at(static_cast<std::size_t>(index));
   }
   platform::PictureBox& itemSheet() override { return *frmSolvane::get().picItems; }
+  platform::Timer& rainTimer() override { return *frmSolvane::get().tmrRainDrop; }
+  platform::Timer& snowTimer() override { return *frmSolvane::get().tmrSnowDrop; }
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/picturebox.h"
 #include "platform/richtextbox.h"
 #include "platform/surfaceview.h"
+#include "platform/timer.h"
 #include "platform/winsock.h"
 
 #include <array>
@@ -16,7 +17,10 @@
 
 #include <QList>
 
-// The main game window. Created hidden the first time anything on it is touched.
+class QAction;
+
+// The main game window: the map view, the status area, the side panels, the chat, and the connection to the
+// game server. Created hidden the first time anything on it is touched, and alive until the program ends.
 class frmSolvane : public platform::LoadedForm<frmSolvane, platform::PictureBox> {
   Q_OBJECT
   friend class platform::LoadedForm<frmSolvane, platform::PictureBox>;
@@ -40,6 +44,7 @@ class frmSolvane : public platform::LoadedForm<frmSolvane, platform::PictureBox>
   static void RegisterServices();
 
   // The options panel (hidden at first) and its boxes; each box writes its key when its value changes.
+  // Command1 ("Cerrar") hides the panel.
   platform::PictureBox* picOptions;
   platform::CheckBox* chkbubblebar;
   platform::CheckBox* chknpcbar;
@@ -50,23 +55,49 @@ class frmSolvane : public platform::LoadedForm<frmSolvane, platform::PictureBox>
   platform::CheckBox* chkplayerdamage;
   platform::CheckBox* chkmusic;
   platform::CheckBox* chksound;
+  platform::Label* Command1;
 
   // The ten option boxes with their keys, in the order the start-up reads them.
   QList<OptionSwitch> optionSwitches() const;
 
-  // The item sheet, the source of the inventory and equipment icons (hidden).
+  // The item sheet, the source of the inventory and equipment icons (hidden, inside picEquip).
   platform::PictureBox* picItems;
 
   // The map view: the frame loop shows the back buffer in it. It passes the focus on to the chat input.
   platform::SurfaceView* picScreen;
   platform::EditBox* txtMyTextBox;
 
-  // The green "+" beside each stat, shown while there are points to spend.
+  // The status area: the vitals bars with their numbers above them, the level, the unspent points, the five
+  // stats and the class name. The server's messages fill them.
+  platform::Label* lblHP;
+  platform::Label* lblMP;
+  platform::Label* lblSP;
+  platform::Label* lblEXP;
+  platform::PictureBox* Picture11;  // HP
+  platform::PictureBox* Picture13;  // MP
+  platform::PictureBox* Picture15;  // SP
+  platform::PictureBox* Picture16;  // experience
+  platform::Label* lblLevel;
+  platform::Label* lblPoints;
+  platform::Label* lblSTR;
+  platform::Label* lblDEF;
+  platform::Label* lblMAGI;
+  platform::Label* lblSPEED;
+  platform::Label* lblSuerte;
+  platform::Label* Lbrann;
+
+  // The green "+" beside each stat, shown while there are points to spend; a click spends one.
   platform::Label* AddStr;
   platform::Label* AddDef;
   platform::Label* AddMagi;
   platform::Label* AddSpeed;
   platform::Label* AddSuerte;
+  // The red covers laid over them after a click, so that a second click lands on a cover; Timer2 hides them.
+  platform::Label* lblFuerza;
+  platform::Label* lbldefensa;
+  platform::Label* lblmagia;
+  platform::Label* lblintelige;
+  platform::Label* lblSue;
 
   // The inventory panel (hidden at first): the slot pictures picInv(0..23), four to a row, in the grid Picture9,
   // which scrolls inside the clipping box Picture8.
@@ -75,13 +106,83 @@ class frmSolvane : public platform::LoadedForm<frmSolvane, platform::PictureBox>
   platform::PictureBox* Picture9;
   std::array<platform::SurfaceView*, 24> picInv;
 
+  // The other side panels, which share picInv3's place (the equipment panel a little larger), the item
+  // tooltip, and the floating profile and guild panels; all hidden at first.
+  platform::PictureBox* picEquip;
+  platform::PictureBox* picPlayerSpells;
+  platform::PictureBox* picWhosOnline;
+  platform::PictureBox* picSkills;
+  platform::PictureBox* itmDesc;
+  platform::PictureBox* Picture17;
+  platform::PictureBox* picGuildAdmin;
+  platform::Label* lblGuild;  // the own guild's name
+  platform::Label* lblRank;   // the own guild rank
+  platform::Label* Command2;  // "Cerrar": hides the guild panel
+
+  // The window's hot areas.
+  platform::Label* salir;          // minimise
+  platform::Label* mini;           // minimap on and off
+  platform::Label* lblWhosOnline;  // players online
+  platform::Label* lblSkills;      // skills
+  platform::Label* Label2;         // options
+  platform::Label* Label7;         // inventory
+  platform::Label* Label19;        // equipment
+  platform::Label* Label8;         // spells
+  platform::Label* Label13;        // guild
+  platform::Label* ayuda;          // help
+  platform::Label* Label3;         // quit
+  platform::PictureBox* refre;     // refresh, hidden for a while after a click
+
+  // Holds a screenshot from its capture until it is saved.
+  platform::PictureBox* ScreenShot;
+
+  platform::Timer* Timer1;       // 7000 ms, from the start: shows refre again
+  platform::Timer* Timer2;       // 5000 ms, once a "+" was clicked: hides the red covers
+  platform::Timer* tmrRainDrop;  // start the weather drops one by one
+  platform::Timer* tmrSnowDrop;
+
+  // The hidden menu's two shortcuts: Ctrl+G (guild panel) and Ctrl+O (options).
+  QAction* mnuClan;
+  QAction* mnuOpciones;
+
+  // The spell slot, 1..20, that the Insert key casts; 0 for none.
+  std::int32_t MemorizedSpell = 0;
+
+  // The hot keys of a key release (key: a virtual-key code), after the game has seen the release.
+  void HandleHotKey(int key);
+
+  // The tab and hot-area actions, shared by clicks, keys and shortcuts.
+  void ShowOptionsPanel();  // Label2, F2, Ctrl+O
+  void OpenGuildPanel();    // Label13, F3, Ctrl+G
+  void ShowSidePanel(platform::Label* tab);
+
+ protected:
+  void paintDesignedLook(QPainter& painter) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   frmSolvane();
 
+  void buildStatusArea();
   void buildView();
-  void picScreen_GotFocus();
-  void picScreen_MouseDown(int button, int x, int y);
+  void buildPanels();
+  void buildHotAreas();
+  void buildTimersAndShortcuts();
   void routeKeys();
+  void routeMouse();
+  void skinChanged();
+
+  void picScreen_MouseDown(int button, int shift, int x, int y);
+  void picScreen_MouseMove(int button, int shift, int x, int y);
+  void spendStatPoint(int stat);
+  void refre_Click();
+  void tmrRainDrop_Timer();
+  void tmrSnowDrop_Timer();
+  void TakeScreenShot(bool wholeWindow);
+  void CastMemorizedSpell();
+  void TurnOnTheSpot();
+  bool UseFirstPotion(int itemType, const char* used, const char* none);
 
   void Socket_DataArrival(std::int64_t bytesTotal);
   void buildOptionSwitches();

@@ -3,6 +3,7 @@
 #include "core/tables.h"
 #include "dispatch/handlerservices.h"
 #include "frontend/windowservices.h"
+#include "gamewindow/gamewindowservices.h"
 #include "platform/picturebox.h"
 #include "mapeditor/frmspritechange.h"
 #include "world/viewservices.h"
@@ -42,9 +43,18 @@ class MapEditorForWorld final : public MapEditorViewService {
   bool dayNightChecked() override { return frmMapEditor::get().mnuDayNight->isChecked(); }
 };
 
+// The game window's view hands the editor its mouse; painting comes with the editor's tools.
+class MapEditorForGameWindow final : public MapEditorWindowService {
+ public:
+  void HandleMapEditorMouse(int /*button*/, int /*shift*/, double /*x*/, double /*y*/) override {}
+  void setCaption(const QString& caption) override { frmMapEditor::get().setWindowTitle(caption); }
+};
+
 }  // namespace
 
 void frmMapEditor::RegisterServices() {
+  static MapEditorForGameWindow gameWindow;
+  SetMapEditorWindowService(&gameWindow);
   static MapEditorForLogin login;
   SetMapEditorService(&login);
   static MapEditorForHandlers handlers;

@@ -1,5 +1,6 @@
 #include "platform/picturebox.h"
 
+#include "platform/label.h"
 #include "platform/paths.h"
 
 #include <QMouseEvent>
@@ -15,7 +16,15 @@ int ButtonNumber(Qt::MouseButtons buttons) {
   return n;
 }
 
-PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
+int ShiftNumber(Qt::KeyboardModifiers modifiers) {
+  int n = 0;
+  if (modifiers & Qt::ShiftModifier) n |= 1;
+  if (modifiers & Qt::ControlModifier) n |= 2;
+  if (modifiers & Qt::AltModifier) n |= 4;
+  return n;
+}
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
 
 void PictureBox::setPicture(const QImage& picture) {
   picture_ = picture;
@@ -32,6 +41,13 @@ bool PictureBox::loadPicture(const QString& path) {
   }
   setPicture(image);
   return true;
+}
+
+void PictureBox::setBackColor(std::uint32_t bgr) {
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, ColorFromBgr(bgr));
+  setPalette(colours);
+  setAutoFillBackground(true);
 }
 
 void PictureBox::setDesignedPanel(bool designed) {
@@ -63,17 +79,17 @@ void PictureBox::paintDesignedLook(QPainter& p) {
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
-  emit mouseDown(ButtonNumber(event->button()), pos.x(), pos.y());
+  emit mouseDown(ButtonNumber(event->button()), ShiftNumber(event->modifiers()), pos.x(), pos.y());
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
-  emit mouseMove(ButtonNumber(event->buttons()), pos.x(), pos.y());
+  emit mouseMove(ButtonNumber(event->buttons()), ShiftNumber(event->modifiers()), pos.x(), pos.y());
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
-  emit mouseUp(ButtonNumber(event->button()), pos.x(), pos.y());
+  emit mouseUp(ButtonNumber(event->button()), ShiftNumber(event->modifiers()), pos.x(), pos.y());
   if (event->button() == Qt::LeftButton && rect().contains(pos)) {
     emit click();
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <QImage>
 #include <QWidget>
 
@@ -7,7 +9,8 @@ namespace platform {
 
 // A picture box, and the base of every window that can wear a skin: shows its picture at its natural size from the
 // top-left corner; without one it paints the window's designed look (or nothing, for a plain box). Mouse events
-// are reported with the original's button numbers (1 left, 2 right, 4 middle) and positions inside the box.
+// are reported with the Windows button numbers (1 left, 2 right, 4 middle), the shift state (1 Shift, 2 Ctrl,
+// 4 Alt) and positions inside the box; moves are reported with no button held too.
 class PictureBox : public QWidget {
   Q_OBJECT
 
@@ -21,14 +24,18 @@ class PictureBox : public QWidget {
   // Loads a picture file (BMP, GIF, JPG, PNG); returns false and keeps the old picture when it cannot be read.
   bool loadPicture(const QString& path);
 
+  // The colour the box is filled with under its picture, red in the low byte.
+  void setBackColor(std::uint32_t bgr);
+
   // The designed look shown while there is no picture: a panel with a frame, for the login screens' panels.
   void setDesignedPanel(bool designed);
 
  signals:
   void click();
-  void mouseDown(int button, int x, int y);
-  void mouseMove(int button, int x, int y);
-  void mouseUp(int button, int x, int y);
+  // On a press and a release `button` is the one that changed; on a move, every button held.
+  void mouseDown(int button, int shift, int x, int y);
+  void mouseMove(int button, int shift, int x, int y);
+  void mouseUp(int button, int shift, int x, int y);
   void pictureChanged();
 
  protected:
@@ -46,6 +53,8 @@ class PictureBox : public QWidget {
 
 // The original's number of a mouse button (1 left, 2 right, 4 middle), 0 for none.
 int ButtonNumber(Qt::MouseButtons buttons);
+// The Windows shift state of keyboard modifiers: 1 Shift, 2 Ctrl, 4 Alt, added together.
+int ShiftNumber(Qt::KeyboardModifiers modifiers);
 
 // Tries `base` with ".gif", ".jpg" and ".png" in that order under the program folder; each file found becomes the
 // box's picture, so the last one found stays. Returns whether any was found.

@@ -13,3 +13,11 @@ void BltOverlayCell(std::int32_t x, std::int32_t y, std::int32_t cell);
 void DrawNightOverlay();
 // One frame of rain, snow or thunder.
 void DrawWeather();
+
+// The next rain and snow drop that the game window's weather timers start.
+extern std::int32_t RainSpawnIndex;
+extern std::int32_t SnowSpawnIndex;
+// Starts rain or snow drop n (1..WeatherDropCount; any other n does nothing) in the left or the top quarter of
+// the back buffer, falling at 6 to 15 pixels a frame.
+void SpawnRainDrop(std::int32_t n);
+void SpawnSnowDrop(std::int32_t n);

@@ -6,6 +6,7 @@
 namespace platform {
 class PictureBox;
 class SurfaceView;
+class Timer;
 }  // namespace platform
 
 class GameViewService {
@@ -24,6 +25,9 @@ class GameViewService {
   virtual platform::SurfaceView& inventorySlot(int index) = 0;
   // The hidden picture picItems that holds the item sheet, the source of the inventory icons.
   virtual platform::PictureBox& itemSheet() = 0;
+  // The timers that start the rain and the snow drops one by one, tmrRainDrop and tmrSnowDrop.
+  virtual platform::Timer& rainTimer() = 0;
+  virtual platform::Timer& snowTimer() = 0;
 };
 
 class MapEditorViewService {

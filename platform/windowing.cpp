@@ -1,0 +1,174 @@
+#include "platform/windowing.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QHash>
+#include <QScreen>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+#include <QWindow>
+
+namespace platform {
+namespace {
+
+// Swallows the input of the disabled windows, whatever control of them it is meant for.
+class DisabledWindows final : public QObject {
+ public:
+  static DisabledWindows& instance() {
+    static DisabledWindows* filter = [] {
+      auto* f = new DisabledWindows;
+      qApp->installEventFilter(f);
+      return f;
+    }();
+    return *filter;
+  }
+
+  void set(QWidget& window, bool enabled) {
+    if (enabled) {
+      windows_.remove(&window);
+    } else {
+      windows_.insert(&window);
+      connect(&window, &QObject::destroyed, this, [this, w = &window] { windows_.remove(w); },
+              Qt::UniqueConnection);
+    }
+  }
+
+  bool contains(const QWidget& window) const { return windows_.contains(const_cast<QWidget*>(&window)); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (windows_.isEmpty() || !watched->isWidgetType() || !IsInput(event->type())) {
+      return false;
+    }
+    return windows_.contains(static_cast<QWidget*>(watched)->window());
+  }
+
+ private:
+  static bool IsInput(QEvent::Type type) {
+    switch (type) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::Shortcut:
+      case QEvent::ShortcutOverride:
+      case QEvent::ContextMenu:
+      case QEvent::TabletPress:
+      case QEvent::TouchBegin:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  QSet<QWidget*> windows_;
+};
+
+std::function<void(QWidget&)>& ModalHook() {
+  static std::function<void(QWidget&)> hook;
+  return hook;
+}
+
+// Ends a modal loop when its form is hidden.
+class HideWatcher final : public QObject {
+ public:
+  HideWatcher(QWidget& form, QEventLoop& loop) : loop_(loop) { form.installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::Hide) {
+      loop_.quit();
+    }
+    return false;
+  }
+
+ private:
+  QEventLoop& loop_;
+};
+
+QHash<const QWidget*, QPointer<QWidget>>& Owners() {
+  static QHash<const QWidget*, QPointer<QWidget>> owners;
+  return owners;
+}
+
+}  // namespace
+
+QWidget* Owner(const QWidget& window) { return Owners().value(&window).data(); }
+
+void CenterOnOwner(QWidget& window) {
+  QRect around;
+  if (const QWidget* owner = Owner(window)) {
+    around = owner->frameGeometry();
+  } else if (const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen()) {
+    around = screen->availableGeometry();
+  }
+  if (around.isValid()) {
+    window.move(around.center() - window.rect().center());
+  }
+}
+
+void SetOwner(QWidget& window, QWidget* owner) {
+  if (owner != nullptr) {
+    owner = owner->window();
+    if (!Owners().contains(&window)) {
+      QObject::connect(&window, &QObject::destroyed, [w = &window] { Owners().remove(w); });
+    }
+    Owners().insert(&window, owner);
+  } else {
+    Owners().remove(&window);
+  }
+  if (window.parentWidget() != nullptr || !window.isWindow()) {
+    window.setParent(nullptr, window.windowFlags() | Qt::Window);
+  }
+  window.winId();  // the native window, so that its owner can be set
+  if (QWindow* handle = window.windowHandle()) {
+    if (owner != nullptr) {
+      owner->winId();
+    }
+    handle->setTransientParent(owner != nullptr ? owner->windowHandle() : nullptr);
+  }
+}
+
+void SetWindowEnabled(QWidget& window, bool enabled) { DisabledWindows::instance().set(window, enabled); }
+
+bool IsWindowEnabled(const QWidget& window) { return !DisabledWindows::instance().contains(window); }
+
+void ShowModal(QWidget& form) {
+  QPointer<QWidget> alive(&form);
+  if (form.isVisible()) {
+    form.hide();  // modality takes effect when a window is shown
+  }
+  QEventLoop loop;
+  HideWatcher watcher(form, loop);
+  QObject::connect(&form, &QObject::destroyed, &loop, &QEventLoop::quit);
+  form.setWindowModality(Qt::ApplicationModal);
+  form.show();
+  if (ModalHook()) {
+    QMetaObject::invokeMethod(
+        &loop,
+        [alive] {
+          QWidget* shown = alive.data();
+          if (shown != nullptr && shown->isVisible() && ModalHook()) {
+            ModalHook()(*shown);
+          }
+        },
+        Qt::QueuedConnection);
+  }
+  if (form.isVisible()) {
+    loop.exec();
+  }
+  if (QWidget* still = alive.data()) {
+    still->removeEventFilter(&watcher);
+    still->setWindowModality(Qt::NonModal);
+  }
+}
+
+void SetModalHook(std::function<void(QWidget& form)> hook) { ModalHook() = std::move(hook); }
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+// Makes `window` a window owned by `owner`: it stays a top-level window of its own (so that disabling or hiding
+// the owner's widgets never reaches it), kept above its owner by the window manager as a transient window. A
+// null owner makes it free again.
+void SetOwner(QWidget& window, QWidget* owner);
+
+// The window's owner, null for none.
+QWidget* Owner(const QWidget& window);
+
+// Places a window in the middle of its owner, or of the screen when it has none.
+void CenterOnOwner(QWidget& window);
+
+// A window's Enabled as the game uses it: a disabled window takes no clicks and no keys, but keeps its look (Qt's
+// own setEnabled greys every control) and leaves its owned windows usable. Enabled again, it takes input at once.
+void SetWindowEnabled(QWidget& window, bool enabled);
+bool IsWindowEnabled(const QWidget& window);
+
+// Shows `form` modally and returns once it is hidden or destroyed. Events keep running meanwhile (a nested event
+// loop), so timers, the socket and other windows' handlers run inside this call; input goes to `form` and to
+// the windows it owns.
+void ShowModal(QWidget& form);
+
+// Tests act inside a modal window: while a hook is set, it is called with the form from inside the nested loop,
+// once the form is shown. An empty function removes it.
+void SetModalHook(std::function<void(QWidget& form)> hook);
+
+}  // namespace platform
