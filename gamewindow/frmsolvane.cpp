@@ -135,11 +135,20 @@ frmSolvane::frmSolvane() {
   connect(Socket, &platform::Winsock::dataArrival, this, &frmSolvane::Socket_DataArrival);
   txtChat = new platform::RichTextBox(this);
   txtChat->setGeometry(192, 544, 590, 49);
+  txtChat->setFrameShape(QFrame::NoFrame);
+  QPalette logColours = txtChat->palette();
+  logColours.setColor(QPalette::Base, Qt::black);  // the console colours are made for a black log
+  txtChat->setPalette(logColours);
   buildStatusArea();
   buildPanels();
   buildOptionSwitches();
   buildView();
   buildHotAreas();
+  // A picture box lies above the window's labels, whose designed places touch the view's last row; the
+  // floating panels lie above the view.
+  picScreen->raise();
+  picOptions->raise();
+  picGuildAdmin->raise();
   buildTimersAndShortcuts();
   routeKeys();
   routeMouse();
@@ -495,6 +504,10 @@ void frmSolvane::closeEvent(QCloseEvent* event) {
 
 void frmSolvane::buildOptionSwitches() {
   picOptions = HiddenPanel(this, 624, 48, 155, 403);
+  ApplyLoginPalette(*picOptions);
+  QFont small = picOptions->font();
+  small.setPixelSize(10);
+  picOptions->setFont(small);
   chkAutoScroll = new platform::CheckBox(QStringLiteral("Auto Scroll en el chat"), picOptions);
   chkAutoScroll->setValue(1);
   const auto make = [this](const char* caption) {
@@ -523,7 +536,7 @@ void frmSolvane::buildOptionSwitches() {
     TextLabel(picOptions, heading, 8, y, 139, 16, RgbColor(236, 200, 120));
     y += 18;
     for (platform::CheckBox* box : boxes) {
-      box->setGeometry(16, y, 131, 18);
+      box->setGeometry(10, y, 141, 18);
       y += 20;
     }
     y += 8;

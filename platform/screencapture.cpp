@@ -6,10 +6,11 @@
 
 namespace platform {
 
-QImage GrabWindowArea(QWidget& window, bool /*client*/, int left, int top, int width, int height) {
-  // Qt draws a window's own pixels only; the frame a window manager adds is not the program's to copy, and the
-  // windows that take pictures of themselves have none.
-  const QRect wanted(left, top, width, height);
+QImage GrabWindowArea(QWidget& window, bool client, int left, int top, int width, int height) {
+  // Qt draws a window's own pixels only: the frame a window manager adds is not the program's to copy and stays
+  // black in a picture of the whole window. The windows that take pictures of themselves have none.
+  const QPoint clientOrigin = client ? QPoint() : window.geometry().topLeft() - window.frameGeometry().topLeft();
+  const QRect wanted = QRect(left, top, width, height).translated(-clientOrigin);
   const QRect shown = wanted.intersected(window.rect());
   if (width <= 0 || height <= 0 || shown.isEmpty()) {
     return {};

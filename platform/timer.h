@@ -25,6 +25,8 @@ class Timer : public QObject {
 
   // Whether the countdown runs: enabled with an interval above 0.
   bool isRunning() const { return clock_.isActive(); }
+  // Milliseconds to the next tick, -1 when it does not run.
+  int remainingTime() const { return clock_.remainingTime(); }
 
   // Runs one tick now, as the clock would; for tests.
   void fire() { emit timer(); }

@@ -29,10 +29,9 @@ class DisabledWindows final : public QObject {
   void set(QWidget& window, bool enabled) {
     if (enabled) {
       windows_.remove(&window);
-    } else {
+    } else if (!windows_.contains(&window)) {
       windows_.insert(&window);
-      connect(&window, &QObject::destroyed, this, [this, w = &window] { windows_.remove(w); },
-              Qt::UniqueConnection);
+      connect(&window, &QObject::destroyed, this, [this, w = &window] { windows_.remove(w); });
     }
   }
 
@@ -109,7 +108,7 @@ void CenterOnOwner(QWidget& window) {
     around = screen->availableGeometry();
   }
   if (around.isValid()) {
-    window.move(around.center() - window.rect().center());
+    window.move(around.center() - QRect(QPoint(), window.frameGeometry().size()).center());
   }
 }
 
@@ -154,8 +153,10 @@ void ShowModal(QWidget& form) {
         &loop,
         [alive] {
           QWidget* shown = alive.data();
-          if (shown != nullptr && shown->isVisible() && ModalHook()) {
-            ModalHook()(*shown);
+          // A copy: the hook may remove itself while it runs.
+          const std::function<void(QWidget&)> hook = ModalHook();
+          if (shown != nullptr && shown->isVisible() && hook) {
+            hook(*shown);
           }
         },
         Qt::QueuedConnection);
