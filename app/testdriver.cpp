@@ -6,7 +6,15 @@
 #include "frontend/frmnewchar.h"
 #include "frontend/frmsendgetdata.h"
 #include "frontend/frmupdater.h"
+#include "gamewindow/frmbugandsuggest.h"
+#include "gamewindow/frmguild.h"
+#include "gamewindow/frmhelp.h"
+#include "gamewindow/frmproblem.h"
+#include "gamewindow/frmsalir.h"
 #include "gamewindow/frmsolvane.h"
+#include "mapeditor/frmmapeditor.h"
+#include "platform/dialogs.h"
+#include "platform/windowing.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -18,6 +26,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
@@ -27,6 +36,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTextEdit>
@@ -92,6 +102,82 @@ const std::vector<NamedWidget>& Names() {
       CONTROL(frmSolvane, picScreen),
       CONTROL(frmSolvane, txtMyTextBox),
       CONTROL(frmSolvane, txtChat),
+      CONTROL(frmSolvane, lblHP),
+      CONTROL(frmSolvane, lblMP),
+      CONTROL(frmSolvane, lblSP),
+      CONTROL(frmSolvane, lblEXP),
+      CONTROL(frmSolvane, Picture11),
+      CONTROL(frmSolvane, Picture13),
+      CONTROL(frmSolvane, Picture15),
+      CONTROL(frmSolvane, Picture16),
+      CONTROL(frmSolvane, lblLevel),
+      CONTROL(frmSolvane, lblPoints),
+      CONTROL(frmSolvane, lblSTR),
+      CONTROL(frmSolvane, lblDEF),
+      CONTROL(frmSolvane, lblMAGI),
+      CONTROL(frmSolvane, lblSPEED),
+      CONTROL(frmSolvane, lblSuerte),
+      CONTROL(frmSolvane, Lbrann),
+      CONTROL(frmSolvane, AddStr),
+      CONTROL(frmSolvane, AddDef),
+      CONTROL(frmSolvane, AddMagi),
+      CONTROL(frmSolvane, AddSpeed),
+      CONTROL(frmSolvane, AddSuerte),
+      CONTROL(frmSolvane, lblFuerza),
+      CONTROL(frmSolvane, lbldefensa),
+      CONTROL(frmSolvane, lblmagia),
+      CONTROL(frmSolvane, lblintelige),
+      CONTROL(frmSolvane, lblSue),
+      CONTROL(frmSolvane, picInv3),
+      CONTROL(frmSolvane, picEquip),
+      CONTROL(frmSolvane, picPlayerSpells),
+      CONTROL(frmSolvane, picWhosOnline),
+      CONTROL(frmSolvane, picSkills),
+      CONTROL(frmSolvane, itmDesc),
+      CONTROL(frmSolvane, Picture17),
+      CONTROL(frmSolvane, picGuildAdmin),
+      CONTROL(frmSolvane, lblGuild),
+      CONTROL(frmSolvane, lblRank),
+      CONTROL(frmSolvane, Command2),
+      CONTROL(frmSolvane, picOptions),
+      CONTROL(frmSolvane, Command1),
+      CONTROL(frmSolvane, chkbubblebar),
+      CONTROL(frmSolvane, chknpcbar),
+      CONTROL(frmSolvane, chknpcname),
+      CONTROL(frmSolvane, chkplayerbar),
+      CONTROL(frmSolvane, chkplayername),
+      CONTROL(frmSolvane, chknpcdamage),
+      CONTROL(frmSolvane, chkplayerdamage),
+      CONTROL(frmSolvane, chkmusic),
+      CONTROL(frmSolvane, chksound),
+      CONTROL(frmSolvane, chkAutoScroll),
+      CONTROL(frmSolvane, salir),
+      CONTROL(frmSolvane, mini),
+      CONTROL(frmSolvane, lblWhosOnline),
+      CONTROL(frmSolvane, lblSkills),
+      CONTROL(frmSolvane, Label2),
+      CONTROL(frmSolvane, Label7),
+      CONTROL(frmSolvane, Label19),
+      CONTROL(frmSolvane, Label8),
+      CONTROL(frmSolvane, Label13),
+      CONTROL(frmSolvane, ayuda),
+      CONTROL(frmSolvane, Label3),
+      CONTROL(frmSolvane, refre),
+      WINDOW(frmSalir),
+      CONTROL(frmSalir, Label1),
+      CONTROL(frmSalir, Label2),
+      WINDOW(frmProblem),
+      CONTROL(frmProblem, lblMensaje),
+      CONTROL(frmProblem, Label1),
+      WINDOW(frmBugAndSuggest),
+      CONTROL(frmBugAndSuggest, txtTitulo),
+      CONTROL(frmBugAndSuggest, txtInfo),
+      CONTROL(frmBugAndSuggest, Command1),
+      WINDOW(frmHelp),
+      CONTROL(frmHelp, Label5),
+      WINDOW(frmGuild),
+      CONTROL(frmGuild, picCancel),
+      WINDOW(frmMapEditor),
   };
   return names;
 }
@@ -124,6 +210,15 @@ std::optional<QString> TextOf(const QWidget* w) {
   if (const auto* box = qobject_cast<const QTextEdit*>(w)) {
     return box->toPlainText();
   }
+  if (const auto* box = qobject_cast<const QPlainTextEdit*>(w)) {
+    return box->toPlainText();
+  }
+  if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+    return button->text();
+  }
+  if (w->isWindow()) {
+    return w->windowTitle();
+  }
   return std::nullopt;
 }
 
@@ -144,6 +239,9 @@ std::optional<QStringList> ItemsOf(const QWidget* w) {
   return std::nullopt;
 }
 
+// Whether a person could use the widget: Qt's own flag and the game's Enabled of its window.
+bool Usable(const QWidget& w) { return w.isEnabled() && platform::IsWindowEnabled(*w.window()); }
+
 // What a widget looks like now, for the message of a wait that timed out.
 QString Describe(const NamedWidget& named) {
   const QWidget* w = named.find();
@@ -151,6 +249,10 @@ QString Describe(const NamedWidget& named) {
     return named.name + QStringLiteral(" is not loaded");
   }
   QString state = named.name + (w->isVisible() ? QStringLiteral(" is visible") : QStringLiteral(" is hidden"));
+  state += Usable(*w) ? QStringLiteral(", enabled") : QStringLiteral(", disabled");
+  if (QApplication::focusWidget() == w) {
+    state += QStringLiteral(", has the focus");
+  }
   if (const std::optional<QString> text = TextOf(w)) {
     state += QStringLiteral(", text \"%1\"").arg(*text);
   }
@@ -268,6 +370,16 @@ class TestDriver final : public QObject {
   explicit TestDriver(QObject* parent)
       : QObject(parent), input_(new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this)) {
     connect(input_, &QSocketNotifier::activated, this, [this] { readInput(); });
+    // Message and input boxes are answered as the test said beforehand, else as Enter would (the first button,
+    // the text offered); each box's prompt is kept for "wait asked".
+    platform::SetMsgBoxResponder([this](const platform::MsgBoxRequest& box) {
+      asked_ << box.prompt;
+      return msgBoxAnswers_.isEmpty() ? FirstButton(box.style) : msgBoxAnswers_.takeFirst();
+    });
+    platform::SetInputBoxResponder([this](const platform::InputBoxRequest& box) {
+      asked_ << box.prompt;
+      return inputBoxAnswers_.isEmpty() ? box.defaultText : inputBoxAnswers_.takeFirst();
+    });
     poll_.setInterval(10);
     connect(&poll_, &QTimer::timeout, this, [this] { checkWait(); });
   }
@@ -336,6 +448,8 @@ class TestDriver final : public QObject {
                                  : QStringLiteral("ok player ") + PlayerReport());
     } else if (command == u"grab") {
       grab(rest);
+    } else if (command == u"answer") {
+      answer(rest);
     } else {
       Reply(QStringLiteral("error %1: unknown command").arg(command));
     }
@@ -348,7 +462,7 @@ class TestDriver final : public QObject {
       Reply(QStringLiteral("error click: %1 is not there").arg(name));
       return;
     }
-    if (!w->isVisible() || !w->isEnabled()) {
+    if (!w->isVisible() || !Usable(*w)) {
       Reply(QStringLiteral("error click: %1 cannot be clicked (%2)").arg(name, Describe(*named)));
       return;
     }
@@ -387,6 +501,31 @@ class TestDriver final : public QObject {
       return;
     }
     Reply(QStringLiteral("ok key ") + rest);
+  }
+
+  void answer(const QString& rest) {
+    const QStringList parts = Split(rest, 1);
+    bool isNumber = false;
+    const int result = parts[1].toInt(&isNumber);
+    if (parts[0] == u"msgbox" && isNumber) {
+      msgBoxAnswers_ << result;
+    } else if (parts[0] == u"inputbox") {
+      inputBoxAnswers_ << parts[1];
+    } else {
+      Reply(QStringLiteral("error answer: answer msgbox RESULT | answer inputbox TEXT"));
+      return;
+    }
+    Reply(QStringLiteral("ok answer ") + rest);
+  }
+
+  static int FirstButton(int style) {
+    switch (style & 7) {
+      case platform::vbAbortRetryIgnore: return platform::vbAbort;
+      case platform::vbYesNoCancel:
+      case platform::vbYesNo: return platform::vbYes;
+      case platform::vbRetryCancel: return platform::vbRetry;
+      default: return platform::vbOK;
+    }
   }
 
   void grab(const QString& rest) {
@@ -436,11 +575,16 @@ class TestDriver final : public QObject {
     schedule();
   }
 
-  static std::optional<Condition> ParseCondition(const QString& text, QString& error) {
+  std::optional<Condition> ParseCondition(const QString& text, QString& error) {
     const QStringList head = Split(text, 1);
     const QString& kind = head[0];
+    if (kind == u"asked") {
+      const QString prompt = head[1];
+      return Condition{[this, prompt] { return asked_.contains(prompt); },
+                       [this] { return QStringLiteral("boxes asked: \"%1\"").arg(asked_.join(u'|')); }};
+    }
     if (kind == u"ingame") {
-      return Condition{[] { return IsInGame && !IsMapLoading && LocalPlayerIndex >= 1; },
+      return Condition{[] { return IsInGame && !IsMapLoading && !MovementLocked && LocalPlayerIndex >= 1; },
                        [] { return QStringLiteral("player ") + PlayerReport(); }};
     }
     if (kind == u"standing") {
@@ -488,10 +632,46 @@ class TestDriver final : public QObject {
                        },
                        describe};
     }
+    if (kind == u"enabled" || kind == u"disabled") {
+      const bool enabled = kind == u"enabled";
+      return Condition{[named, enabled] {
+                         const QWidget* w = named.find();
+                         return w != nullptr && Usable(*w) == enabled;
+                       },
+                       describe};
+    }
+    if (kind == u"focus") {
+      return Condition{[named] {
+                         const QWidget* w = named.find();
+                         return w != nullptr && QApplication::focusWidget() == w;
+                       },
+                       describe};
+    }
     if (kind == u"text") {
       return Condition{[named, argument] {
                          const QWidget* w = named.find();
                          return w != nullptr && TextOf(w) == argument;
+                       },
+                       describe};
+    }
+    if (kind == u"line") {
+      const QStringList numbered = Split(argument, 1);
+      bool isNumber = false;
+      const int n = numbered[0].toInt(&isNumber);
+      if (!isNumber) {
+        error = QStringLiteral("line NAME INDEX TEXT");
+        return std::nullopt;
+      }
+      const QString line = numbered[1];
+      return Condition{[named, n, line] {
+                         const QWidget* w = named.find();
+                         const std::optional<QString> shown = w != nullptr ? TextOf(w) : std::nullopt;
+                         if (!shown) {
+                           return false;
+                         }
+                         const QStringList lines = shown->split(u'\n');
+                         const qsizetype at = n < 0 ? lines.size() + n : n;
+                         return at >= 0 && at < lines.size() && lines.at(at) == line;
                        },
                        describe};
     }
@@ -527,6 +707,10 @@ class TestDriver final : public QObject {
   QString conditionText_;
   QDeadlineTimer deadline_;
   QTimer poll_;
+
+  QList<int> msgBoxAnswers_;
+  QStringList inputBoxAnswers_;
+  QStringList asked_;
 };
 
 }  // namespace

@@ -15,9 +15,15 @@
 //   type TEXT                each character pressed and released on the widget that has the focus
 //   key press|release KEY    one key on the widget that has the focus; KEY as Qt names keys ("Right", "Return")
 //   wait MS CONDITION        answers once the condition holds, or with an error after MS milliseconds:
-//                              visible NAME | hidden NAME | text NAME TEXT | listcount NAME N |
-//                              listitem NAME INDEX TEXT | ingame (in the game, its map loaded) |
-//                              tile X Y (the own player's) | standing (the own player's step has ended)
+//                              visible NAME | hidden NAME | enabled NAME | disabled NAME | focus NAME |
+//                              text NAME TEXT (a window's text is its caption) | line NAME INDEX TEXT (a line of
+//                              the text, from 0; -1 is the last) | listcount NAME N | listitem NAME INDEX TEXT |
+//                              asked PROMPT (a message or input box with that prompt was answered) |
+//                              ingame (in the game, its map loaded, free to walk) | tile X Y (the own player's) |
+//                              standing (the own player's step has ended)
+//   answer msgbox RESULT     the next message box is answered with that button number (1 OK, 6 Yes, ...)
+//   answer inputbox TEXT     the next input box is answered with TEXT; boxes without an answer take their first
+//                            button or the text offered, as Enter would
 //   player                   "ok player MAP X Y DIR MOVING" of the own player
 //   grab NAME PATH           the window or control as a PNG file
 //

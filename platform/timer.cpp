@@ -4,6 +4,7 @@ namespace platform {
 
 Timer::Timer(int intervalMs, bool enabled, QObject* parent)
     : QObject(parent), interval_(intervalMs), enabled_(enabled) {
+  clock_.setTimerType(Qt::PreciseTimer);  // a coarse timer may tick 5 % late, and the game counts on its ticks
   connect(&clock_, &QTimer::timeout, this, &Timer::timer);
   sync();
 }

@@ -321,7 +321,9 @@ TEST_F(EndToEnd, ANewPlayerEntersWalksThreeStepsSaysALineAndTheProgramEndsWithTh
                            "click frmNewChar.optFemale", "click frmNewChar.picAddChar",
                            Wait("listitem frmSendGetData.lstChars 0 Anita nivel 1 Guerrero")}));
 
-  ASSERT_TRUE(program.run({"click frmSendGetData.picUseChar", Wait("ingame"), Wait("visible frmSolvane")}));
+  // In the game the keyboard is at the chat input at once, so the player can walk and type without a click.
+  ASSERT_TRUE(program.run({"click frmSendGetData.picUseChar", Wait("ingame"), Wait("visible frmSolvane"),
+                           Wait("focus frmSolvane.txtMyTextBox")}));
   ASSERT_TRUE(program.run({"player"}));
   ASSERT_EQ(program.lastReply(), QStringLiteral("ok player 1 5 5 1 0"));  // the village, facing down
 
@@ -335,8 +337,21 @@ TEST_F(EndToEnd, ANewPlayerEntersWalksThreeStepsSaysALineAndTheProgramEndsWithTh
   EXPECT_TRUE(program.run(Grab("frmSolvane.picScreen", "game.png")));
   EXPECT_TRUE(program.run({"type Hola a todos", "key press Return", "key release Return"}));
 
+  // The window's buttons: a side panel and the options panel, the refresh (the server sends the map again and
+  // the player walks on), and the quit dialog, which Escape opens and "no" closes.
+  ASSERT_TRUE(program.run(QStringList{"click frmSolvane.Label7", Wait("visible frmSolvane.picInv3"),
+                                      "click frmSolvane.Label2", Wait("visible frmSolvane.picOptions")} +
+                          Grab("frmSolvane", "game-window.png")));
+  ASSERT_TRUE(program.run({"click frmSolvane.Command1", Wait("hidden frmSolvane.picOptions"),
+                           "click frmSolvane.refre", Wait("hidden frmSolvane.refre"), Wait("ingame"),
+                           "key press Left", Wait("tile 7 5"), "key release Left", Wait("standing")}));
+  ASSERT_TRUE(program.run(QStringList{"key press Escape", "key release Escape", Wait("visible frmSalir")} +
+                          Grab("frmSalir", "quit.png")));
+  ASSERT_TRUE(program.run({"click frmSalir.Label2", Wait("hidden frmSalir")}));
+  const QByteArray stepLeft = Framed({"playermove", "2", "1"});
+  platform::WaitUntil([&] { return relay->sent().value(1).endsWith(stepLeft); }, kWaitMs);
+
   const QByteArray said = Framed({"saymsg", "Hola a todos"});
-  platform::WaitUntil([&] { return relay->sent().value(1).endsWith(said); }, kWaitMs);
 
   // The server goes; the program sees its connection end and ends by itself.
   server.kill();
@@ -356,7 +371,8 @@ TEST_F(EndToEnd, ANewPlayerEntersWalksThreeStepsSaysALineAndTheProgramEndsWithTh
             (QList<QByteArray>{
                 Framed({"logination", "Viajero", "secreto", "3", "1", "141", "uno", "dos", "tres", "4444"}),
                 Framed({"gatglasses"}), Framed({"addachara", "Anita", "1", "0", "1"}), Framed({"usagakarim", "1"}),
-                Framed({"needmap", "yes"}), step, step, step, said}));
+                Framed({"needmap", "yes"}), step, step, step, said, Framed({"refresh"}), Framed({"needmap", "no"}),
+                stepLeft}));
 }
 
 }  // namespace

@@ -145,14 +145,7 @@ TEST_F(Dialogs, Screenshots) {
   if (target.isEmpty()) {
     GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
   }
-  if (qEnvironmentVariableIsSet("AMBERFALL_LOOK")) {  // a quick look while the designed look is worked on
-    window().show();
-    emit window().Label2->click();
-    emit window().Label7->click();
-    window().grab().save(target + QStringLiteral("/look-game.png"));
-  }
-  emit window().Label3->click();
-  EXPECT_TRUE(frmSalir::get().grab().save(target + QStringLiteral("/quit.png")));
+  // The game window and the quit dialog are taken by the end-to-end test, from the real program.
   Report(0, [&](frmBugAndSuggest& report) {
     report.txtTitulo->setText(QStringLiteral("El mapa no carga"));
     report.txtInfo->setText(QStringLiteral("Al entrar al bosque\nla pantalla queda negra."));

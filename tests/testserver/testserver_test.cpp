@@ -337,6 +337,18 @@ TEST_F(TestServer, TheMeadowLiesRightOfTheVillageAndBack) {
   EXPECT_EQ(ana.next("checkformap").value(1), N(a.map));
 }
 
+TEST_F(TestServer, RefreshSendsTheMapThePlayerStandsOnAgain) {
+  WireClient ana(server.port());
+  const Placed a = PlacedBy(enter(ana, "Ana", "Anita").own);
+  ana.send("refresh");
+  EXPECT_EQ(ana.next("playerdata").mid(4, 3), (QStringList{N(a.map), N(a.x), N(a.y)}));
+  EXPECT_EQ(ana.next("checkformap").value(1), N(a.map));
+  ana.send("refresh");  // a second press while the map is on its way asks for nothing more
+  ana.send("needmap", {"no"});
+  ana.next("mapdone");
+  EXPECT_FALSE(WireClient::Names(ana.drain()).contains("checkformap"));
+}
+
 TEST_F(TestServer, NpcsWalkOneFloorTileAtATime) {
   WireClient ana(server.port());
   const Entry entry = enter(ana, "Ana", "Anita");

@@ -73,6 +73,7 @@ const std::map<QString, GameServer::Handler>& GameServer::Handlers() {
       {QStringLiteral("playermove"), &GameServer::onPlayerMove},
       {QStringLiteral("playerdir"), &GameServer::onPlayerDir},
       {QStringLiteral("requestnewmap"), &GameServer::onRequestNewMap},
+      {QStringLiteral("refresh"), &GameServer::onRefresh},
       {QStringLiteral("saymsg"), &GameServer::onSayMsg},
       {QStringLiteral("buysprite"), &GameServer::onBuySprite},
   };
@@ -545,6 +546,15 @@ void GameServer::onPlayerDir(Client& c, FieldReader& f) {
   }
   c.Ch.Dir = static_cast<Byte>(dir);
   sendToMap(c.Ch.Map, OutgoingMessage(u"playerdir").addNumber(c.Player).addNumber(dir), &c);
+}
+
+// The refresh button: the map the player stands on is sent again, which ends with "mapdone" and so lets the
+// player walk again.
+void GameServer::onRefresh(Client& c, FieldReader& f) {
+  if (!f.ok() || !isInWorld(c) || c.AwaitedMap != 0) {
+    return;
+  }
+  beginMapTransfer(c);
 }
 
 void GameServer::onRequestNewMap(Client& c, FieldReader& f) {

@@ -102,6 +102,7 @@ class GameServer : public QObject {
   void onPlayerMove(Client& c, FieldReader& f);
   void onPlayerDir(Client& c, FieldReader& f);
   void onRequestNewMap(Client& c, FieldReader& f);
+  void onRefresh(Client& c, FieldReader& f);
   void onSayMsg(Client& c, FieldReader& f);
   void onBuySprite(Client& c, FieldReader& f);
 
