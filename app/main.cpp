@@ -1,5 +1,6 @@
 #include "app/testdriver.h"
 #include "dispatch/dispatcher.h"
+#include "editors/frmadmin.h"
 #include "frontend/updater.h"
 #include "gamewindow/frmsolvane.h"
 #include "mapeditor/frmmapeditor.h"
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
   InstallServerMessageHandler();
   frmSolvane::RegisterServices();
   frmMapEditor::RegisterServices();
+  frmadmin::RegisterServices();
   RegisterDisplayService();
   // Only for the end-to-end test: nothing happens unless AMBERFALL_TEST_DRIVER is set.
   InstallTestDriverIfRequested();

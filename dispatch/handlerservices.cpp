@@ -20,8 +20,43 @@ HandlerServices& Handlers() {
 
 void SetMapEditorHandlerService(MapEditorHandlerService* service) { mapEditor = service; }
 
+void OpenMapEditor() {
+  if (mapEditor != nullptr) {
+    mapEditor->OpenMapEditor();
+  }
+}
+
 void CloseMapEditor() {
   if (mapEditor != nullptr) {
     mapEditor->CloseMapEditor();
   }
+}
+
+namespace {
+
+class NoOwnPlayerWindow final : public OwnPlayerWindowService {
+ public:
+  void setCaption(Caption, const QString&) override {}
+  void setBarWidth(Bar, int) override {}
+  void setBarFillColor(Bar, std::uint32_t) override {}
+  void RefreshEquipmentSlots() override {}
+  void showSpells(const QStringList&) override {}
+  void FillSkillsListView() override {}
+  void UpdateSkillRow(std::int32_t) override {}
+  bool skillInfoVisible() override { return false; }
+  void lblSkillInfo_Click() override {}
+  void setProfileVisible(ProfilePart, bool) override {}
+  void setProfile(const QString&, const QString&) override {}
+  void showOnlineList(const QStringList&) override {}
+};
+
+OwnPlayerWindowService* ownPlayerWindow = nullptr;
+
+}  // namespace
+
+void SetOwnPlayerWindowService(OwnPlayerWindowService* service) { ownPlayerWindow = service; }
+
+OwnPlayerWindowService& OwnPlayerWindow() {
+  static NoOwnPlayerWindow none;
+  return ownPlayerWindow != nullptr ? *ownPlayerWindow : none;
 }

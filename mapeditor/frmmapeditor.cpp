@@ -28,6 +28,9 @@ class MapEditorForLogin final : public MapEditorService {
 // A map record that arrives while the editor is open ends the editing: the editor gives way to the game window.
 class MapEditorForHandlers final : public MapEditorHandlerService {
  public:
+  // The editor's window, tools and painting are not there yet, so an allowed edit opens nothing and the game
+  // goes on as it was.
+  void OpenMapEditor() override {}
   void CloseMapEditor() override {
     EditingMap = false;
     if (frmMapEditor::isLoaded()) {

@@ -7,6 +7,9 @@
 #include "core/connection.h"
 #include "core/tables.h"
 #include "dispatch/dispatcher.h"
+#include "editors/frmadmin.h"
+#include "editors/frmindex.h"
+#include "editors/frmmapreport.h"
 #include "frontend/frmnewaccount.h"
 #include "frontend/frmnewchar.h"
 #include "frontend/frmsendgetdata.h"
@@ -26,6 +29,7 @@ class GameClient {
     InstallServerMessageHandler();
     frmSolvane::RegisterServices();
     frmMapEditor::RegisterServices();
+    frmadmin::RegisterServices();
     RegisterDisplayService();
     platform::SetEndProgramHandler([] { throw ProgramEnded{}; });
   }
@@ -40,6 +44,9 @@ class GameClient {
     frmSolvane::Unload();
     frmSpriteChange::Unload();
     frmMapEditor::Unload();
+    frmadmin::Unload();
+    frmIndex::Unload();
+    frmMapReport::Unload();
     platform::FlushDeferredDeletes();
     SetSocketHost({});
     SetServerMessageHandler({});

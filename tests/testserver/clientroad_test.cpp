@@ -124,6 +124,17 @@ TEST_F(ClientRoad, ANewPlayerMakesACharacterAndEntersTheVillageWithEveryMessageT
   ASSERT_EQ(village.Items.size(), 1u);
   EXPECT_TRUE(MapItems(1) == village.Items[0]);
   EXPECT_FALSE(IsMapLoading);
+
+  // The definitions came with the road: the NPCs walk the village under their own names, and the items are
+  // there to be drawn.
+  for (std::int64_t i = world.npcs().first(); i <= world.npcs().last(); ++i) {
+    EXPECT_EQ(Npcs(i).Name.trimmed(), world.npcs()(i).Name) << i;
+    EXPECT_EQ(Npcs(i).Sprite, world.npcs()(i).Sprite) << i;
+  }
+  EXPECT_FALSE(Npcs(village.Npcs[0].Num).Name.trimmed().isEmpty());
+  for (std::int64_t i = world.items().first(); i <= world.items().last(); ++i) {
+    EXPECT_TRUE(Items(i) == world.items()(i)) << i;
+  }
 }
 
 }  // namespace

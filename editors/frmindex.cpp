@@ -1,0 +1,56 @@
+#include "editors/frmindex.h"
+
+#include "core/outgoingmessage.h"
+#include "core/tables.h"
+#include "frontend/designedlook.h"
+
+#include <QCloseEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+frmIndex::frmIndex() {
+  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+  setWindowTitle(QStringLiteral("Which Preference To Edit"));
+  setFixedSize(300, 380);
+  auto* tabs = new QTabWidget(this);
+  tabs->setGeometry(8, 8, 284, 364);
+  auto* page = new QWidget;
+  tabs->addTab(page, QStringLiteral("Edit Choice"));
+  lstIndex = new platform::ListBox(page);
+  lstIndex->setGeometry(8, 8, 262, 276);
+  cmdOk = new QPushButton(QStringLiteral("Ok"), page);
+  cmdOk->setGeometry(8, 292, 125, 30);
+  cmdCancel = new QPushButton(QStringLiteral("Cancel"), page);
+  cmdCancel->setGeometry(145, 292, 125, 30);
+  for (QPushButton* button : {cmdOk, cmdCancel}) {
+    button->setAutoDefault(false);
+  }
+  connect(cmdOk, &QPushButton::clicked, this, &frmIndex::cmdOk_Click);
+  connect(cmdCancel, &QPushButton::clicked, this, &frmIndex::cmdCancel_Click);
+  CenterOnScreen(*this);
+}
+
+// Asks for the picked record of every kind the picker was opened for since its last Cancel or editor, in this
+// order, all with the same number.
+void frmIndex::cmdOk_Click() {
+  EditRecordNum = lstIndex->listIndex() + 1;
+  const std::pair<const bool*, const char16_t*> kinds[] = {
+      {&EditingItems, u"EDITITEM"},   {&EditingNpcs, u"EDITNPC"},           {&EditingShops, u"EDITSHOP"},
+      {&EditingSpells, u"EDITSPELL"}, {&EditingEmoticons, u"EDITEMOTICON"}, {&EditingArrows, u"EDITARROW"},
+  };
+  for (const auto& [flag, message] : kinds) {
+    if (*flag) {
+      OutgoingMessage(message).addNumber(EditRecordNum).send();
+    }
+  }
+  Unload();
+}
+
+void frmIndex::cmdCancel_Click() {
+  for (bool* flag : {&EditingItems, &EditingNpcs, &EditingShops, &EditingSpells, &EditingEmoticons, &EditingArrows}) {
+    *flag = false;
+  }
+  Unload();
+}
+
+void frmIndex::closeEvent(QCloseEvent* event) { event->ignore(); }
