@@ -66,6 +66,10 @@ void SurfaceView::bitBlt(int x, int y, int width, int height, const QImage& sour
 }
 
 void SurfaceView::paintEvent(QPaintEvent* event) {
+  // An opaque view paints every pixel itself, so the window under it is not painted again each frame.
+  if (testAttribute(Qt::WA_OpaquePaintEvent) && !hasPicture()) {
+    QPainter(this).fillRect(event->rect(), Qt::black);
+  }
   PictureBox::paintEvent(event);
   if (drawn_.isNull()) {
     return;

@@ -10,8 +10,9 @@ class Surface;
 
 // A picture box that the game draws into through its device context: the view that shows the back buffer, and
 // the small boxes that the frame loop paints item icons on. What is drawn shows over the box's picture at one
-// pixel per pixel (never smoothed) until the box's picture is set or cleared, which erases it, as a repaint
-// erased the original's drawing on a box that did not keep it.
+// pixel per pixel (never smoothed) until the box's picture is set or cleared, which erases it, as a Windows
+// repaint erases what was drawn on a box without a kept picture. With Qt::WA_OpaquePaintEvent set, what nothing
+// covers is black rather than the window underneath.
 class SurfaceView : public PictureBox {
   Q_OBJECT
 
