@@ -3,6 +3,7 @@
 #include "editors/frmadmin.h"
 #include "frontend/updater.h"
 #include "gamewindow/frmsolvane.h"
+#include "gamewindow/gamewindows.h"
 #include "mapeditor/frmmapeditor.h"
 #include "world/display.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
   // Each layer registers what the layers below it reach of it.
   InstallServerMessageHandler();
   frmSolvane::RegisterServices();
+  RegisterGameWindows();
   frmMapEditor::RegisterServices();
   frmadmin::RegisterServices();
   RegisterDisplayService();

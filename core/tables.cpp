@@ -40,6 +40,9 @@ std::int32_t EditRecordNum = 0;
 std::int32_t DayNight = 0;
 std::int32_t WeatherKind = WEATHER_NONE;
 std::int32_t WeatherIntensity = 0;
+std::int32_t OpenQuestNum = 0;
+std::int32_t MiningToken = 0;
+std::int32_t FishingToken = 0;
 
 bool KeyUpHeld = false;
 bool KeyDownHeld = false;

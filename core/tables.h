@@ -102,6 +102,11 @@ extern std::int32_t EditRecordNum;
 extern std::int32_t DayNight;
 extern std::int32_t WeatherKind;
 extern std::int32_t WeatherIntensity;
+// The quest whose window was opened last, and the numbers the server hands out when a mining or fishing attempt
+// starts; the game's window sends the number back when its wait is over.
+extern std::int32_t OpenQuestNum;
+extern std::int32_t MiningToken;
+extern std::int32_t FishingToken;
 
 // The keys held for the own character's walking and attacking; the game window's key routing sets them, the
 // frame loop reads them, and a "playerdata" for the own player lets go of the direction keys.

@@ -13,8 +13,13 @@
 #include "frontend/frmnewaccount.h"
 #include "frontend/frmnewchar.h"
 #include "frontend/frmsendgetdata.h"
+#include "gamewindow/frmcasino.h"
+#include "gamewindow/frmmineria.h"
+#include "gamewindow/frmpesca.h"
 #include "gamewindow/frmproblem.h"
+#include "gamewindow/frmquest.h"
 #include "gamewindow/frmsolvane.h"
+#include "gamewindow/gamewindows.h"
 #include "mapeditor/frmmapeditor.h"
 #include "mapeditor/frmspritechange.h"
 #include "platform/eventpump.h"
@@ -28,6 +33,7 @@ class GameClient {
   GameClient() {
     InstallServerMessageHandler();
     frmSolvane::RegisterServices();
+    RegisterGameWindows();
     frmMapEditor::RegisterServices();
     frmadmin::RegisterServices();
     RegisterDisplayService();
@@ -41,6 +47,10 @@ class GameClient {
     frmNewAccount::Unload();
     frmSendGetData::Unload();
     frmProblem::Unload();
+    frmQuest::Unload();
+    frmMineria::Unload();
+    frmCasino::Unload();
+    frmPesca::Unload();
     frmSolvane::Unload();
     frmSpriteChange::Unload();
     frmMapEditor::Unload();
