@@ -24,7 +24,9 @@ constexpr int kLevelY = 80;  // inside a panel
 platform::Label* PickLabel(QWidget* parent, QRect place) {
   auto* label = new platform::Label(parent);
   label->setGeometry(place);
-  label->setAlignment(Qt::AlignCenter);
+  // Left: the names keep the blanks that pad them to their 20 characters, which would push centred text aside.
+  label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  label->setIndent(6);
   label->setForeColor(kSilver);
   QFont font = label->font();
   font.setPixelSize(11);
@@ -46,7 +48,7 @@ frmMineria::frmMineria() {
     picPico[i]->setDesignedPanel(true);
     connect(picPico[i], &platform::PictureBox::mouseMove, this, [this, k] { Highlight(k); });
     picPicoImagen[i] = new platform::PictureBox(picPico[i]);
-    picPicoImagen[i]->setGeometry(42, 8, 32, 32);
+    picPicoImagen[i]->setGeometry(10, 8, 32, 32);
     picPicoImagen[i]->setCursor(Qt::PointingHandCursor);
     connect(picPicoImagen[i], &platform::PictureBox::mouseMove, this, [this, k] { Highlight(k); });
     connect(picPicoImagen[i], &platform::PictureBox::mouseDown, this,

@@ -11,22 +11,24 @@
 
 namespace {
 
-constexpr int kHeadingWidth = 130;
-constexpr int kColumnX = 138;
-constexpr int kColumnWidth = 88;
-constexpr int kNameY = 82;
-constexpr int kLevelY = 108;
-constexpr int kItemY = 134;
+constexpr int kHeadingWidth = 112;
+constexpr int kColumnX = 116;
+constexpr int kColumnWidth = 96;
+constexpr int kNameY = 76;
+constexpr int kLevelY = 103;
+constexpr int kItemY = 130;
 
 platform::Label* GreenLabel(QWidget* parent, QRect place) {
   auto* label = new platform::Label(parent);
   label->setGeometry(place);
-  label->setAlignment(Qt::AlignCenter);
+  // Left: the names keep the blanks that pad them to their 20 characters, which would push centred text aside.
+  label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   label->setForeColor(0x00FF00);
   QFont font = label->font();
-  font.setPixelSize(11);
+  font.setPixelSize(10);
   font.setBold(true);
   label->setFont(font);
+  label->setWordWrap(true);
   return label;
 }
 
@@ -40,13 +42,13 @@ frmPesca::frmPesca() {
     const auto i = static_cast<std::size_t>(k);
     const int x = kColumnX + k * kColumnWidth;
     Pez[i] = new platform::PictureBox(this);
-    Pez[i]->setGeometry(x + (kColumnWidth - 32) / 2, 38, 32, 32);
+    Pez[i]->setGeometry(x, 38, 32, 32);
     Pez[i]->setDesignedPanel(true);
     Pez[i]->setCursor(Qt::PointingHandCursor);
     connect(Pez[i], &platform::PictureBox::click, this, [this, k] { Pez_Click(k); });
-    Nombre[i] = GreenLabel(this, QRect(x, kNameY, kColumnWidth - 4, 22));
-    Requerido[i] = GreenLabel(this, QRect(x, kLevelY, kColumnWidth - 4, 22));
-    itemRequerido[i] = GreenLabel(this, QRect(x, kItemY, kColumnWidth - 4, 22));
+    Nombre[i] = GreenLabel(this, QRect(x, kNameY, kColumnWidth - 4, 25));
+    Requerido[i] = GreenLabel(this, QRect(x, kLevelY, kColumnWidth - 4, 25));
+    itemRequerido[i] = GreenLabel(this, QRect(x, kItemY, kColumnWidth - 4, 25));
   }
   lblEstado = new platform::Label(QStringLiteral("Clickea la imagen del pez que quieras pescar"), this);
   lblEstado->setGeometry(12, 170, 400, 20);
@@ -91,7 +93,7 @@ void frmPesca::paintDesignedLook(QPainter& p) {
   p.drawText(QRect(12, 8, kHeadingWidth, 28), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("PESCA"));
   QFont heading = p.font();
   heading.setPixelSize(11);
-  heading.setBold(true);
+  heading.setBold(false);
   p.setFont(heading);
   p.setPen(QColor(220, 220, 220));
   const struct {
@@ -99,7 +101,7 @@ void frmPesca::paintDesignedLook(QPainter& p) {
     const char* text;
   } rows[] = {{kNameY, "Nombre del pez"}, {kLevelY, "Nivel de suerte requerido"}, {kItemY, "Item Requerido"}};
   for (const auto& row : rows) {
-    p.drawText(QRect(12, row.y, kHeadingWidth - 4, 22), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRect(12, row.y, kHeadingWidth - 12, 25), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
                QString::fromUtf8(row.text));
   }
   p.setPen(QColor(60, 100, 140));

@@ -447,7 +447,7 @@ TEST_F(Games, Screenshots) {
     EXPECT_TRUE(casino.grab().save(target + QStringLiteral("/casino.png")));
   });
   OpenFishing([&](frmPesca& fishing) {
-    Handle("pesca2|2|5|3|4|10|3|||||15|1|");
+    Handle("pesca2|2|5|3|4|10|3||||2|15|1|");
     EXPECT_TRUE(fishing.grab().save(target + QStringLiteral("/fishing.png")));
   });
   OpenMining([&](frmMineria& mining) {
