@@ -1,5 +1,7 @@
 #include "platform/listbox.h"
 
+#include <QMouseEvent>
+
 namespace platform {
 
 ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
@@ -26,6 +28,14 @@ QString ListBox::list(int index) const {
 
 void ListBox::setListIndex(int index) {
   setCurrentRow(index >= 0 && index < count() ? index : -1);
+}
+
+// Qt reports a double click only on an entry (itemDoubleClicked); the list's own event covers the whole list.
+void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+  QListWidget::mouseDoubleClickEvent(event);
+  if (event->button() == Qt::LeftButton) {
+    emit dblClick();
+  }
 }
 
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {

@@ -5,8 +5,8 @@
 
 namespace platform {
 
-// A list box with the original's ListIndex: -1 means none, and a change of it, by the user or from code, fires
-// click.
+// A list box with the Windows control's ListIndex: -1 means none, and a change of it, by the user or from code,
+// fires click. A left double click anywhere in the list, on an entry or below the last one, fires dblClick.
 class ListBox : public QListWidget {
   Q_OBJECT
 
@@ -24,9 +24,13 @@ class ListBox : public QListWidget {
 
  signals:
   void click();
+  void dblClick();
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
-// A drop-down list (the original's combo box of the list style), with the same ListIndex rule.
+// A drop-down list (the Windows combo box of the list style), with the same ListIndex rule.
 class ComboBox : public QComboBox {
   Q_OBJECT
 

@@ -5,19 +5,35 @@
 namespace platform {
 
 // A multi-line plain text box. Text is always plain; the caret position is counted in characters from the
-// start, as the original's SelStart.
+// start, as the Windows control's SelStart. The maximum length limits typing and pasting only (text set from
+// code may be longer), and it counts each line break as the two characters (CR LF) the Windows control keeps,
+// so a box never takes more typed text than its limit when its breaks are sent as CR LF.
 class TextBox : public QPlainTextEdit {
   Q_OBJECT
 
  public:
   explicit TextBox(QWidget* parent = nullptr);
 
+  // Line breaks read as "\n"; a text set from code may break its lines with CR LF or LF.
   QString text() const { return toPlainText(); }
   void setText(const QString& text);
   void appendText(const QString& text);
 
   int selStart() const;
   void setSelStart(int position);
+
+  void setMaxLength(int length);  // 0: no limit
+  int maxLength() const { return maxLength_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void insertFromMimeData(const QMimeData* source) override;
+
+ private:
+  // How many characters, counted as the limit counts them, still fit in place of the selection.
+  qsizetype room() const;
+
+  int maxLength_ = 0;
 };
 
 }  // namespace platform

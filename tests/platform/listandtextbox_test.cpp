@@ -1,0 +1,99 @@
+// The multi-line box's typing limit and line breaks, and the list box's double click anywhere in the list.
+#include "platform/listbox.h"
+#include "platform/textbox.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QTest>
+
+namespace {
+
+void Type(QWidget& w, const QString& text) {
+  for (const QChar c : text) {
+    if (c == u'\n') {
+      QTest::keyClick(&w, Qt::Key_Return);
+    } else {
+      QTest::keyClicks(&w, QString(c));
+    }
+  }
+}
+
+TEST(TextBox, TheMaximumLengthLimitsTypingAndPastingAndCountsABreakAsTwo) {
+  const struct {
+    const char* typed;
+    const char* kept;
+  } cases[] = {
+      {"abcdef", "abcde"},
+      {"ab\ncdef", "ab\nc"},   // the break takes two of the five
+      {"abcd\nef", "abcde"},   // no room for a whole break, room for one more letter
+      {"\n\n\n", "\n\n"},
+  };
+  for (const auto& c : cases) {
+    platform::TextBox box;
+    box.setMaxLength(5);
+    Type(box, QString::fromUtf8(c.typed));
+    EXPECT_EQ(box.text(), QString::fromUtf8(c.kept)) << c.typed;
+  }
+
+  platform::TextBox box;
+  box.setMaxLength(5);
+  Type(box, QStringLiteral("abc"));
+  QGuiApplication::clipboard()->setText(QStringLiteral("x\r\nyz"));
+  box.paste();
+  EXPECT_EQ(box.text(), QStringLiteral("abcx"));
+  box.selectAll();
+  box.paste();  // the selection makes room
+  EXPECT_EQ(box.text(), QStringLiteral("x\nyz"));
+  QTest::keyClick(&box, Qt::Key_Backspace);
+  Type(box, QStringLiteral("q"));
+  EXPECT_EQ(box.text(), QStringLiteral("x\nyq"));
+}
+
+TEST(TextBox, TextFromCodeIsKeptWholeAndItsWindowsBreaksAreLineBreaks) {
+  platform::TextBox box;
+  box.setMaxLength(4);
+  box.setText(QStringLiteral("uno\r\ndos\ntres"));
+  EXPECT_EQ(box.text(), QStringLiteral("uno\ndos\ntres"));
+  EXPECT_EQ(box.document()->blockCount(), 3);
+  Type(box, QStringLiteral("x"));
+  EXPECT_EQ(box.text(), QStringLiteral("uno\ndos\ntres"));
+  box.setReadOnly(true);
+  box.setMaxLength(0);
+  Type(box, QStringLiteral("x"));
+  EXPECT_EQ(box.text(), QStringLiteral("uno\ndos\ntres"));
+}
+
+class ListDoubleClicks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    list.setGeometry(0, 0, 120, 120);
+    list.addItem(QStringLiteral("Ana"));
+    list.addItem(QStringLiteral("Luis"));
+    QObject::connect(&list, &platform::ListBox::dblClick, [this] { chosen << list.text(); });
+    list.show();
+  }
+
+  QPoint Row(int row) { return list.visualItemRect(list.item(row)).center(); }
+
+  platform::ListBox list;
+  QStringList chosen;
+};
+
+TEST_F(ListDoubleClicks, ALeftDoubleClickOnAnEntryOrBelowTheLastFiresOnce) {
+  QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, Row(1));
+  EXPECT_EQ(chosen, QStringList{QStringLiteral("Luis")});
+  EXPECT_EQ(list.listIndex(), 1);
+
+  list.setListIndex(-1);
+  QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 110));
+  EXPECT_EQ(chosen, (QStringList{QStringLiteral("Luis"), QString()}));
+  EXPECT_EQ(list.listIndex(), -1);
+
+  QTest::mouseDClick(list.viewport(), Qt::RightButton, Qt::NoModifier, Row(0));
+  EXPECT_EQ(chosen.size(), 2);
+}
+
+}  // namespace
