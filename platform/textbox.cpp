@@ -38,12 +38,7 @@ TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent) {
   setUndoRedoEnabled(false);
 }
 
-// A Windows line break, CR LF, is one break; Qt would start a line at each of the two.
-void TextBox::setText(const QString& text) {
-  QString plain = text;
-  plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  setPlainText(plain);
-}
+void TextBox::setText(const QString& text) { setPlainText(text); }
 
 void TextBox::appendText(const QString& text) {
   QTextCursor cursor(document());
