@@ -2,6 +2,7 @@
 
 #include "core/chatoutput.h"
 #include "core/connection.h"
+#include "core/helpers.h"
 #include "core/messages.h"
 #include "core/outgoingmessage.h"
 #include "core/player.h"
@@ -28,6 +29,7 @@
 #include "world/viewservices.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -67,12 +69,66 @@ platform::PictureBox* HiddenPanel(QWidget* parent, int x, int y, int width, int 
   return panel;
 }
 
-// A vitals bar: a box whose width shows the share of the value.
-platform::PictureBox* Bar(QWidget* parent, int y, std::uint32_t colour) {
+// A bar's picture: a rounded strip of the bar's colour, light at the top and dark below. The box shows it from the
+// left, as wide as the box is, so the box's width shows the share of the value.
+QImage BarPicture(const QColor& colour, int width) {
+  QImage picture(width, 11, QImage::Format_RGB32);
+  picture.fill(QColor(12, 10, 8));
+  QPainter p(&picture);
+  QLinearGradient shade(0, 0, 0, 11);
+  shade.setColorAt(0, colour.lighter(170));
+  shade.setColorAt(0.35, colour);
+  shade.setColorAt(1, colour.darker(190));
+  p.fillRect(QRect(0, 1, width, 9), shade);
+  p.setPen(colour.lighter(210));
+  p.drawLine(1, 1, width - 2, 1);
+  p.setPen(colour.darker(260));
+  p.drawLine(0, 10, width - 1, 10);
+  return picture;
+}
+
+// A status bar, 134 pixels wide until the first value arrives. Its back colour is what a bar is filled with
+// under its picture. The experience bar may grow past its frame, so its picture is as long as any bar gets.
+platform::PictureBox* Bar(QWidget* parent, int y, std::uint32_t colour, int pictureWidth = 135) {
   auto* bar = new platform::PictureBox(parent);
   bar->setGeometry(40, y, 134, 11);
   bar->setBackColor(colour);
+  bar->setPicture(BarPicture(platform::ColorFromBgr(colour), pictureWidth));
   return bar;
+}
+
+// A list of the side panels: cyan, with small black text.
+platform::ListBox* PanelList(QWidget* parent, const QString& family, bool bold, int x, int y, int width,
+                             int height) {
+  auto* list = new platform::ListBox(parent);
+  list->setGeometry(x, y, width, height);
+  list->setFrameShape(QFrame::NoFrame);
+  QFont small(family);
+  small.setPointSizeF(6.75);
+  small.setBold(bold);
+  list->setFont(small);
+  QPalette colours = list->palette();
+  colours.setColor(QPalette::Base, QColor(0, 255, 255));
+  colours.setColor(QPalette::Text, Qt::black);
+  colours.setColor(QPalette::Highlight, QColor(0, 0, 128));
+  colours.setColor(QPalette::HighlightedText, Qt::white);
+  list->setPalette(colours);
+  return list;
+}
+
+// The look of the two profile boxes: light cyan, blue bold text.
+void ProfileBox(platform::TextBox& box) {
+  box.setGeometry(8, 24, 165, 125);
+  box.setFrameShape(QFrame::NoFrame);
+  QFont bold(QStringLiteral("Tahoma"));
+  bold.setPointSizeF(8.25);
+  bold.setBold(true);
+  box.setFont(bold);
+  QPalette colours = box.palette();
+  colours.setColor(QPalette::Base, QColor(128, 255, 255));
+  colours.setColor(QPalette::Text, QColor(0, 0, 255));
+  box.setPalette(colours);
+  box.hide();
 }
 
 // The window's own cursor: a small gold arrow with a dark edge.
@@ -101,6 +157,25 @@ QIcon GameIcon() {
   p.setPen(Qt::NoPen);
   p.drawPolygon(QPolygonF({{16, 8}, {22, 14}, {16, 21}, {10, 14}}));
   return QIcon(picture);
+}
+
+// The profile panel's picture: black, framed in gold, with room for the name at the top.
+QImage ProfilePicture() {
+  QImage picture(183, 176, QImage::Format_RGB32);
+  picture.fill(Qt::black);
+  QPainter p(&picture);
+  p.setPen(QColor(196, 158, 84));
+  p.drawRect(0, 0, 182, 175);
+  p.setPen(QColor(96, 74, 40));
+  p.drawRect(3, 3, 176, 169);
+  p.drawLine(8, 21, 174, 21);
+  QFont caption(QStringLiteral("Tahoma"));
+  caption.setPointSizeF(8.25);
+  caption.setBold(true);
+  p.setFont(caption);
+  p.setPen(QColor(236, 200, 120));
+  p.drawText(QRect(8, 4, 40, 17), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Perfil"));
+  return picture;
 }
 
 // The refresh button's picture: an "R" on a small plate.
@@ -149,6 +224,7 @@ frmSolvane::frmSolvane() {
   picScreen->raise();
   picOptions->raise();
   picGuildAdmin->raise();
+  Picture17->raise();
   buildTimersAndShortcuts();
   routeKeys();
   routeMouse();
@@ -165,14 +241,14 @@ void frmSolvane::buildStatusArea() {
   Picture11 = Bar(this, 45, RgbColor(208, 11, 0));
   Picture13 = Bar(this, 76, RgbColor(40, 88, 216));
   Picture15 = Bar(this, 105, RgbColor(224, 184, 40));
-  Picture16 = Bar(this, 136, RgbColor(64, 176, 72));
+  Picture16 = Bar(this, 136, RgbColor(64, 176, 72), 800);
   lblLevel = TextLabel(this, "0", 120, 185, 60, 14);
   lblPoints = TextLabel(this, "0", 120, 205, 60, 14);
-  lblSTR = TextLabel(this, "0", 120, 221, 30, 14);
-  lblDEF = TextLabel(this, "0", 120, 239, 30, 14);
-  lblMAGI = TextLabel(this, "0", 120, 256, 30, 14);
-  lblSPEED = TextLabel(this, "0", 120, 274, 30, 14);
-  lblSuerte = TextLabel(this, "0", 121, 293, 30, 14);
+  lblSTR = TextLabel(this, "0", 120, 221, 46, 14);
+  lblDEF = TextLabel(this, "0", 120, 239, 46, 14);
+  lblMAGI = TextLabel(this, "0", 120, 256, 46, 14);
+  lblSPEED = TextLabel(this, "0", 120, 274, 46, 14);
+  lblSuerte = TextLabel(this, "0", 121, 293, 45, 14);
   Lbrann = TextLabel(this, "brann", 78, 536, 57, 17, RgbColor(0, 255, 0));
 
   const auto plus = [this](int x, int y, std::uint32_t colour) {
@@ -183,17 +259,20 @@ void frmSolvane::buildStatusArea() {
     label->hide();
     return label;
   };
-  AddStr = plus(153, 219, RgbColor(0, 255, 0));
-  AddDef = plus(153, 236, RgbColor(0, 255, 0));
-  AddMagi = plus(153, 255, RgbColor(0, 255, 0));
-  AddSpeed = plus(153, 272, RgbColor(0, 255, 0));
-  AddSuerte = plus(155, 292, RgbColor(0, 255, 0));
+  // The "+" column stands a little right of its designed place (153), so that a stat with its bonus ("14 (+4)")
+  // stays readable beside it in this program's font.
+  constexpr int kPlus = 167;
+  AddStr = plus(kPlus, 219, RgbColor(0, 255, 0));
+  AddDef = plus(kPlus, 236, RgbColor(0, 255, 0));
+  AddMagi = plus(kPlus, 255, RgbColor(0, 255, 0));
+  AddSpeed = plus(kPlus, 272, RgbColor(0, 255, 0));
+  AddSuerte = plus(kPlus + 2, 292, RgbColor(0, 255, 0));
   // Made after the green ones, so they lie above them.
-  lblFuerza = plus(153, 219, RgbColor(255, 0, 0));
-  lbldefensa = plus(153, 236, RgbColor(255, 0, 0));
-  lblmagia = plus(153, 255, RgbColor(255, 0, 0));
-  lblintelige = plus(153, 272, RgbColor(255, 0, 0));
-  lblSue = plus(155, 292, RgbColor(255, 0, 0));
+  lblFuerza = plus(kPlus, 219, RgbColor(255, 0, 0));
+  lbldefensa = plus(kPlus, 236, RgbColor(255, 0, 0));
+  lblmagia = plus(kPlus, 255, RgbColor(255, 0, 0));
+  lblintelige = plus(kPlus, 272, RgbColor(255, 0, 0));
+  lblSue = plus(kPlus + 2, 292, RgbColor(255, 0, 0));
   const std::pair<platform::Label*, int> stats[] = {
       {AddStr, 0}, {AddDef, 1}, {AddMagi, 2}, {AddSpeed, 3}, {AddSuerte, 4}};
   for (const auto& [label, stat] : stats) {
@@ -224,8 +303,8 @@ void frmSolvane::buildPanels() {
   picWhosOnline = HiddenPanel(this, 8, 344, 175, 167);
   picSkills = HiddenPanel(this, 8, 344, 175, 167);
   itmDesc = HiddenPanel(this, 5, 119, 181, 217);
-  Picture17 = HiddenPanel(this, 4, 162, 183, 176);
-  Picture17->setBackColor(RgbColor(0, 0, 0));
+  buildListPanels();
+  buildProfilePanel();
 
   picGuildAdmin = HiddenPanel(this, 200, 40, 155, 402);
   TextLabel(picGuildAdmin, "Nombre del Clan", 12, 300, 131, 15, RgbColor(236, 200, 120));
@@ -254,6 +333,47 @@ void frmSolvane::buildView() {
   // The view and the log hand the keyboard on, so that the chat input keeps it while the player clicks them.
   picScreen->setFocusProxy(txtMyTextBox);
   txtChat->setFocusProxy(txtMyTextBox);
+  picSkillInfo = new platform::PictureBox(picScreen);
+  picSkillInfo->setGeometry(8, 8, 320, 112);
+  picSkillInfo->setBackColor(RgbColor(0, 0, 128));
+  picSkillInfo->hide();
+}
+
+void frmSolvane::buildListPanels() {
+  lstSpells = PanelList(picPlayerSpells, QStringLiteral("Verdana"), true, 3, 4, 169, 134);
+  TextLabel(picWhosOnline, "Jugadores conectados", 6, 6, 164, 16, RgbColor(236, 200, 120));
+  lstOnline = PanelList(picWhosOnline, QStringLiteral("Tahoma"), false, 6, 26, 164, 134);
+  connect(lstOnline, &platform::ListBox::dblClick, this, [this] {
+    OutgoingMessage(u"playerchat").addText(lstOnline->text().trimmed()).send();
+  });
+}
+
+void frmSolvane::buildProfilePanel() {
+  Picture17 = HiddenPanel(this, 4, 162, 183, 176);
+  Picture17->setDesignedPanel(false);
+  Picture17->setBackColor(RgbColor(0, 0, 0));
+  Picture17->setPicture(ProfilePicture());
+  playername1 = TextLabel(Picture17, "PlayerName", 48, 9, 121, 17, RgbColor(0, 255, 0));
+  playername1->setAlignment(Qt::AlignCenter);
+  txtProfile = new platform::TextBox(Picture17);
+  ProfileBox(*txtProfile);
+  txtProfile->setMaxLength(200);
+  ProfileText = new platform::TextBox(Picture17);
+  ProfileBox(*ProfileText);
+  ProfileText->setReadOnly(true);
+  ProfileText->setMaxLength(344);
+  Label16 = HotArea(Picture17, "Guardar", 16, 152, 57, 17);
+  Label17 = HotArea(Picture17, "Cerrar", 124, 152, 41, 17);
+  connect(Label16, &platform::Label::click, this, &frmSolvane::Label16_Click);
+  connect(Label17, &platform::Label::click, Picture17, &QWidget::hide);
+}
+
+// The server takes the profile's line breaks as the Windows control writes them, CR LF.
+void frmSolvane::Label16_Click() {
+  QString text = txtProfile->text().trimmed();
+  text.replace(u'\n', QStringLiteral("\r\n"));
+  OutgoingMessage(u"writeprofile").addText(text).sendWithoutFinalSeparator();
+  Picture17->hide();
 }
 
 void frmSolvane::buildHotAreas() {
@@ -327,8 +447,13 @@ void frmSolvane::buildTimersAndShortcuts() {
 void frmSolvane::routeKeys() {
   new platform::KeyPreview(
       this,
-      [](QKeyEvent& key) {
-        HandleGameKey(1, platform::VirtualKeyCode(key));
+      [this](QKeyEvent& key) {
+        // In the profile's own box Enter breaks the line: it neither picks up an item nor sends the chat line.
+        const int virtualKey = platform::VirtualKeyCode(key);
+        if (virtualKey == platform::VK_RETURN && QApplication::focusWidget() == txtProfile) {
+          return false;
+        }
+        HandleGameKey(1, virtualKey);
         const QString typed = key.text();
         if (typed.isEmpty()) {
           return false;
@@ -533,7 +658,10 @@ void frmSolvane::buildOptionSwitches() {
   };
   int y = 8;
   for (const auto& [heading, boxes] : groups) {
-    TextLabel(picOptions, heading, 8, y, 139, 16, RgbColor(236, 200, 120));
+    platform::Label* label = TextLabel(picOptions, heading, 8, y, 139, 16, RgbColor(236, 200, 120));
+    if (boxes.front() == chkplayername) {
+      Label6 = label;
+    }
     y += 18;
     for (platform::CheckBox* box : boxes) {
       box->setGeometry(10, y, 141, 18);
@@ -541,8 +669,27 @@ void frmSolvane::buildOptionSwitches() {
     }
     y += 8;
   }
+  connect(Label6, &platform::Label::click, this, [] { OutgoingMessage(u"getstats").send(); });
+  lblLines = TextLabel(picOptions, "Lineas de texto guardadas: 6", 8, y, 143, 16, RgbColor(236, 200, 120));
+  QFont smaller = lblLines->font();
+  smaller.setPixelSize(9);
+  lblLines->setFont(smaller);
+  scrlBltText = new platform::ScrollBar(Qt::Horizontal, picOptions);
+  scrlBltText->setGeometry(10, y + 20, 135, 17);
+  scrlBltText->setMin(4);
+  scrlBltText->setMax(20);
+  scrlBltText->setValue(6);
+  connect(scrlBltText, &platform::ScrollBar::change, this, &frmSolvane::scrlBltText_Change);
   Command1 = HotArea(picOptions, "Cerrar", 40, 372, 75, 20);
   connect(Command1, &platform::Label::click, picOptions, &QWidget::hide);
+  // A press anywhere on the panel, with any button, starts a drag; only the left button moves it, one pixel for
+  // each pixel the pointer moves.
+  connect(picOptions, &platform::PictureBox::mouseDown, this, [](int, int, int px, int py) {
+    DragStartX = px;
+    DragStartY = py;
+  });
+  connect(picOptions, &platform::PictureBox::mouseMove, this,
+          [this](int button, int, int px, int py) { DragPictureBox(*picOptions, button, px, py); });
   // Connected once all boxes stand at their designed value, so that only real changes are written.
   for (const OptionSwitch& option : optionSwitches()) {
     connect(option.box, &platform::CheckBox::click, this, [option] {
@@ -555,6 +702,21 @@ void frmSolvane::buildOptionSwitches() {
     }
   });
 }
+
+// The lines on screen are dropped: both lists are made anew, empty, with the chosen length.
+void frmSolvane::scrlBltText_Change() {
+  ScreenTextLineCount = scrlBltText->value();
+  ScreenTextLeft.recreate(1, ScreenTextLineCount);
+  ScreenTextRight.recreate(1, ScreenTextLineCount);
+  lblLines->setCaption(QStringLiteral("Lineas de texto guardadas: %1").arg(ScreenTextLineCount));
+}
+
+// The skills panel has no list yet, so there is nothing to rebuild, refresh or describe.
+void frmSolvane::FillSkillsListView() {}
+
+void frmSolvane::UpdateSkillRow(std::int32_t /*skill*/) {}
+
+void frmSolvane::lblSkillInfo_Click() {}
 
 QList<OptionSwitch> frmSolvane::optionSwitches() const {
   return {

@@ -2,11 +2,14 @@
 
 #include "platform/editbox.h"
 #include "platform/label.h"
+#include "platform/listbox.h"
 #include "platform/loadedform.h"
 #include "platform/optionbutton.h"
 #include "platform/picturebox.h"
 #include "platform/richtextbox.h"
+#include "platform/scrollbar.h"
 #include "platform/surfaceview.h"
+#include "platform/textbox.h"
 #include "platform/timer.h"
 #include "platform/winsock.h"
 
@@ -44,8 +47,13 @@ class frmSolvane : public platform::LoadedForm<frmSolvane, platform::PictureBox>
   static void RegisterServices();
 
   // The options panel (hidden at first) and its boxes; each box writes its key when its value changes.
-  // Command1 ("Cerrar") hides the panel.
+  // Command1 ("Cerrar") hides the panel; a press on the panel itself drags it with the left button. Label6,
+  // the heading "Opciones del Jugador", asks the server for the player's statistics; scrlBltText sets how many
+  // screen-text lines the view keeps (4 to 20), which lblLines shows.
   platform::PictureBox* picOptions;
+  platform::Label* Label6;
+  platform::ScrollBar* scrlBltText;
+  platform::Label* lblLines;
   platform::CheckBox* chkbubblebar;
   platform::CheckBox* chknpcbar;
   platform::CheckBox* chknpcname;
@@ -115,6 +123,19 @@ class frmSolvane : public platform::LoadedForm<frmSolvane, platform::PictureBox>
   platform::PictureBox* itmDesc;
   platform::PictureBox* Picture17;
   platform::PictureBox* picGuildAdmin;
+  // The profile panel: the owner's name, the own profile to edit (txtProfile, 200 typed characters) or another
+  // player's to read (ProfileText); Label16 saves the own profile and closes the panel, Label17 closes it.
+  platform::Label* playername1;
+  platform::TextBox* txtProfile;
+  platform::TextBox* ProfileText;
+  platform::Label* Label16;
+  platform::Label* Label17;
+  // The spells panel's list, one row per spell slot.
+  platform::ListBox* lstSpells;
+  // The players online, one name a row; a double click asks the server for a private chat with the chosen one.
+  platform::ListBox* lstOnline;
+  // The skill information box over the top of the view (hidden at first).
+  platform::PictureBox* picSkillInfo;
   platform::Label* lblGuild;  // the own guild's name
   platform::Label* lblRank;   // the own guild rank
   platform::Label* Command2;  // "Cerrar": hides the guild panel
@@ -151,6 +172,12 @@ class frmSolvane : public platform::LoadedForm<frmSolvane, platform::PictureBox>
   // The hot keys of a key release (key: a virtual-key code), after the game has seen the release.
   void HandleHotKey(int key);
 
+  // The skills list and its information box: rebuilt after a skill's definition arrives, one row refreshed after
+  // the player's progress in it, and the box filled for the chosen row.
+  void FillSkillsListView();
+  void UpdateSkillRow(std::int32_t skill);
+  void lblSkillInfo_Click();
+
   // The tab and hot-area actions, shared by clicks, keys and shortcuts.
   void ShowOptionsPanel();  // Label2, F2, Ctrl+O
   void OpenGuildPanel();    // Label13, F3, Ctrl+G
@@ -186,4 +213,8 @@ class frmSolvane : public platform::LoadedForm<frmSolvane, platform::PictureBox>
 
   void Socket_DataArrival(std::int64_t bytesTotal);
   void buildOptionSwitches();
+  void buildProfilePanel();
+  void buildListPanels();
+  void scrlBltText_Change();
+  void Label16_Click();
 };

@@ -76,6 +76,8 @@ const std::map<QString, GameServer::Handler>& GameServer::Handlers() {
       {QStringLiteral("refresh"), &GameServer::onRefresh},
       {QStringLiteral("saymsg"), &GameServer::onSayMsg},
       {QStringLiteral("buysprite"), &GameServer::onBuySprite},
+      {QStringLiteral("spells"), &GameServer::onSpells},
+      {QStringLiteral("ONLINELIST"), &GameServer::onOnlineList},
   };
   return handlers;
 }
@@ -391,6 +393,29 @@ void GameServer::sendGameData(Client& c) {
   send(c, OutgoingMessage(u"loginok").addNumber(c.Player));
 }
 
+// What the game window shows of the character once it is in the world: the spells it can learn, then the status
+// area's numbers (full vitals, the class's stats, level 1 and nothing to spend). They need the own record, which
+// the client made from "playerdata", and may come after "ingame" as they would during play.
+void GameServer::sendOwnCharacter(Client& c) {
+  for (std::int64_t i = world_.spells().first(); i <= world_.spells().last(); ++i) {
+    send(c, OutgoingMessage(u"updatespell").addNumber(i).addText(world_.spells()(i).Name.trimmed()));
+  }
+  const CharacterClass& k = world_.classes()(c.Ch.ClassNum);
+  send(c, OutgoingMessage(u"playerhp").addNumber(k.HP).addNumber(k.HP));
+  send(c, OutgoingMessage(u"playermp").addNumber(k.MP).addNumber(k.MP));
+  send(c, OutgoingMessage(u"playersp").addNumber(k.SP).addNumber(k.SP));
+  send(c, OutgoingMessage(u"playerstatspacket")
+              .addNumber(k.Str)
+              .addNumber(k.Def)
+              .addNumber(k.Speed)
+              .addNumber(k.Magi)
+              .addNumber(k.Luck)
+              .addNumber(kFirstLevelExperience)
+              .addNumber(0)
+              .addNumber(1));
+  send(c, OutgoingMessage(u"playerpoints").addNumber(0));
+}
+
 // A character as every client keeps it; an empty name frees the player's slot.
 OutgoingMessage GameServer::PlayerData(std::int32_t index, const Character& ch) {
   OutgoingMessage message(u"playerdata");
@@ -467,6 +492,7 @@ void GameServer::finishMapTransfer(Client& c, bool withMapData) {
   if (!c.InGame) {
     c.InGame = true;
     send(c, OutgoingMessage(u"ingame"));
+    sendOwnCharacter(c);
   }
 }
 
@@ -607,6 +633,37 @@ void GameServer::onBuySprite(Client& c, FieldReader& /*f*/) {
   }
   ch.Sprite = tile.Param1;
   sendToMap(ch.Map, OutgoingMessage(u"checksprite").addNumber(c.Player).addNumber(ch.Sprite));
+}
+
+// The spell slots: the first holds the world's first spell, the other nineteen are empty.
+void GameServer::onSpells(Client& c, FieldReader& /*f*/) {
+  if (c.Player == 0) {
+    return;
+  }
+  OutgoingMessage spells(u"spells");
+  for (std::int32_t slot = 1; slot <= kKnownSpellSlots; ++slot) {
+    spells.addNumber(slot == 1 ? world_.spells().first() : 0);
+  }
+  send(c, spells);
+}
+
+// Everybody in the world, a name and the player's index each; the client shows the names.
+void GameServer::onOnlineList(Client& c, FieldReader& /*f*/) {
+  if (c.Player == 0) {
+    return;
+  }
+  OutgoingMessage list(u"onlinelist");
+  std::vector<const Client*> online;
+  for (const auto& other : clients_) {
+    if (other->Player != 0) {
+      online.push_back(other.get());
+    }
+  }
+  list.addNumber(static_cast<std::int64_t>(online.size()));
+  for (const Client* other : online) {
+    list.addText(other->Ch.Name).addNumber(other->Player);
+  }
+  send(c, list);
 }
 
 // A door opens for the whole map when someone steps next to it, and stays open.

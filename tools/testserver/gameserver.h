@@ -27,7 +27,8 @@ namespace testserver {
 // The game side of the test server: it takes each connection from the update question through the login and
 // character screens into the test world, lets the player walk its two maps, and shows the players of a map to
 // one another. Accounts and characters live in memory for the server's lifetime. One thread, event-driven;
-// there are no game rules beyond what that road needs (no fights, no inventory, no pick-up).
+// there are no game rules beyond what that road needs (no fights, no inventory, no pick-up): a character's
+// vitals and stats are its class's, and it knows one spell.
 class GameServer : public QObject {
   Q_OBJECT
 
@@ -105,10 +106,13 @@ class GameServer : public QObject {
   void onRefresh(Client& c, FieldReader& f);
   void onSayMsg(Client& c, FieldReader& f);
   void onBuySprite(Client& c, FieldReader& f);
+  void onSpells(Client& c, FieldReader& f);
+  void onOnlineList(Client& c, FieldReader& f);
 
   void sendAllChars(Client& c);
   void sendPlainMsg(Client& c, const QString& text, int panel);
   void sendGameData(Client& c);
+  void sendOwnCharacter(Client& c);
   void beginMapTransfer(Client& c);
   void finishMapTransfer(Client& c, bool withMapData);
   void leaveWorld(Client& c);

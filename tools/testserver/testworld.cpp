@@ -174,6 +174,13 @@ TestWorld::TestWorld() {
   potion.AddHP = 10;
   potion.ShopPrice = 5;
 
+  spells_.recreate(1, 1);
+  Spell& heal = spells_(1);
+  heal.Name = QStringLiteral("Curar");
+  heal.Type = SPELL_TYPE_ADDHP;
+  heal.Param1 = 10;
+  heal.Cost = 5;
+
   npcs_.recreate(1, 2);
   npcs_(1) = NpcDefinition{QStringLiteral("Guardia"), 0, 20};
   npcs_(2) = NpcDefinition{QStringLiteral("Aldeano"), 7, 10};

@@ -1,7 +1,7 @@
 #pragma once
 
-// The small world the test server offers: its limits, three classes, one item and two NPC definitions, and two
-// maps side by side (a village of three rooms joined by a door and two gaps, and a meadow to its right). Nothing
+// The small world the test server offers: its limits, three classes, one item, one spell and two NPC
+// definitions, and two maps side by side (a village of three rooms joined by a door and two gaps, and a meadow to its right). Nothing
 // here changes while the server runs; what moves (players, NPCs, open doors) is the server's.
 
 #include "core/records.h"
@@ -32,6 +32,10 @@ struct WorldLimits {
   QString WebSiteText = QStringLiteral("Servidor de prueba local");
 };
 
+// Every character of the test world starts at level 1, with no experience and no points to spend, knowing the
+// first spell in its first slot.
+constexpr std::int32_t kFirstLevelExperience = 100;
+
 // Where an NPC of a map stands when the server starts; its slot is its place in the list, from 1.
 struct NpcPlacement {
   std::int32_t Num = 0;
@@ -60,6 +64,7 @@ class TestWorld {
   const Table<CharacterClass>& classes() const { return classes_; }  // 0..MaxClasses
   Byte maxClass() const { return static_cast<Byte>(classes_.last()); }
   const Table<Item>& items() const { return items_; }                // the items defined, from 1
+  const Table<Spell>& spells() const { return spells_; }             // the spells defined, from 1
   const Table<NpcDefinition>& npcs() const { return npcs_; }         // the NPCs defined, from 1
 
   bool hasMap(std::int64_t map) const { return map >= 1 && map <= static_cast<std::int64_t>(maps_.size()); }
@@ -74,6 +79,7 @@ class TestWorld {
   WorldLimits limits_;
   Table<CharacterClass> classes_;
   Table<Item> items_;
+  Table<Spell> spells_;
   Table<NpcDefinition> npcs_;
   std::vector<WorldMap> maps_;
 };
