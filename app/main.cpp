@@ -3,6 +3,7 @@
 #include "editors/frmadmin.h"
 #include "frontend/updater.h"
 #include "gamewindow/frmsolvane.h"
+#include "gamewindow/bankwindows.h"
 #include "gamewindow/gamewindows.h"
 #include "mapeditor/frmmapeditor.h"
 #include "world/display.h"
@@ -20,6 +21,7 @@ int main(int argc, char* argv[]) {
   InstallServerMessageHandler();
   frmSolvane::RegisterServices();
   RegisterGameWindows();
+  RegisterBankWindows();
   frmMapEditor::RegisterServices();
   frmadmin::RegisterServices();
   RegisterDisplayService();

@@ -100,6 +100,12 @@ void SendAcceptTrade() { SendNamed(u"ATRADE"); }
 
 void SendDeclineTrade() { SendNamed(u"DTRADE"); }
 
+void SendBuySprite() { SendNamed(u"buysprite"); }
+
+void SendPromptReply(int answer, std::int32_t value) {
+  OutgoingMessage(u"prompt").addNumber(answer).addNumber(value).send();
+}
+
 void SendWarpMeTo(const QString& name) { SendText(u"WARPMETO", name); }
 
 void SendWarpToMe(const QString& name) { SendText(u"WARPTOME", name); }

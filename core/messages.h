@@ -46,6 +46,10 @@ void SendOnlineList();
 void SendTradeRequest(const QString& name);
 void SendAcceptTrade();
 void SendDeclineTrade();
+// The server's offer of a new appearance, taken.
+void SendBuySprite();
+// The answer to the server's "prompt" question (6 Yes, 7 No) and the value it came with.
+void SendPromptReply(int answer, std::int32_t value);
 void SendWarpMeTo(const QString& name);
 void SendWarpToMe(const QString& name);
 void SendWarpTo(std::int32_t map);

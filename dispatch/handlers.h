@@ -82,20 +82,22 @@ bool HandleLevelUp(FieldReader& fields);
 bool HandleDamageDisplay(FieldReader& fields);
 bool HandleItemBreak(FieldReader& fields);
 
-// handlers_chat.cpp: chat, bank, shop and dialogs.
+// handlers_bank.cpp: the bank, the shop and the server's dialogs.
 bool HandlePlayerBank(FieldReader& fields);
 bool HandlePlayerBankUpdate(FieldReader& fields);
 bool HandleOpenBank(FieldReader& fields);
 bool HandleBankMsg(FieldReader& fields);
-// "saymsg", "broadcastmsg", "globalmsg", "playermsg", "mapmsg" and "adminmsg".
-bool HandleChatMessage(FieldReader& fields);
 bool HandleTrade(FieldReader& fields);
-bool HandlePpChatting(FieldReader& fields);
-bool HandleQChat(FieldReader& fields);
-bool HandleSendChat(FieldReader& fields);
 bool HandleSpriteChange(FieldReader& fields);
 bool HandleFlashEvent(FieldReader& fields);
 bool HandlePrompt(FieldReader& fields);
+
+// handlers_chat.cpp: chat and private chat.
+// "saymsg", "broadcastmsg", "globalmsg", "playermsg", "mapmsg" and "adminmsg".
+bool HandleChatMessage(FieldReader& fields);
+bool HandlePpChatting(FieldReader& fields);
+bool HandleQChat(FieldReader& fields);
+bool HandleSendChat(FieldReader& fields);
 
 // handlers_games.cpp: quests and the mining, casino and fishing games.
 bool HandleQuest(FieldReader& fields);

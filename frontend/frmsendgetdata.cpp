@@ -7,6 +7,7 @@
 #include "frontend/designedlook.h"
 #include "frontend/frmnewaccount.h"
 #include "frontend/frmnewchar.h"
+#include "frontend/guipictures.h"
 #include "frontend/loginmenu.h"
 #include "frontend/windowservices.h"
 #include "platform/dialogs.h"
@@ -289,6 +290,12 @@ void frmSendGetData::LoadGuiPictures() {
     // Only a file that is there is applied; looking a window up loads it, so look only then.
     if (FileExists(QLatin1StringView(skin.file))) {
       platform::LoadSkinFile(*skin.target(*this), QLatin1StringView(skin.file));
+    }
+  }
+  // The shop, repair and bank windows of the game window's layer.
+  for (const GuiPicture& picture : RegisteredGuiPictures()) {
+    if (FileExists(picture.file)) {
+      platform::LoadSkinFile(picture.window(), picture.file);
     }
   }
   platform::LoadSkin(*this, QStringLiteral("GUI\\Loading"));

@@ -2,6 +2,7 @@
 
 #include "core/sound.h"
 #include "frontend/designedlook.h"
+#include "gamewindow/bankwindows.h"
 #include "gamewindow/frmsolvane.h"
 #include "platform/eventpump.h"
 #include "platform/windowing.h"
@@ -17,7 +18,7 @@ frmHelp::frmHelp() {
   connect(this, &platform::PictureBox::pictureChanged, this, [this] { Label5->setSkinned(hasPicture()); });
   connect(Label5, &platform::Label::click, this, [this] {
     hide();
-    platform::SetWindowEnabled(frmSolvane::get(), true);
+    GiveGameWindowBack();
   });
 }
 

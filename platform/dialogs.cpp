@@ -84,8 +84,9 @@ int MsgBox(const QString& prompt, int style, const std::optional<QString>& title
   return specs[pressed].result;
 }
 
-QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
-  const InputBoxRequest request{prompt, title.isEmpty() ? ShownTitle(std::nullopt) : title, defaultText};
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                 std::optional<QPoint> topLeft) {
+  const InputBoxRequest request{prompt, title.isEmpty() ? ShownTitle(std::nullopt) : title, defaultText, topLeft};
   if (const auto& responder = InputBoxResponder()) {
     return responder(request);
   }
@@ -95,6 +96,9 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
   dialog.setTextValue(defaultText);
   dialog.setOkButtonText(QStringLiteral("Aceptar"));
   dialog.setCancelButtonText(QStringLiteral("Cancelar"));
+  if (topLeft) {
+    dialog.move(*topLeft);
+  }
   return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 

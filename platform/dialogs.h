@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include <QPoint>
 #include <QString>
 
 namespace platform {
@@ -37,8 +38,10 @@ enum MsgBoxResult : int {
 // while it is open.
 int MsgBox(const QString& prompt, int style = vbOKOnly, const std::optional<QString>& title = std::nullopt);
 
-// Shows a modal prompt with one line of input; returns the text, or "" when cancelled.
-QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
+// Shows a modal prompt with one line of input; returns the text, or "" when cancelled. With a position, the box's
+// top-left corner is placed there (screen coordinates), else it is centred.
+QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {},
+                 std::optional<QPoint> topLeft = std::nullopt);
 
 // Tests answer the boxes: while a responder is set, it is called instead of showing anything.
 struct MsgBoxRequest {
@@ -50,6 +53,7 @@ struct InputBoxRequest {
   QString prompt;
   QString title;
   QString defaultText;
+  std::optional<QPoint> topLeft;
 };
 void SetMsgBoxResponder(std::function<int(const MsgBoxRequest&)> responder);
 void SetInputBoxResponder(std::function<QString(const InputBoxRequest&)> responder);

@@ -1,0 +1,71 @@
+#include "gamewindow/frmfixitem.h"
+
+#include "core/outgoingmessage.h"
+#include "core/player.h"
+#include "core/records.h"
+#include "core/tables.h"
+#include "frontend/designedlook.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+
+frmFixItem::frmFixItem() {
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
+  setWindowTitle(QStringLiteral("Fix Item"));
+  setFixedSize(401, 401);
+  CenterOnScreen(*this);
+  setBackColor(0x80C0FF);  // RGB(255, 192, 128)
+  Label1 = new platform::Label(QStringLiteral("Elije el items que quieres reparar"), this);
+  Label1->setGeometry(32, 112, 231, 15);
+  Label1->setForeColor(0xFFFFFF);
+  cmbItem = new platform::ComboBox(this);
+  cmbItem->setGeometry(32, 129, 231, 20);
+  QFont small = cmbItem->font();
+  small.setPixelSize(10);
+  small.setBold(true);
+  cmbItem->setFont(small);
+  chkFix = new platform::Label(QStringLiteral("Reparar items"), this);
+  chkFix->setHotArea(true);
+  chkFix->setAlignment(Qt::AlignCenter);
+  chkFix->setGeometry(32, 160, 96, 22);
+  picCancel = new platform::Label(QStringLiteral("Regresar al Juego"), this);
+  picCancel->setHotArea(true);
+  picCancel->setAlignment(Qt::AlignCenter);
+  picCancel->setGeometry(144, 160, 119, 22);
+  connect(chkFix, &platform::Label::click, this, [this] {
+    if (cmbItem->listIndex() >= 0) {
+      OutgoingMessage(u"fixitem").addNumber(cmbItem->listIndex() + 1).send();
+    }
+  });
+  connect(picCancel, &platform::Label::click, this, [] { Unload(); });
+  connect(this, &platform::PictureBox::pictureChanged, this, [this] {
+    chkFix->setSkinned(hasPicture());
+    picCancel->setSkinned(hasPicture());
+  });
+  platform::LoadSkinFile(*this, QStringLiteral("GUI\\Arreglaritems.jpg"));
+  platform::LoadSkin(*this, QStringLiteral("GUI\\FixItems"));
+}
+
+void frmFixItem::FillItems() {
+  cmbItem->clear();
+  for (int i = 1; i <= kInventorySlots; ++i) {
+    const std::int32_t item = GetPlayerInvItemNum(LocalPlayerIndex, i);
+    if (item <= 0) {
+      cmbItem->addItem(QStringLiteral("Vacio"));
+    } else {
+      const QString name = Items.contains(item) ? std::as_const(Items)(item).Name.trimmed() : QStringLiteral("?");
+      cmbItem->addItem(QString::number(i) + QStringLiteral(": ") + name);
+    }
+  }
+  cmbItem->setListIndex(0);
+}
+
+// A window-manager close is "Regresar al Juego".
+void frmFixItem::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  Unload();
+}
+
+void frmFixItem::paintDesignedLook(QPainter& painter) {
+  PaintLoginFormLook(painter, rect(), QStringLiteral("Reparar"));
+}
