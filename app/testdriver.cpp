@@ -6,7 +6,14 @@
 #include "frontend/frmnewchar.h"
 #include "frontend/frmsendgetdata.h"
 #include "frontend/frmupdater.h"
+#include "editors/frmadmin.h"
+#include "editors/frmindex.h"
+#include "editors/frmmapreport.h"
 #include "gamewindow/frmbugandsuggest.h"
+#include "gamewindow/frmcasino.h"
+#include "gamewindow/frmmineria.h"
+#include "gamewindow/frmpesca.h"
+#include "gamewindow/frmquest.h"
 #include "gamewindow/frmguild.h"
 #include "gamewindow/frmhelp.h"
 #include "gamewindow/frmproblem.h"
@@ -16,6 +23,7 @@
 #include "platform/dialogs.h"
 #include "platform/windowing.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
@@ -64,8 +72,26 @@ NamedWidget Member(const char* name, Widget* Form::*member) {
 }
 
 // The name a test uses is the window's or control's own, so it is spelt once, here.
+// One control of an array of them, named as the game names it: "frmPesca.Pez(2)".
+template <class Form, class Widget, std::size_t N>
+NamedWidget Element(const char* name, std::array<Widget*, N> Form::*member, std::size_t i) {
+  return {QStringLiteral("%1(%2)").arg(QLatin1StringView(name)).arg(i), [member, i]() -> QWidget* {
+            return Form::isLoaded() ? (Form::get().*member).at(i) : nullptr;
+          }};
+}
+
+template <class Form, class Widget, std::size_t N>
+std::vector<NamedWidget> Elements(const char* name, std::array<Widget*, N> Form::*member) {
+  std::vector<NamedWidget> all;
+  for (std::size_t i = 0; i < N; ++i) {
+    all.push_back(Element(name, member, i));
+  }
+  return all;
+}
+
 #define WINDOW(form) Window<form>(#form)
 #define CONTROL(form, member) Member<form>(#form "." #member, &form::member)
+#define CONTROLS(form, member) Elements<form>(#form "." #member, &form::member)
 
 const std::vector<NamedWidget>& Names() {
   static const std::vector<NamedWidget> names = {
@@ -189,12 +215,85 @@ const std::vector<NamedWidget>& Names() {
       WINDOW(frmGuild),
       CONTROL(frmGuild, picCancel),
       WINDOW(frmMapEditor),
+      WINDOW(frmIndex),
+      CONTROL(frmIndex, lstIndex),
+      CONTROL(frmIndex, cmdOk),
+      CONTROL(frmIndex, cmdCancel),
+      WINDOW(frmMapReport),
+      CONTROL(frmMapReport, lstIndex),
+      WINDOW(frmadmin),
+      CONTROL(frmadmin, btnBan),
+      CONTROL(frmadmin, btnWarpMeTo),
+      CONTROL(frmadmin, btnKick),
+      CONTROL(frmadmin, btnSetAccess),
+      CONTROL(frmadmin, txtAccess),
+      CONTROL(frmadmin, txtPlayer),
+      CONTROL(frmadmin, btnLOC),
+      CONTROL(frmadmin, btnRespawn),
+      CONTROL(frmadmin, btnWarpto),
+      CONTROL(frmadmin, txtMap),
+      CONTROL(frmadmin, btnSprite),
+      CONTROL(frmadmin, btnPlayerSprite),
+      CONTROL(frmadmin, txtSprite),
+      CONTROL(frmadmin, btnClassEditor),
+      CONTROL(frmadmin, btnMapeditor),
+      CONTROL(frmadmin, btneditspell),
+      CONTROL(frmadmin, btnedititem),
+      CONTROL(frmadmin, btnEditShops),
+      CONTROL(frmadmin, tnEditNPC),
+      CONTROL(frmadmin, tnEditArrow),
+      CONTROL(frmadmin, tnEditEmoticon),
+      CONTROL(frmadmin, Command1),
+      CONTROL(frmadmin, btnclose),
+      WINDOW(frmCasino),
+      CONTROL(frmCasino, Label1),
+      CONTROL(frmCasino, Label2),
+      CONTROL(frmCasino, lblCantidad),
+      CONTROL(frmCasino, Command1),
+      CONTROL(frmCasino, Command2),
+      CONTROL(frmCasino, Command3),
+      CONTROL(frmCasino, Command4),
+      CONTROL(frmCasino, Command5),
+      CONTROL(frmCasino, Command6),
+      CONTROL(frmCasino, lblComenta),
+      CONTROL(frmCasino, btApostar),
+      CONTROL(frmCasino, lblEstado),
+      CONTROL(frmCasino, Label3),
+      WINDOW(frmPesca),
+      CONTROL(frmPesca, lblEstado),
+      CONTROL(frmPesca, Label1),
+      WINDOW(frmMineria),
+      CONTROL(frmMineria, lblEstado),
+      CONTROL(frmMineria, lblCerrar),
+      WINDOW(frmQuest),
+      CONTROL(frmQuest, lblTitulo),
+      CONTROL(frmQuest, txtDescripcion),
+      CONTROL(frmQuest, lblEstado),
+      CONTROL(frmQuest, lblClose),
   };
-  return names;
+  static const std::vector<NamedWidget> all = [] {
+    std::vector<NamedWidget> list = names;
+    for (std::vector<NamedWidget> elements : {
+             CONTROLS(frmSolvane, picInv),
+             CONTROLS(frmPesca, Pez),
+             CONTROLS(frmPesca, Nombre),
+             CONTROLS(frmPesca, Requerido),
+             CONTROLS(frmPesca, itemRequerido),
+             CONTROLS(frmMineria, picPico),
+             CONTROLS(frmMineria, picPicoImagen),
+             CONTROLS(frmMineria, lblPicoNombre),
+             CONTROLS(frmMineria, lblPicoNivel),
+         }) {
+      list.insert(list.end(), elements.begin(), elements.end());
+    }
+    return list;
+  }();
+  return all;
 }
 
 #undef WINDOW
 #undef CONTROL
+#undef CONTROLS
 
 const NamedWidget* Find(const QString& name) {
   for (const NamedWidget& n : Names()) {

@@ -7,7 +7,8 @@
 //
 // Commands run one after the other, in the order they arrive; a test may send several at once, and a wait holds
 // the ones after it back until it ends. Names are a window ("frmSendGetData") or one of its controls
-// ("frmSendGetData.picConnect"); a window that is not loaded is never loaded by a command.
+// ("frmSendGetData.picConnect"), a control of an array with its index ("frmPesca.Pez(2)"); a window that is not
+// loaded is never loaded by a command.
 //
 //   click NAME               left button pressed and released at the control's centre (it must be visible and
 //                            enabled), the focus moved as a click moves it; answered before the click is

@@ -318,6 +318,8 @@ void frmSolvane::buildPanels() {
 void frmSolvane::buildView() {
   picScreen = new platform::SurfaceView(this);
   picScreen->setGeometry(189, 32, 607, 465);
+  // The view shows the whole back buffer every frame: the window under it is not painted again each time.
+  picScreen->setAttribute(Qt::WA_OpaquePaintEvent);
   txtMyTextBox = new platform::EditBox(this);
   txtMyTextBox->setGeometry(200, 528, 582, 18);
   txtMyTextBox->setMaxLength(150);
