@@ -1,87 +1,27 @@
 // What a line typed into the game window's chat input becomes once Enter ends it.
 #include "gamewindow/chatline.h"
 
-#include "core/connection.h"
-#include "core/outgoingmessage.h"
-#include "core/player.h"
-#include "core/tables.h"
-#include "gamewindow/frmsolvane.h"
-#include "platform/eventpump.h"
-#include "scriptedserver.h"
-#include "testfolder.h"
-
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QKeyEvent>
+#include "gamewindowfixture.h"
 
 namespace {
 
-class ChatLineTest : public ::testing::Test {
+class ChatLineTest : public GameWindowTest {
  protected:
-  void SetUp() override {
-    frmSolvane::RegisterServices();
-    server.writeClientSettings();
-    InitConnectionSettings();
-    ASSERT_TRUE(ConnectToServer());
-    ASSERT_TRUE(server.waitForClient());
-    GameLimits l;
-    l.MaxPlayers = 2;
-    l.MaxItems = l.MaxNpcs = l.MaxShops = l.MaxSpells = l.MaxQuests = l.MaxSkills = 1;
-    l.MaxMaps = 1;
-    l.MaxMapItems = 1;
-    l.MaxMapX = l.MaxMapY = 5;
-    l.MaxEmoticons = 3;
-    StoreLimits(l);
-    RecreateTables();
-    LocalPlayerIndex = 1;
-    SetPlayerName(1, QStringLiteral("Ana"));
-    SetPlayerMap(1, 1);
-    Players(1).X = 2;
-    Players(1).Y = 2;
-    Players(1).Dir = DIR_DOWN;
-  }
-
-  void TearDown() override {
-    CloseSocket();
-    ChatLine.clear();
-    frmSolvane::Unload();
-    platform::FlushDeferredDeletes();
-  }
-
   // Types the line into the chat input and presses Enter on the game window; returns what the server received
-  // (name and fields joined by blanks) and whether the chat input still saw the Enter.
+  // (name and fields joined by blanks), and checks that the chat input did not keep the Enter.
   QStringList Enter(const QString& line) {
-    frmSolvane& window = frmSolvane::get();
-    window.txtMyTextBox->setText(line);
+    window().txtMyTextBox->setText(line);
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QApplication::sendEvent(&window, &enter);
-    EXPECT_TRUE(window.txtMyTextBox->text().isEmpty()) << qPrintable(line);
+    QApplication::sendEvent(&window(), &enter);
+    EXPECT_TRUE(window().txtMyTextBox->text().isEmpty()) << qPrintable(line);
     EXPECT_TRUE(ChatLine.isEmpty()) << qPrintable(line);
-    OutgoingMessage(u"marker").send();
-    QStringList sent;
-    for (;;) {
-      if (!server.waitForMessages(seen + 1)) {
-        ADD_FAILURE() << "no marker";
-        return sent;
-      }
-      QStringList fields = server.fields(seen++);
-      if (fields.value(0) == QStringLiteral("marker")) {
-        return sent;
-      }
-      fields.removeLast();
-      sent.append(fields.join(u' '));
-    }
+    return Sent();
   }
 
   QString LastChatLines(int count) {
     const QStringList lines = frmSolvane::get().txtChat->text().split(u'\n');
     return lines.mid(lines.size() - count).join(u'|');
   }
-
-  TestFolder folder;
-  ScriptedServer server;
-  qsizetype seen = 0;
 };
 
 TEST_F(ChatLineTest, EachKindOfLineGoesOutAsItsMessage) {
