@@ -1,4 +1,5 @@
 #include "app/testdriver.h"
+#include "editors/recordeditors.h"
 #include "dispatch/dispatcher.h"
 #include "editors/frmadmin.h"
 #include "frontend/updater.h"
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
   RegisterBankWindows();
   frmMapEditor::RegisterServices();
   frmadmin::RegisterServices();
+  RegisterRecordEditors();
   RegisterDisplayService();
   // Only for the end-to-end test: nothing happens unless AMBERFALL_TEST_DRIVER is set.
   InstallTestDriverIfRequested();

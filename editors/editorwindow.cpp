@@ -1,0 +1,43 @@
+#include "editors/editorwindow.h"
+
+#include "frontend/designedlook.h"
+#include "platform/dialogs.h"
+#include "platform/numbers.h"
+#include "platform/windowing.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+EditorWindow::EditorWindow(const QString& caption, int width, int height) {
+  // A tool window stays out of the taskbar; no system menu, so no close box.
+  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+  setWindowTitle(caption);
+  setFixedSize(width, height);
+}
+
+void EditorWindow::closeEvent(QCloseEvent* event) { event->ignore(); }
+
+void EditorWindow::keyPressEvent(QKeyEvent* event) {
+  // Esc and Enter reach the window when no control takes them; they do nothing here.
+  event->accept();
+}
+
+void ShowEditorModal(QWidget& form) {
+  CenterOnScreen(form);
+  platform::ShowModal(form);
+}
+
+std::optional<std::int32_t> NumberInBox(const platform::EditBox& box) {
+  return platform::ToInt32(platform::LeadingNumber(box.text()));
+}
+
+std::optional<std::int32_t> ReadNumberBox(const platform::EditBox& box, const QString& caption) {
+  const std::optional<std::int32_t> number = NumberInBox(box);
+  if (!number) {
+    platform::MsgBox(QStringLiteral("El número de \"%1\" es demasiado grande para guardarlo (de -2147483648 a "
+                                    "2147483647).")
+                         .arg(caption),
+                     platform::vbExclamation);
+  }
+  return number;
+}

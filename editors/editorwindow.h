@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/editbox.h"
+
+#include <cstdint>
+#include <optional>
+
+#include <QString>
+#include <QWidget>
+
+// The common frame of the record editors: a fixed window without a close box whose only ways out are its Ok and
+// Cancel buttons. Esc, Enter and a close request from the window manager do nothing (a QDialog would reject on Esc
+// and press its default button on Enter). Each editor is loaded afresh at every opening and shown modally, so its
+// open routine returns once Ok or Cancel has unloaded it.
+class EditorWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  EditorWindow(const QString& caption, int width, int height);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+// Shows a loaded editor modally and returns once it has gone. `Form` is a LoadedForm; a second record message
+// for the same kind while its editor is open finds it loaded, and then nothing more opens (the handler has stored
+// the record already). Returns false in that case, before `fill` runs.
+template <class Form, class Fill>
+bool RunEditor(Fill fill);
+
+// A number box read by the leading-number rule into a signed 32-bit field. A number that does not fit its field
+// is not stored: the box's caption is named in a message and nothing is returned, so the caller stores and sends
+// nothing and its window stays open.
+std::optional<std::int32_t> ReadNumberBox(const platform::EditBox& box, const QString& caption);
+
+// The same number, or nothing when it does not fit, without a message (for steps that run at each keystroke).
+std::optional<std::int32_t> NumberInBox(const platform::EditBox& box);
+
+void ShowEditorModal(QWidget& form);
+
+template <class Form, class Fill>
+bool RunEditor(Fill fill) {
+  if (Form::isLoaded()) {
+    return false;
+  }
+  Form& form = Form::get();
+  fill(form);
+  ShowEditorModal(form);
+  return true;
+}
