@@ -14,9 +14,9 @@
 // The places of a bar row inside its frame: caption, bar, value label.
 struct BarRowColumns {
   int caption = 8;
-  int captionWidth = 128;
-  int bar = 140;
-  int barWidth = 140;
+  int captionWidth = 132;
+  int bar = 144;
+  int barWidth = 136;
   int label = 288;
   int labelWidth = 150;
 };

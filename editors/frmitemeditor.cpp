@@ -160,13 +160,13 @@ void frmItemEditor::build() {
   lblSpellName = Caption(QString(), fraSpell, 140, 64, 200);
 
   frmOtraInfo = Frame(QStringLiteral("Otros Datos"), page, right, 390, width, 60);
-  Caption(QStringLiteral("Descripcion :"), frmOtraInfo, 8, 16, 90, 20);
+  Caption(QStringLiteral("Descripcion :"), frmOtraInfo, 8, 16, 104, 20);
   txtDesc = new platform::EditBox(frmOtraInfo);
-  txtDesc->setGeometry(100, 16, 332, 20);
+  txtDesc->setGeometry(114, 16, 318, 20);
   txtDesc->setMaxLength(150);
-  lblPrecioShop = Caption(QStringLiteral("Precio en shops"), frmOtraInfo, 8, 38, 90, 20);
+  lblPrecioShop = Caption(QStringLiteral("Precio en shops"), frmOtraInfo, 8, 38, 104, 20);
   txtShopPrice = new platform::EditBox(frmOtraInfo);
-  txtShopPrice->setGeometry(100, 38, 140, 20);
+  txtShopPrice->setGeometry(114, 38, 140, 20);
   txtShopPrice->setMaxLength(150);
   txtShopPrice->setNumeric(true);
 

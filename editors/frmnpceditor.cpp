@@ -109,9 +109,9 @@ void frmNpcEditor::build() {
   for (const char* behavior : kBehaviors) {
     cmbBehavior->addItem(QString::fromUtf8(behavior));
   }
-  lblSpawnSecs = Caption(QStringLiteral("Tarda en aparecer : (En segundos) :"), fraOptions, 8, 190, 210);
+  lblSpawnSecs = Caption(QStringLiteral("Tarda en aparecer : (En segundos) :"), fraOptions, 8, 190, 230);
   txtSpawnSecs = new platform::EditBox(fraOptions);
-  txtSpawnSecs->setGeometry(220, 188, 100, 20);
+  txtSpawnSecs->setGeometry(240, 188, 80, 20);
   txtSpawnSecs->setText(QStringLiteral("0"));
 
   // "Skill Exp"

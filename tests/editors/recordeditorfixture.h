@@ -7,6 +7,9 @@
 
 #include "core/framing.h"
 #include "dispatch/dispatcher.h"
+#include "editors/frmitemeditor.h"
+#include "editors/frmnpceditor.h"
+#include "editors/recordeditors.h"
 #include "platform/dialogs.h"
 #include "editors/sheetcellview.h"
 #include "platform/editbox.h"
@@ -23,6 +26,7 @@ class RecordEditorTest : public GameWindowTest {
  protected:
   void SetUp() override {
     GameWindowTest::SetUp();
+    RegisterRecordEditors();
     MaxClasses = 3;
     Classes = Table<CharacterClass>(0, MaxClasses);
     Classes(2).Name = QStringLiteral("Guerrero");
@@ -44,6 +48,8 @@ class RecordEditorTest : public GameWindowTest {
   void TearDown() override {
     platform::SetModalHook({});
     platform::SetMsgBoxResponder({});
+    frmItemEditor::Unload();
+    frmNpcEditor::Unload();
     EditingItems = EditingNpcs = false;
     EditRecordNum = 0;
     GameWindowTest::TearDown();
