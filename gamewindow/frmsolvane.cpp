@@ -18,6 +18,7 @@
 #include "gamewindow/gamewindowservices.h"
 #include "gamewindow/handlerservices.h"
 #include "gamewindow/inventory.h"
+#include "gamewindow/windowparts.h"
 #include "platform/keypreview.h"
 #include "platform/keystate.h"
 #include "platform/windowing.h"
@@ -44,30 +45,6 @@ namespace {
 
 constexpr std::int32_t kEnterCharacter = 13;
 constexpr std::int32_t kEscapeCharacter = 27;
-
-// A hot area of the window: a transparent label drawn as a button until the window wears a skin.
-platform::Label* HotArea(QWidget* parent, const char* caption, int x, int y, int width, int height) {
-  auto* label = new platform::Label(QString::fromUtf8(caption), parent);
-  label->setHotArea(true);
-  label->setGeometry(x, y, width, height);
-  return label;
-}
-
-platform::Label* TextLabel(QWidget* parent, const char* caption, int x, int y, int width, int height,
-                           std::uint32_t colour = RgbColor(255, 255, 255)) {
-  auto* label = new platform::Label(QString::fromUtf8(caption), parent);
-  label->setGeometry(x, y, width, height);
-  label->setForeColor(colour);
-  return label;
-}
-
-platform::PictureBox* HiddenPanel(QWidget* parent, int x, int y, int width, int height) {
-  auto* panel = new platform::PictureBox(parent);
-  panel->setGeometry(x, y, width, height);
-  panel->setDesignedPanel(true);
-  panel->hide();
-  return panel;
-}
 
 // A bar's picture: a rounded strip of the bar's colour, light at the top and dark below. The box shows it from the
 // left, as wide as the box is, so the box's width shows the share of the value.
@@ -282,27 +259,12 @@ void frmSolvane::buildStatusArea() {
 }
 
 void frmSolvane::buildPanels() {
-  picInv3 = HiddenPanel(this, 8, 344, 175, 167);
-  Picture8 = new platform::PictureBox(picInv3);
-  Picture8->setGeometry(0, 0, 177, 145);
-  Picture9 = new platform::PictureBox(Picture8);
-  Picture9->setGeometry(3, 0, 169, 249);
-  for (int i = 0; i < static_cast<int>(picInv.size()); ++i) {
-    auto* slot = new platform::SurfaceView(Picture9);
-    slot->setGeometry(8 + 40 * (i % 4), 8 + 40 * (i / 4), 32, 32);
-    slot->setFocusPolicy(Qt::NoFocus);
-    slot->setBackColor(RgbColor(0, 0, 0));
-    picInv[static_cast<std::size_t>(i)] = slot;
-  }
-  picEquip = HiddenPanel(this, 5, 339, 179, 178);
-  picItems = new platform::PictureBox(picEquip);
-  picItems->hide();
-  connect(picItems, &platform::PictureBox::pictureChanged, this,
-          [this] { picItems->resize(picItems->picture().size()); });
+  buildInventoryPanel();
+  buildEquipmentPanel();
   picPlayerSpells = HiddenPanel(this, 8, 344, 175, 167);
   picWhosOnline = HiddenPanel(this, 8, 344, 175, 167);
   picSkills = HiddenPanel(this, 8, 344, 175, 167);
-  itmDesc = HiddenPanel(this, 5, 119, 181, 217);
+  buildItemTooltip();
   buildListPanels();
   buildProfilePanel();
 
@@ -343,6 +305,9 @@ void frmSolvane::buildView() {
 
 void frmSolvane::buildListPanels() {
   lstSpells = PanelList(picPlayerSpells, QStringLiteral("Verdana"), true, 3, 4, 169, 134);
+  connect(lstSpells, &platform::ListBox::dblClick, this, &frmSolvane::lstSpells_DblClick);
+  lblCast = HotArea(picPlayerSpells, "Lanzar magia", 36, 144, 113, 21);
+  connect(lblCast, &platform::Label::click, this, &frmSolvane::lblCast_Click);
   TextLabel(picWhosOnline, "Jugadores conectados", 6, 6, 164, 16, RgbColor(236, 200, 120));
   lstOnline = PanelList(picWhosOnline, QStringLiteral("Tahoma"), false, 6, 26, 164, 134);
   connect(lstOnline, &platform::ListBox::dblClick, this, [this] {
@@ -579,8 +544,8 @@ void frmSolvane::ShowSidePanel(platform::Label* tab) {
     void (*after)();        // run after they changed
   };
   const SidePanel panels[] = {
-      {Label7, picInv3, true, true, &RefreshEquipmentSlots, nullptr},
-      {Label19, picEquip, true, true, nullptr, &RefreshEquipmentSlots},
+      {Label7, picInv3, true, true, &::RefreshEquipmentSlots, nullptr},
+      {Label19, picEquip, true, true, nullptr, &::RefreshEquipmentSlots},
       {Label8, picPlayerSpells, true, false, [] { OutgoingMessage(u"spells").send(); }, nullptr},
       {lblWhosOnline, picWhosOnline, true, true, &SendOnlineList, nullptr},
       {lblSkills, picSkills, false, true, nullptr, nullptr},

@@ -113,6 +113,35 @@ class frmSolvane : public platform::LoadedForm<frmSolvane, platform::PictureBox>
   platform::PictureBox* Picture8;
   platform::PictureBox* Picture9;
   std::array<platform::SurfaceView*, 24> picInv;
+  // The red frame around the selected slot, and the markers of the worn slots (0 weapon, 1 armour, 2 helmet,
+  // 3 shield, 4 boots, 5 amulet, 6 fairy); under the slot pictures, so that they frame them and take no click.
+  QWidget* SelectedItem;
+  std::array<QWidget*, 7> EquipS;
+  // Scroll the grid a row up or down; VScroll1 (hidden, 0..3) holds the position.
+  platform::PictureBox* Up;
+  platform::PictureBox* Down;
+  platform::ScrollBar* VScroll1;
+  platform::Label* lblUseItem;
+  platform::Label* lblDropItem;
+
+  // The item tooltip's lines.
+  platform::Label* descName;
+  platform::Label* descStr;
+  platform::Label* descDef;
+  platform::Label* descSpeed;
+  platform::Label* descHpMp;
+  platform::Label* descSD;
+  platform::Label* descMS;
+  platform::Label* desc;
+
+  // The equipment panel's pictures of the seven worn items.
+  platform::SurfaceView* WeaponImage;
+  platform::SurfaceView* ShieldImage;
+  platform::SurfaceView* HelmetImage;
+  platform::SurfaceView* ArmorImage;
+  platform::SurfaceView* BotasImage;
+  platform::SurfaceView* AmuletoImage;
+  platform::SurfaceView* HadaImage;
 
   // The other side panels, which share picInv3's place (the equipment panel a little larger), the item
   // tooltip, and the floating profile and guild panels; all hidden at first.
@@ -130,8 +159,10 @@ class frmSolvane : public platform::LoadedForm<frmSolvane, platform::PictureBox>
   platform::TextBox* ProfileText;
   platform::Label* Label16;
   platform::Label* Label17;
-  // The spells panel's list, one row per spell slot.
+  // The spells panel's list, one row per spell slot; a double click memorises the chosen one for Insert, lblCast
+  // casts it.
   platform::ListBox* lstSpells;
+  platform::Label* lblCast;
   // The players online, one name a row; a double click asks the server for a private chat with the chosen one.
   platform::ListBox* lstOnline;
   // The skill information box over the top of the view (hidden at first).
@@ -168,6 +199,11 @@ class frmSolvane : public platform::LoadedForm<frmSolvane, platform::PictureBox>
 
   // The spell slot, 1..20, that the Insert key casts; 0 for none.
   std::int32_t MemorizedSpell = 0;
+
+  // Drops the selected inventory slot: currency asks how much first.
+  void DropItems();
+  // Redraws the equipment pictures and the worn-slot markers from the own player.
+  void RefreshEquipmentSlots();
 
   // The hot keys of a key release (key: a virtual-key code), after the game has seen the release.
   void HandleHotKey(int key);
@@ -208,6 +244,16 @@ class frmSolvane : public platform::LoadedForm<frmSolvane, platform::PictureBox>
   void tmrSnowDrop_Timer();
   void TakeScreenShot(bool wholeWindow);
   void CastMemorizedSpell();
+  void CastSpell(std::int32_t slot);
+  void buildInventoryPanel();
+  void buildEquipmentPanel();
+  void buildItemTooltip();
+  void picInv_MouseDown(int index, int button);
+  void picInv_MouseMove(int index);
+  void UseSelectedItem();
+  void ScrollInventory(int rows);
+  void lstSpells_DblClick();
+  void lblCast_Click();
   void TurnOnTheSpot();
   bool UseFirstPotion(int itemType, const char* used, const char* none);
 

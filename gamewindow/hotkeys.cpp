@@ -100,10 +100,15 @@ void frmSolvane::CastMemorizedSpell() {
     AddText(QStringLiteral("Elige una magia aprendida."), 12);
     return;
   }
+  CastSpell(MemorizedSpell);
+}
+
+// A spell slot is cast only while standing, and no sooner than a second after the last attack or cast.
+void frmSolvane::CastSpell(std::int32_t slot) {
   if (!Players.contains(LocalPlayerIndex)) {
     return;
   }
-  Player& own = Players(LocalPlayerIndex);
+  const Player& own = std::as_const(Players)(LocalPlayerIndex);
   const std::uint32_t now = platform::TickCount();
   if (platform::TicksBetween(own.AttackTick, now) <= kCastPauseMs) {
     return;
@@ -112,7 +117,7 @@ void frmSolvane::CastMemorizedSpell() {
     AddText(QStringLiteral("No puedes lanzar la magia al caminar!"), 12);
     return;
   }
-  OutgoingMessage(u"cast").addNumber(MemorizedSpell).send();
+  OutgoingMessage(u"cast").addNumber(slot).send();
   // The send lets events run; the own record is looked up again in case the tables were made anew meanwhile.
   if (Players.contains(LocalPlayerIndex)) {
     Player& caster = Players(LocalPlayerIndex);

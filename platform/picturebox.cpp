@@ -95,6 +95,13 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
   }
 }
 
+void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
+  // Not passed on as a press (QWidget's default), so a double click selects once.
+  if (event->button() == Qt::LeftButton) {
+    emit dblClick();
+  }
+}
+
 bool LoadSkinFile(PictureBox& box, const QString& file) {
   const QString path = ResolvePath(file);
   return IsVisibleFile(path) && box.loadPicture(path);

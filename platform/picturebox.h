@@ -36,6 +36,9 @@ class PictureBox : public QWidget {
   void mouseDown(int button, int shift, int x, int y);
   void mouseMove(int button, int shift, int x, int y);
   void mouseUp(int button, int shift, int x, int y);
+  // A left double click. Windows sends press, release, click, double click, release: the second press of a
+  // double click is not a further mouse down.
+  void dblClick();
   void pictureChanged();
 
  protected:
@@ -43,6 +46,7 @@ class PictureBox : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   // Paints the designed look of a window; the default is the panel look when enabled, else nothing.
   virtual void paintDesignedLook(QPainter& painter);
 
