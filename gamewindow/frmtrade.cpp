@@ -299,6 +299,7 @@ void frmTrade::paintDesignedLook(QPainter& p) {
   p.drawText(QRect(480, 54, 140, 15), Qt::AlignLeft, QStringLiteral("Requisitos"));
   p.drawText(QRect(480, 119, 140, 15), Qt::AlignLeft, QStringLiteral("Bonos"));
   font.setBold(false);
+  font.setPixelSize(10);
   p.setFont(font);
   p.setPen(QColor(200, 190, 170));
   const struct {

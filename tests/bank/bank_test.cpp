@@ -439,3 +439,37 @@ TEST_F(Bank, TheHelpClosedWhileTheShopIsOpenLeavesTheGameWindowDisabled) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Bank, Screenshots) {
+  const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
+  if (target.isEmpty()) {
+    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+  }
+  SetInv(1, 1, 1);
+  SetInv(2, 2, 1500);
+  SetPlayerWeaponSlot(1, 1);
+  SetPlayerBankItemNum(1, 1, 3);
+  SetPlayerBankItemNum(1, 2, 2);
+  SetPlayerBankItemValue(1, 2, 320);
+  OpenBank([&](frmBank& bank) {
+    Handle(QStringLiteral("bankmsg|Has depositado Oro|"));
+    EXPECT_TRUE(bank.grab().save(target + QStringLiteral("/bank.png")));
+  });
+  Items(3).Pic = 7;
+  Items(3).StrReq = 4;
+  Items(3).AddDef = 2;
+  Items(3).Desc = QStringLiteral("Un casco de hierro forjado");
+  Items(1).Pic = 2;
+  Handle(Trade(QStringLiteral("0"), QStringLiteral("1"), [](int p, int k) {
+    return p == 1 && k <= 3 ? QStringLiteral("2|50|%1|1|").arg(k == 2 ? 1 : 3) : QStringLiteral("0|0|0|0|");
+  }));
+  frmTrade& shop = frmTrade::get();
+  EXPECT_TRUE(shop.grab().save(target + QStringLiteral("/shop.png")));
+  frmFixItem& repair = frmFixItem::get();
+  repair.FillItems();
+  EXPECT_TRUE(repair.grab().save(target + QStringLiteral("/repair.png")));
+}
+
+}  // namespace
