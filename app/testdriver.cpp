@@ -8,8 +8,14 @@
 #include "frontend/frmupdater.h"
 #include "editors/frmadmin.h"
 #include "editors/frmindex.h"
+#include "editors/frmitemeditor.h"
+#include "editors/frmnpceditor.h"
 #include "editors/frmmapreport.h"
+#include "frontend/frmflash.h"
+#include "gamewindow/frmbank.h"
 #include "gamewindow/frmbugandsuggest.h"
+#include "gamewindow/frmfixitem.h"
+#include "gamewindow/frmtrade.h"
 #include "gamewindow/frmcasino.h"
 #include "gamewindow/frmmineria.h"
 #include "gamewindow/frmpesca.h"
@@ -35,6 +41,7 @@
 
 #include <QApplication>
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
@@ -270,6 +277,123 @@ const std::vector<NamedWidget>& Names() {
       CONTROL(frmQuest, txtDescripcion),
       CONTROL(frmQuest, lblEstado),
       CONTROL(frmQuest, lblClose),
+      WINDOW(frmBank),
+      CONTROL(frmBank, lblBank),
+      CONTROL(frmBank, lstInventory),
+      CONTROL(frmBank, lstBank),
+      CONTROL(frmBank, Label1),
+      CONTROL(frmBank, Label2),
+      CONTROL(frmBank, Label3),
+      CONTROL(frmBank, lblMsg),
+      WINDOW(frmTrade),
+      CONTROL(frmTrade, shpSelect),
+      CONTROL(frmTrade, shopType),
+      CONTROL(frmTrade, lblDeal),
+      CONTROL(frmTrade, picFixItems),
+      CONTROL(frmTrade, picCancel),
+      CONTROL(frmTrade, descName),
+      CONTROL(frmTrade, descQuantity),
+      CONTROL(frmTrade, descStr),
+      CONTROL(frmTrade, descDef),
+      CONTROL(frmTrade, descSpeed),
+      CONTROL(frmTrade, descAStr),
+      CONTROL(frmTrade, descADef),
+      CONTROL(frmTrade, descAMagi),
+      CONTROL(frmTrade, descASpeed),
+      CONTROL(frmTrade, descHp),
+      CONTROL(frmTrade, descMp),
+      CONTROL(frmTrade, descSp),
+      CONTROL(frmTrade, descAExp),
+      CONTROL(frmTrade, desc),
+      CONTROL(frmTrade, lblTradeFor),
+      CONTROL(frmTrade, lblQuantity),
+      WINDOW(frmFixItem),
+      CONTROL(frmFixItem, cmbItem),
+      CONTROL(frmFixItem, chkFix),
+      CONTROL(frmFixItem, picCancel),
+      WINDOW(frmFlash),
+      CONTROL(frmFlash, Label1),
+      WINDOW(frmItemEditor),
+      CONTROL(frmItemEditor, txtName),
+      CONTROL(frmItemEditor, cmbType),
+      CONTROL(frmItemEditor, picItems),
+      CONTROL(frmItemEditor, VScroll1),
+      CONTROL(frmItemEditor, picSelect),
+      CONTROL(frmItemEditor, txtDesc),
+      CONTROL(frmItemEditor, txtShopPrice),
+      CONTROL(frmItemEditor, cmdOk),
+      CONTROL(frmItemEditor, cmdCancel),
+      CONTROL(frmItemEditor, scrlDurability),
+      CONTROL(frmItemEditor, lblDurability),
+      CONTROL(frmItemEditor, scrlStrength),
+      CONTROL(frmItemEditor, lblStrength),
+      CONTROL(frmItemEditor, scrlStrReq),
+      CONTROL(frmItemEditor, scrlDefReq),
+      CONTROL(frmItemEditor, scrlSpeedReq),
+      CONTROL(frmItemEditor, scrlClassReq),
+      CONTROL(frmItemEditor, scrlAccessReq),
+      CONTROL(frmItemEditor, scrlAddHP),
+      CONTROL(frmItemEditor, lblAddHP),
+      CONTROL(frmItemEditor, scrlAddMP),
+      CONTROL(frmItemEditor, lblAddMP),
+      CONTROL(frmItemEditor, scrlAddSP),
+      CONTROL(frmItemEditor, lblAddSP),
+      CONTROL(frmItemEditor, scrlAddStr),
+      CONTROL(frmItemEditor, lblAddStr),
+      CONTROL(frmItemEditor, scrlAddDef),
+      CONTROL(frmItemEditor, lblAddDef),
+      CONTROL(frmItemEditor, scrlAddMagi),
+      CONTROL(frmItemEditor, lblAddMagi),
+      CONTROL(frmItemEditor, scrlAddSpeed),
+      CONTROL(frmItemEditor, lblAddSpeed),
+      CONTROL(frmItemEditor, scrlAddEXP),
+      CONTROL(frmItemEditor, lblAddEXP),
+      CONTROL(frmItemEditor, scrlAttackSpeed),
+      CONTROL(frmItemEditor, lblAttackSpeed),
+      CONTROL(frmItemEditor, chkBow),
+      CONTROL(frmItemEditor, cmbBow),
+      CONTROL(frmItemEditor, lblName),
+      CONTROL(frmItemEditor, picBow),
+      CONTROL(frmItemEditor, scrlVitalMod),
+      CONTROL(frmItemEditor, lblVitalMod),
+      CONTROL(frmItemEditor, scrlSpell),
+      CONTROL(frmItemEditor, lblSpell),
+      CONTROL(frmItemEditor, lblSpellName),
+      WINDOW(frmNpcEditor),
+      CONTROL(frmNpcEditor, txtName),
+      CONTROL(frmNpcEditor, txtAttackSay),
+      CONTROL(frmNpcEditor, scrlSprite),
+      CONTROL(frmNpcEditor, lblSprite),
+      CONTROL(frmNpcEditor, BigNpc),
+      CONTROL(frmNpcEditor, scrlRange),
+      CONTROL(frmNpcEditor, lblRange),
+      CONTROL(frmNpcEditor, scrlSTR),
+      CONTROL(frmNpcEditor, lblSTR),
+      CONTROL(frmNpcEditor, scrlDEF),
+      CONTROL(frmNpcEditor, lblDEF),
+      CONTROL(frmNpcEditor, scrlSPEED),
+      CONTROL(frmNpcEditor, scrlMAGI),
+      CONTROL(frmNpcEditor, StartHP),
+      CONTROL(frmNpcEditor, lblStartHP),
+      CONTROL(frmNpcEditor, ExpGive),
+      CONTROL(frmNpcEditor, lblExpGiven),
+      CONTROL(frmNpcEditor, picSprite),
+      CONTROL(frmNpcEditor, scrlDropItem),
+      CONTROL(frmNpcEditor, lblItemName),
+      CONTROL(frmNpcEditor, scrlNum),
+      CONTROL(frmNpcEditor, lblNum),
+      CONTROL(frmNpcEditor, scrlValue),
+      CONTROL(frmNpcEditor, lblValue),
+      CONTROL(frmNpcEditor, txtChance),
+      CONTROL(frmNpcEditor, chkDay),
+      CONTROL(frmNpcEditor, chkNight),
+      CONTROL(frmNpcEditor, cmbBehavior),
+      CONTROL(frmNpcEditor, txtSpawnSecs),
+      CONTROL(frmNpcEditor, scrlSkill),
+      CONTROL(frmNpcEditor, lblSkill),
+      CONTROL(frmNpcEditor, txtSkillExp),
+      CONTROL(frmNpcEditor, cmdOk),
+      CONTROL(frmNpcEditor, cmdCancel),
   };
   static const std::vector<NamedWidget> all = [] {
     std::vector<NamedWidget> list = names;
@@ -283,8 +407,15 @@ const std::vector<NamedWidget>& Names() {
              CONTROLS(frmMineria, picPicoImagen),
              CONTROLS(frmMineria, lblPicoNombre),
              CONTROLS(frmMineria, lblPicoNivel),
+             CONTROLS(frmTrade, picItem),
          }) {
       list.insert(list.end(), elements.begin(), elements.end());
+    }
+    // The shop's page tabs keep their own names, Label1 to Label6.
+    for (std::size_t i = 0; i < 6; ++i) {
+      list.push_back({QStringLiteral("frmTrade.Label%1").arg(i + 1), [i]() -> QWidget* {
+                        return frmTrade::isLoaded() ? frmTrade::get().Label.at(i) : nullptr;
+                      }});
     }
     return list;
   }();
@@ -322,6 +453,9 @@ std::optional<QString> TextOf(const QWidget* w) {
   }
   if (const auto* box = qobject_cast<const QPlainTextEdit*>(w)) {
     return box->toPlainText();
+  }
+  if (const auto* bar = qobject_cast<const QAbstractSlider*>(w)) {
+    return QString::number(bar->value());
   }
   if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
     return button->text();

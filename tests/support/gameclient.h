@@ -7,12 +7,21 @@
 #include "core/connection.h"
 #include "core/tables.h"
 #include "dispatch/dispatcher.h"
+#include "dispatch/handlerservices.h"
 #include "editors/frmadmin.h"
+#include "editors/frmitemeditor.h"
+#include "editors/frmnpceditor.h"
+#include "editors/recordeditors.h"
 #include "editors/frmindex.h"
 #include "editors/frmmapreport.h"
 #include "frontend/frmnewaccount.h"
 #include "frontend/frmnewchar.h"
 #include "frontend/frmsendgetdata.h"
+#include "frontend/frmflash.h"
+#include "gamewindow/bankwindows.h"
+#include "gamewindow/frmbank.h"
+#include "gamewindow/frmfixitem.h"
+#include "gamewindow/frmtrade.h"
 #include "gamewindow/frmcasino.h"
 #include "gamewindow/frmmineria.h"
 #include "gamewindow/frmpesca.h"
@@ -34,8 +43,10 @@ class GameClient {
     InstallServerMessageHandler();
     frmSolvane::RegisterServices();
     RegisterGameWindows();
+    RegisterBankWindows();
     frmMapEditor::RegisterServices();
     frmadmin::RegisterServices();
+    RegisterRecordEditors();
     RegisterDisplayService();
     platform::SetEndProgramHandler([] { throw ProgramEnded{}; });
   }
@@ -51,14 +62,21 @@ class GameClient {
     frmMineria::Unload();
     frmCasino::Unload();
     frmPesca::Unload();
+    frmFixItem::Unload();
+    frmTrade::Unload();
+    frmBank::Unload();
+    frmFlash::Unload();
     frmSolvane::Unload();
     frmSpriteChange::Unload();
     frmMapEditor::Unload();
     frmadmin::Unload();
     frmIndex::Unload();
     frmMapReport::Unload();
+    frmItemEditor::Unload();
+    frmNpcEditor::Unload();
     platform::FlushDeferredDeletes();
     SetSocketHost({});
+    SetOwnPlayerWindowService(nullptr);
     SetServerMessageHandler({});
     Classes.clear();
   }
