@@ -3,6 +3,7 @@
 #include "core/helpers.h"
 #include "core/sound.h"
 #include "core/tables.h"
+#include "frontend/frmflash.h"
 #include "frontend/frmsendgetdata.h"
 #include "frontend/windowservices.h"
 #include "platform/dialogs.h"
@@ -147,6 +148,8 @@ void DestroyDirectDraw() {
 }
 
 void ShutdownGame() {
+  // A movie playing now has silenced the game in config.ini: the player's own settings go back first.
+  RestoreMovieSettings();
   DestroyDirectDraw();
   StopBackgroundMusic();
   platform::EndProgram();

@@ -237,6 +237,14 @@ TEST_F(Movie, ComenzarInGameEndsTheMovieAsItsLastFrameDoes) {
   EXPECT_TRUE(music.opened.contains(QStringLiteral("tema.mid")));
 }
 
+TEST_F(Movie, TheProgramEndingDuringAMovieGivesTheSettingsBack) {
+  Handle(QStringLiteral("flashevent|a.swf|"));
+  ASSERT_EQ(Config(QStringLiteral("Music")), QStringLiteral("0"));
+  EXPECT_THROW(ShutdownGame(), ProgramEnded);
+  EXPECT_EQ(Config(QStringLiteral("Music")), QStringLiteral("1"));
+  EXPECT_EQ(Config(QStringLiteral("Sound")), QStringLiteral("1"));
+}
+
 TEST_F(Movie, AWindowManagerCloseGivesTheSettingsBack) {
   Handle(QStringLiteral("flashevent|a.swf|"));
   frmFlash::get().close();
