@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -58,7 +59,23 @@ std::int32_t RandomBetween(std::int32_t low, std::int32_t high) {
   return std::uniform_int_distribution<std::int32_t>(low, high)(Generator());
 }
 
-double RandomFraction() { return std::uniform_real_distribution<double>(0.0, 1.0)(Generator()); }
+namespace {
+
+std::function<double()>& FractionSource() {
+  static std::function<double()> source;
+  return source;
+}
+
+}  // namespace
+
+double RandomFraction() {
+  if (const auto& source = FractionSource()) {
+    return source();
+  }
+  return std::uniform_real_distribution<double>(0.0, 1.0)(Generator());
+}
+
+void SetRandomFractionSource(std::function<double()> source) { FractionSource() = std::move(source); }
 
 QString GetLastPart(const QString& text, const QString& delimiter) {
   if (delimiter.isEmpty()) {

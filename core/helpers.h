@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include <QString>
 
@@ -30,6 +31,9 @@ void AddTextToTextBox(platform::TextBox& box, const QString& text, bool lineBrea
 std::int32_t RandomBetween(std::int32_t low, std::int32_t high);
 // A fraction from 0 up to, not including, 1, from the same generator.
 double RandomFraction();
+// Replaces the source of RandomFraction (the thunder, the drops' starts) so that a test can drive it; an empty
+// source brings the generator back.
+void SetRandomFractionSource(std::function<double()> source);
 
 // The part after the last `delimiter`, the whole text when it holds none.
 QString GetLastPart(const QString& text, const QString& delimiter);

@@ -1,19 +1,99 @@
 #include "world/textoverlays.h"
 
+#include "core/effectstate.h"
 #include "core/player.h"
 #include "core/settings.h"
 #include "core/tables.h"
 #include "core/textoutput.h"
+#include "platform/surfaceview.h"
+#include "platform/tickcount.h"
+#include "world/camera.h"
 #include "world/characters.h"
 #include "world/frameloop.h"
+#include "world/overlays.h"
+#include "world/viewservices.h"
 
+#include <array>
 #include <utility>
 
 namespace {
 
+constexpr std::uint32_t kDamageMs = 2000;
+constexpr std::uint32_t kBubbleMs = 2000;
+constexpr std::uint32_t kScreenTextMs = 7000;
+// picScreen's designed size, for a frame drawn before the game window registered its view.
+constexpr int kDesignedViewWidth = 607;
+constexpr int kDesignedViewHeight = 465;
+
+// The switches, read once a frame: each read parses config.ini, and a change made in the options shows from the
+// next frame on.
+struct Switches {
+  bool npcDamage = ConfigSwitchOn(QStringLiteral("NPCDamage"));
+  bool playerDamage = ConfigSwitchOn(QStringLiteral("PlayerDamage"));
+  bool playerName = ConfigSwitchOn(QStringLiteral("PlayerName"));
+  bool playerNameNotZero = ConfigNumberIsNotZero(QStringLiteral("PlayerName"));
+  bool speechBubbles = ConfigSwitchOn(QStringLiteral("SpeechBubbles"));
+  bool npcName = ConfigSwitchOn(QStringLiteral("NPCName"));
+  bool npcNameNotZero = ConfigNumberIsNotZero(QStringLiteral("NPCName"));
+};
+
+struct AttributeLetter {
+  const char16_t* letter;
+  int color;
+};
+
+// By tile type 0..25; type 0 has none.
+constexpr std::array<AttributeLetter, 26> kAttributeLetters = {{
+    {u"", 0},     {u"B", 12},   {u"W", 9},    {u"I", 15},   {u"N", 15},   {u"K", 15},   {u"O", 15},
+    {u"H", 10},   {u"K", 12},   {u"S", 14},   {u"CB", 0},   {u"A", 10},   {u"PS", 14},  {u"SC", 14},
+    {u"SI", 14},  {u"D", 0},    {u"N", 10},   {u"C", 6},    {u"CG", 15},  {u"SC", 14},  {u"NPC", 10},
+    {u"Bank", 14}, {u"CAS", 12}, {u"PES", 12}, {u"MIN", 14}, {u"QST", 14},
+}};
+
+int Pixel(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -65536, 65536)); }
+
+// A tick of 0 was never set: this clock starts near 0 with the program, so "0 + 2000 ms" would show a number
+// nobody was dealt in the first seconds.
+bool Within(Tick since, Tick now, std::uint32_t ms) { return since != 0 && platform::TicksBetween(since, now) < ms; }
+
+const Map& CurrentMap() { return std::as_const(MapRecords)(GetPlayerMap(LocalPlayerIndex)); }
+
+void Draw(std::int64_t x, std::int64_t y, const QString& text, int color) {
+  DrawOutlinedText(*TextDC, Pixel(x), Pixel(y), text, ConsoleColor(color));
+}
+
+void DrawDamageTaken(const Switches& on, Tick now) {
+  if (!on.npcDamage) {
+    return;
+  }
+  if (Within(DamageTakenTick, now, kDamageMs)) {
+    const bool guild = on.playerNameNotZero && !GetPlayerGuild(LocalPlayerIndex).trimmed().isEmpty();
+    const std::int64_t h = guild ? 42 : 22;
+    Draw(std::int64_t{OwnScreenX} + ViewMargin + 6, std::int64_t{OwnScreenY} + ViewMargin - DamageTakenRise - h,
+         QString::number(DamageTaken), 12);
+  }
+  ++DamageTakenRise;
+}
+
+void DrawDamageDealt(const Switches& on, Tick now) {
+  const std::int32_t n = DamageDealtNpc;
+  if (!on.playerDamage || n <= 0 || !MapNpcs.contains(n) || std::as_const(MapNpcs)(n).Num <= 0) {
+    return;
+  }
+  const NpcInstance& npc = std::as_const(MapNpcs)(n);
+  if (Within(DamageDealtTick, now, kDamageMs)) {
+    const bool big = std::as_const(Npcs)(npc.Num).Big != 0;
+    const std::int64_t h = on.npcNameNotZero ? (big ? 57 : 30) : (big ? 47 : 20);
+    Draw((std::int64_t{npc.X} - ViewTileX) * 32 + ViewMargin + 6 + npc.XOffset - ViewScrollX,
+         (std::int64_t{npc.Y} - ViewTileY) * 32 + ViewMargin - h + npc.YOffset - ViewScrollY - DamageDealtRise,
+         QString::number(DamageDealt), 15);
+  }
+  ++DamageDealtRise;
+}
+
 // The guild goes first: the name's title, drawn after it, lies over the guild's lower rows.
-void DrawPlayerLabels() {
-  if (!ConfigSwitchOn(QStringLiteral("PlayerName"))) {
+void DrawPlayerLabels(const Switches& on) {
+  if (!on.playerName) {
     return;
   }
   for (std::int32_t i = 1; i <= LastPlayer(HighPlayerIndex); ++i) {
@@ -24,8 +104,27 @@ void DrawPlayerLabels() {
   }
 }
 
-void DrawNpcNames() {
-  if (!ConfigSwitchOn(QStringLiteral("NPCName"))) {
+// A bubble expires only in a frame that shows its player, so one over a player on another map waits.
+void DrawSpeechBubbles(const Switches& on, Tick now) {
+  if (!on.speechBubbles) {
+    return;
+  }
+  for (std::int32_t i = 1; i <= LastPlayer(HighPlayerIndex); ++i) {
+    if (!IsShownPlayer(i) || !PlayerSpeechBubbles.contains(i)) {
+      continue;
+    }
+    if (!std::as_const(PlayerSpeechBubbles)(i).Text.isEmpty()) {
+      DrawSpeechBubble(i);
+    }
+    SpeechBubble& bubble = PlayerSpeechBubbles(i);
+    if (platform::TicksBetween(bubble.Tick, now) > kBubbleMs) {
+      bubble.Text.clear();
+    }
+  }
+}
+
+void DrawNpcNames(const Switches& on) {
+  if (!on.npcName) {
     return;
   }
   for (std::int32_t n = 1; n <= kMapNpcSlots; ++n) {
@@ -33,20 +132,100 @@ void DrawNpcNames() {
       DrawNpcName(n);
     }
   }
-  // The names of the spawn tiles' NPCs come here, after the map's own: every spawn tile of the current map, rows
-  // outside and columns inside, slots 1 to 25.
+  for (std::int32_t y = 0; y <= MaxMapY; ++y) {
+    for (std::int32_t x = 0; x <= MaxMapX; ++x) {
+      if (CurrentMap().Tiles(x, y).Type != TILE_TYPE_NPC_SPAWN) {
+        continue;
+      }
+      for (std::int32_t k = 1; k <= kSpawnTileNpcs; ++k) {
+        DrawAttributeNpcName(k, x, y);
+      }
+    }
+  }
+}
+
+void DrawAttributeLetters() {
+  if (!EditingMap) {
+    return;
+  }
+  const Map& map = CurrentMap();
+  for (std::int32_t y = 0; y <= MaxMapY; ++y) {
+    for (std::int32_t x = 0; x <= MaxMapX; ++x) {
+      const Tile& tile = map.Tiles(x, y);
+      const std::int64_t sx = 32 * std::int64_t{x} + ViewMargin - 32 * std::int64_t{ViewTileX} - ViewScrollX;
+      const std::int64_t sy = 32 * std::int64_t{y} + ViewMargin - 32 * std::int64_t{ViewTileY} - ViewScrollY;
+      if (tile.Type < kAttributeLetters.size() && tile.Type != TILE_TYPE_WALKABLE) {
+        const AttributeLetter& a = kAttributeLetters[tile.Type];
+        Draw(sx + 8, sy + 8, QString::fromUtf16(a.letter), a.color);
+      }
+      if (tile.Light > 0) {
+        Draw(sx + 18, sy + 14, QStringLiteral("L"), 14);
+      }
+    }
+  }
+}
+
+void DrawMapName() {
+  const Map& map = CurrentMap();
+  int color = 0;
+  switch (map.Moral) {
+    case MAP_MORAL_NONE: color = 12; break;
+    case MAP_MORAL_SAFE: color = 15; break;
+    case MAP_MORAL_NO_PENALTY: color = 10; break;
+    default: return;  // a moral without a colour shows no name
+  }
+  const QString name = map.Name.trimmed();
+  Draw(std::int64_t{ViewMargin} + 328 - 8 * (name.size() / 2), std::int64_t{ViewMargin} + 2, name, color);
+}
+
+void DrawScreenLine(ScreenTextLine& line, bool right, Tick now, int viewWidth, int viewHeight) {
+  if (line.Active == 0) {
+    return;
+  }
+  if (!Within(line.Tick, now, kScreenTextMs)) {
+    line.Shown = 0;
+    return;
+  }
+  const std::int64_t y = std::int64_t{viewHeight} + line.YOffset - 15 + ViewMargin;
+  const std::int64_t x = right ? std::int64_t{viewWidth} - 8 * line.Text.size() + ViewMargin : ViewMargin + 1;
+  Draw(x, y, line.Text.trimmed(), line.Color);
+}
+
+void DrawScreenText(Tick now) {
+  int width = kDesignedViewWidth;
+  int height = kDesignedViewHeight;
+  if (GameViewService* view = GameView()) {
+    width = view->picScreen().width();
+    height = view->picScreen().height();
+  }
+  for (std::int32_t i = 1; i <= ScreenTextLineCount; ++i) {
+    if (ScreenTextLeft.contains(i)) {
+      DrawScreenLine(ScreenTextLeft(i), false, now, width, height);
+    }
+    if (ScreenTextRight.contains(i)) {
+      DrawScreenLine(ScreenTextRight(i), true, now, width, height);
+    }
+  }
 }
 
 }  // namespace
 
-// In this order, each behind its own switch: the damage taken, the damage dealt, the players' labels, the speech
-// bubbles, the NPCs' names, the editor's attribute letters, the map's name and the screen text lines.
+void DrawAttributeNpcName(std::int32_t /*k*/, std::int32_t /*x*/, std::int32_t /*y*/) {}
+
 void DrawTextOverlays() {
-  // The damage numbers come first, the own player's then the NPC's.
-  DrawPlayerLabels();
-  // The speech bubbles come here.
-  DrawNpcNames();
-  // The editor's attribute letters, the map's name and the screen text lines follow here.
+  if (TextDC == nullptr) {
+    return;
+  }
+  const Switches on;
+  const Tick now = platform::TickCount();
+  DrawDamageTaken(on, now);
+  DrawDamageDealt(on, now);
+  DrawPlayerLabels(on);
+  DrawSpeechBubbles(on, now);
+  DrawNpcNames(on);
+  DrawAttributeLetters();
+  DrawMapName();
+  DrawScreenText(now);
 }
 
 void DrawLoadingText() {

@@ -8,3 +8,6 @@
 void DrawTextOverlays();
 // The text shown while a map is awaited.
 void DrawLoadingText();
+// The name of spawn-tile NPC k of the spawn tile at column x, row y. Draws nothing until the spawn-tile NPCs
+// are shown.
+void DrawAttributeNpcName(std::int32_t k, std::int32_t x, std::int32_t y);
