@@ -22,8 +22,10 @@ void EditorWindow::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
-void ShowEditorModal(QWidget& form) {
-  CenterOnScreen(form);
+void ShowEditorModal(QWidget& form, EditorPlacement placement) {
+  if (placement == EditorPlacement::Centred) {
+    CenterOnScreen(form);
+  }
   platform::ShowModal(form);
 }
 

@@ -23,11 +23,14 @@ class EditorWindow : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
+// Where an editor opens: most are centred on the screen; the small ones leave the place to the window manager.
+enum class EditorPlacement { Centred, BySystem };
+
 // Shows a loaded editor modally and returns once it has gone. `Form` is a LoadedForm; a second record message
 // for the same kind while its editor is open finds it loaded, and then nothing more opens (the handler has stored
 // the record already). Returns false in that case, before `fill` runs.
 template <class Form, class Fill>
-bool RunEditor(Fill fill);
+bool RunEditor(Fill fill, EditorPlacement placement = EditorPlacement::Centred);
 
 // A number box read by the leading-number rule into a signed 32-bit field. A number that does not fit its field
 // is not stored: the box's caption is named in a message and nothing is returned, so the caller stores and sends
@@ -37,15 +40,15 @@ std::optional<std::int32_t> ReadNumberBox(const platform::EditBox& box, const QS
 // The same number, or nothing when it does not fit, without a message (for steps that run at each keystroke).
 std::optional<std::int32_t> NumberInBox(const platform::EditBox& box);
 
-void ShowEditorModal(QWidget& form);
+void ShowEditorModal(QWidget& form, EditorPlacement placement = EditorPlacement::Centred);
 
 template <class Form, class Fill>
-bool RunEditor(Fill fill) {
+bool RunEditor(Fill fill, EditorPlacement placement) {
   if (Form::isLoaded()) {
     return false;
   }
   Form& form = Form::get();
   fill(form);
-  ShowEditorModal(form);
+  ShowEditorModal(form, placement);
   return true;
 }

@@ -69,7 +69,8 @@ void ListBinding::show(std::int32_t value) {
   }
 }
 
-CheckBinding::CheckBinding(platform::CheckBox* box) : QObject(box), box_(box), value_(box->value()) {
+CheckBinding::CheckBinding(platform::CheckBox* box, OtherValues others)
+    : QObject(box), box_(box), others_(others), value_(box->value()) {
   connect(box_, &platform::CheckBox::click, this, [this] {
     if (showing_) {
       return;
@@ -84,10 +85,11 @@ CheckBinding::CheckBinding(platform::CheckBox* box) : QObject(box), box_(box), v
 void CheckBinding::show(std::int32_t value) {
   {
     const ShowingScope showing(showing_);
-    box_->setValue(value == 1 ? 1 : 0);
+    const bool ticked = others_ == OtherValues::ShowTicked ? value != 0 : value == 1;
+    box_->setValue(ticked ? 1 : 0);
   }
   value_ = value;
   if (onValue) {
-    onValue(value_ == 1);
+    onValue(box_->value() == 1);
   }
 }

@@ -73,12 +73,14 @@ class ListBinding : public QObject {
   bool showing_ = false;
 };
 
-// A check box for a 0/1 field; any other value shows unchecked and is kept until the box is clicked.
+// A check box for a 0/1 field; any other value shows unchecked (or ticked, for a field that the server reads as
+// "not zero") and is kept until the box is clicked.
 class CheckBinding : public QObject {
   Q_OBJECT
 
  public:
-  explicit CheckBinding(platform::CheckBox* box);
+  enum class OtherValues { ShowUnchecked, ShowTicked };
+  explicit CheckBinding(platform::CheckBox* box, OtherValues others = OtherValues::ShowUnchecked);
 
   void show(std::int32_t value);
   std::int32_t value() const { return value_; }
@@ -88,6 +90,7 @@ class CheckBinding : public QObject {
 
  private:
   platform::CheckBox* box_;
+  OtherValues others_;
   std::int32_t value_ = 0;
   bool showing_ = false;
 };

@@ -7,8 +7,12 @@
 
 #include "core/framing.h"
 #include "dispatch/dispatcher.h"
+#include "editors/frmeditarrows.h"
+#include "editors/frmemoticoneditor.h"
 #include "editors/frmitemeditor.h"
 #include "editors/frmnpceditor.h"
+#include "editors/frmshopeditor.h"
+#include "editors/frmspelleditor.h"
 #include "editors/recordeditors.h"
 #include "platform/dialogs.h"
 #include "editors/sheetcellview.h"
@@ -50,7 +54,11 @@ class RecordEditorTest : public GameWindowTest {
     platform::SetMsgBoxResponder({});
     frmItemEditor::Unload();
     frmNpcEditor::Unload();
-    EditingItems = EditingNpcs = false;
+    frmShopEditor::Unload();
+    frmSpellEditor::Unload();
+    frmEmoticonEditor::Unload();
+    frmEditArrows::Unload();
+    EditingItems = EditingNpcs = EditingShops = EditingSpells = EditingEmoticons = EditingArrows = false;
     EditRecordNum = 0;
     GameWindowTest::TearDown();
   }

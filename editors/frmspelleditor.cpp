@@ -1,0 +1,212 @@
+#include "editors/frmspelleditor.h"
+
+#include "core/messages.h"
+#include "core/sound.h"
+#include "core/tables.h"
+#include "editors/editorlayout.h"
+#include "platform/tickcount.h"
+#include "world/display.h"
+
+#include <array>
+
+#include <QTabWidget>
+
+namespace {
+
+constexpr int kCell = 32;
+// Beyond column 10 a cycle is complete.
+constexpr int kLastFrame = 10;
+
+const std::array<const char*, 8> kSpellTypes = {"Cure (Add HP)",    "Warmth (Add MP)", "Burst (Add SP)", "Death (Sub HP)",
+                                                "Physche (Sub MP)", "Slow (Sub SP)",   "Dar Item",       "Scripteado"};
+
+}  // namespace
+
+frmSpellEditor::frmSpellEditor() : LoadedForm(QStringLiteral("Editor de Magias"), 420, 470) { build(); }
+
+void frmSpellEditor::build() {
+  auto* tabs = new QTabWidget(this);
+  tabs->setGeometry(4, 4, 412, 462);
+  auto* page = new QWidget;
+  tabs->addTab(page, QStringLiteral("Magias"));
+
+  fraInfo = Frame(QStringLiteral("Informacion"), page, 8, 6, 390, 78);
+  Caption(QStringLiteral("Nombre"), fraInfo, 8, 22, 110);
+  txtName = new platform::EditBox(fraInfo);
+  txtName->setGeometry(120, 20, 260, 22);
+  Caption(QStringLiteral("Raza requerida"), fraInfo, 8, 50, 110);
+  cmbClassReq = new platform::ComboBox(fraInfo);
+  cmbClassReq->setGeometry(120, 47, 260, 22);
+
+  const BarRowColumns columns{8, 170, 180, 120, 306, 76};
+  fraQualities = Frame(QStringLiteral("Cualidades de la Magia"), page, 8, 90, 390, 66);
+  BarRow row = MakeBarRow(fraQualities, QStringLiteral("Nivel requerido:"), 20, 0, 500, 0, columns);
+  scrlLevelReq = row.bar;
+  lblLevelReq = row.value;
+  lblLevelReq->setFixedWidth(120);
+  lblLevelReq->move(columns.bar + columns.barWidth + 4, 20);
+  row = MakeBarRow(fraQualities, QStringLiteral("MP que necesita:"), 42, 0, 1000, 0, columns);
+  scrlCost = row.bar;
+  lblCost = row.value;
+
+  // Below the frames the rows sit on the page itself, with the bars in the same column as the frame's.
+  const BarRowColumns pageColumns{16, 170, 188, 120, 314, 76};
+  Caption(QStringLiteral("Tipo de Magia"), page, 16, 166, 170);
+  cmbType = new platform::ComboBox(page);
+  cmbType->setGeometry(188, 163, 210, 22);
+  for (const char* name : kSpellTypes) {
+    cmbType->addItem(QString::fromUtf8(name));
+  }
+  row = MakeBarRow(page, QStringLiteral("Puntos que quita o script:"), 194, 0, 1000, 0, pageColumns);
+  scrlVitalMod = row.bar;
+  lblVitalMod = row.value;
+  row = MakeBarRow(page, QStringLiteral("Sounido:"), 216, 0, 100, 0, pageColumns);
+  scrlSound = row.bar;
+  lblSound = row.value;
+  row = MakeBarRow(page, QStringLiteral("Rango:"), 238, 1, 30, 1, pageColumns);
+  scrlRange = row.bar;
+  lblRange = row.value;
+
+  // The animation: its row, the preview beside it, then its frame time and cycles.
+  lblSpellAnim = Caption(QString(), page, 16, 266, 120);
+  scrlSpellAnim = new platform::ScrollBar(Qt::Horizontal, page);
+  scrlSpellAnim->setGeometry(16, 286, 220, 16);
+  scrlSpellAnim->setMin(0);
+  scrlSpellAnim->setMax(2000);
+  Command1 = new QPushButton(QStringLiteral("Refrescar"), page);
+  Command1->setGeometry(250, 276, 90, 26);
+  Command1->setAutoDefault(false);
+  picSpell = new SheetCellView(kCell, kCell, page);
+  picSpell->move(354, 272);
+  lblSpellTime = Caption(QString(), page, 16, 312, 220);
+  scrlSpellTime = new platform::ScrollBar(Qt::Horizontal, page);
+  scrlSpellTime->setGeometry(16, 332, 220, 16);
+  scrlSpellTime->setMin(40);
+  scrlSpellTime->setMax(500);
+  lblSpellDone = Caption(QString(), page, 16, 356, 220);
+  scrlSpellDone = new platform::ScrollBar(Qt::Horizontal, page);
+  scrlSpellDone->setGeometry(16, 376, 220, 16);
+  scrlSpellDone->setMin(1);
+  scrlSpellDone->setMax(10);
+
+  cmdOk = new QPushButton(QStringLiteral("Ok"), page);
+  cmdOk->setGeometry(16, 402, 100, 26);
+  chkArea = new platform::CheckBox(QStringLiteral("Efecto de Area"), page);
+  chkArea->setGeometry(136, 405, 140, 20);
+  cmdCancel = new QPushButton(QStringLiteral("Cancelar"), page);
+  cmdCancel->setGeometry(290, 402, 100, 26);
+  for (QPushButton* button : {cmdOk, cmdCancel}) {
+    button->setAutoDefault(false);
+  }
+
+  level_ = new BarBinding(scrlLevelReq, lblLevelReq, [](std::int32_t level) {
+    return level == 0 ? QStringLiteral("God's Only Spell") : LeadingBlankNumber(level);
+  });
+  cost_ = new BarBinding(scrlCost, lblCost, LeadingBlankNumber);
+  vitalMod_ = new BarBinding(scrlVitalMod, lblVitalMod, LeadingBlankNumber);
+  sound_ = new BarBinding(scrlSound, lblSound, [](std::int32_t sound) {
+    return sound == 0 ? QStringLiteral("No Sound") : LeadingBlankNumber(sound);
+  });
+  // Each sound chosen is heard at once, the spell's own when the window opens.
+  sound_->onValue = [](std::int32_t sound) {
+    if (sound != 0) {
+      PlaySoundEffect(QStringLiteral("magic") + PlainNumber(sound) + QStringLiteral(".wav"));
+    }
+  };
+  range_ = new BarBinding(scrlRange, lblRange, LeadingBlankNumber);
+  anim_ = new BarBinding(scrlSpellAnim, lblSpellAnim,
+                         [](std::int32_t anim) { return QStringLiteral("Anim: ") + PlainNumber(anim); });
+  time_ = new BarBinding(scrlSpellTime, lblSpellTime,
+                         [](std::int32_t time) { return QStringLiteral("Time: ") + PlainNumber(time); });
+  done_ = new BarBinding(scrlSpellDone, lblSpellDone, [](std::int32_t done) {
+    return QStringLiteral("Cycle Animation ") + PlainNumber(done) +
+           (done == 1 ? QStringLiteral(" Time") : QStringLiteral(" Times"));
+  });
+  for (BarBinding* preview : {anim_, time_, done_}) {
+    preview->onValue = [this](std::int32_t) { restartPreview(); };
+  }
+  classReq_ = new ListBinding(cmbClassReq);
+  type_ = new ListBinding(cmbType);
+  area_ = new CheckBinding(chkArea);
+
+  connect(Command1, &QPushButton::clicked, this, &frmSpellEditor::restartPreview);
+  connect(cmdOk, &QPushButton::clicked, this, &frmSpellEditor::SaveSpellFromEditor);
+  connect(cmdCancel, &QPushButton::clicked, this, &frmSpellEditor::CloseSpellEditor);
+  Timer1 = new platform::Timer(50, true, this);
+  connect(Timer1, &platform::Timer::timer, this, &frmSpellEditor::Timer1Timer);
+}
+
+void frmSpellEditor::fill() {
+  cmbClassReq->addItem(QStringLiteral("All Classes"));
+  for (std::int64_t n = Classes.first(); n <= Classes.last(); ++n) {
+    cmbClassReq->addItem(std::as_const(Classes)(n).Name.trimmed());
+  }
+  Spell& spell = Spells(EditRecordNum);
+  txtName->setText(spell.Name.trimmed());
+  classReq_->show(spell.ClassReq);
+  level_->show(spell.LevelReq);
+  type_->show(spell.Type);
+  vitalMod_->show(spell.Param1);
+  cost_->show(spell.Cost);
+  sound_->show(spell.SoundNum);
+  if (spell.Range == 0) {
+    spell.Range = 1;
+  }
+  range_->show(spell.Range);
+  anim_->show(spell.SpellAnim);
+  time_->show(spell.SpellTime);
+  done_->show(spell.SpellDone);
+  area_->show(spell.Area);
+}
+
+void frmSpellEditor::Timer1Timer() {
+  const std::int32_t anim = anim_->value();
+  const std::int32_t time = time_->value();
+  const std::int32_t done = done_->value();
+  if (anim <= 0 || cycles_ == done) {
+    return;
+  }
+  if (frame_ > kLastFrame) {
+    frame_ = 0;
+    ++cycles_;
+  }
+  const std::uint32_t now = platform::TickCount();
+  if (std::int64_t{platform::TicksBetween(lastAdvance_, now)} > time) {
+    lastAdvance_ = now;
+    ++frame_;
+  }
+  if (SpellSurface.isNull()) {
+    return;
+  }
+  picSpell->setSheet(SpellSurface);
+  picSpell->showBlock(std::int64_t{frame_} * kCell, std::int64_t{anim} * kCell);
+}
+
+void frmSpellEditor::SaveSpellFromEditor() {
+  Spell& spell = Spells(EditRecordNum);
+  spell.Name = txtName->text();
+  spell.ClassReq = classReq_->value();
+  spell.LevelReq = level_->value();
+  spell.Type = type_->value();
+  spell.Param1 = vitalMod_->value();
+  spell.Param3 = 0;
+  spell.Cost = cost_->value();
+  spell.SoundNum = sound_->value();
+  spell.Range = static_cast<Byte>(range_->value());
+  spell.SpellAnim = anim_->value();
+  spell.SpellTime = time_->value();
+  spell.SpellDone = done_->value();
+  spell.Area = area_->value();
+  SendSaveSpell(EditRecordNum);
+  EditingSpells = false;
+  Unload();
+}
+
+void frmSpellEditor::CloseSpellEditor() {
+  EditingSpells = false;
+  Unload();
+}
+
+void OpenSpellEditor() {
+  RunEditor<frmSpellEditor>([](frmSpellEditor& form) { form.fill(); });
+}
