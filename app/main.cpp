@@ -5,6 +5,7 @@
 #include "frontend/updater.h"
 #include "gamewindow/frmsolvane.h"
 #include "gamewindow/bankwindows.h"
+#include "gamewindow/frmplayerchat.h"
 #include "gamewindow/gamewindows.h"
 #include "mapeditor/frmmapeditor.h"
 #include "world/display.h"
@@ -23,6 +24,7 @@ int main(int argc, char* argv[]) {
   frmSolvane::RegisterServices();
   RegisterGameWindows();
   RegisterBankWindows();
+  frmPlayerChat::RegisterServices();
   frmMapEditor::RegisterServices();
   frmadmin::RegisterServices();
   RegisterRecordEditors();

@@ -3,6 +3,10 @@
 
 #include "gamewindowfixture.h"
 
+#include "gamewindow/frmbugandsuggest.h"
+#include "platform/windowing.h"
+#include "world/frameloop.h"
+
 namespace {
 
 class ChatLineTest : public GameWindowTest {
@@ -11,11 +15,15 @@ class ChatLineTest : public GameWindowTest {
   // (name and fields joined by blanks), and checks that the chat input did not keep the Enter.
   QStringList Enter(const QString& line) {
     window().txtMyTextBox->setText(line);
+    ChatLine = line;  // as the keys that typed it left it
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QApplication::sendEvent(&window(), &enter);
     EXPECT_TRUE(window().txtMyTextBox->text().isEmpty()) << qPrintable(line);
     EXPECT_TRUE(ChatLine.isEmpty()) << qPrintable(line);
-    return Sent();
+    // Enter on a blank line also asks to pick up an item, the world's rule and not the chat line's.
+    QStringList sent = Sent();
+    sent.removeAll(QStringLiteral("mapgetitem"));
+    return sent;
   }
 
   QString LastChatLines(int count) {
@@ -76,6 +84,185 @@ TEST_F(ChatLineTest, EveryKeyKeepsTheLineAsTypedBeforeIt) {
   QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
   QApplication::sendEvent(&window, &a);
   EXPECT_EQ(ChatLine, QStringLiteral("hol"));
+}
+
+
+// The command table: each line typed at an access level, with what the server receives and the lines the chat box
+// gains. Players 1 "Ana" (the own one) and 2 "Bob" are online.
+TEST_F(ChatLineTest, EachCommandAtItsLevelSendsItsRequestOrShowsItsNotice) {
+  SetPlayerName(2, QStringLiteral("Bob"));
+  HighPlayerIndex = 2;
+  FramesPerSecond = 42;
+  const struct {
+    int access;
+    const char* line;
+    QStringList sent;
+    QStringList shown = {};
+  } cases[] = {
+      // Level 0, any case, prefixes.
+      {0, "/online", {"WHOSONLINE"}},
+      {0, "/OnLine", {"WHOSONLINE"}},
+      {0, "/onlineahora", {"WHOSONLINE"}},
+      {0, "/fps", {}, {"FPS: 42"}},
+      {0, "/estadisticas", {"getstats"}},
+      {0, "/nochat", {"dchat"}},
+      {0, "/sichat", {"achat"}},
+      {0, "/comerciar", {}, {"Usar: /comerciar Nombre del jugador aqui"}},
+      {0, "/comerciar ", {}, {"Usar: /comerciar Nombre del jugador aqui"}},
+      {0, "/comerciar Bob", {"PPTRADE Bob"}},
+      {0, "/sicomerciar", {"ATRADE"}},
+      {0, "/nocomerciar", {"DTRADE"}},
+      // Above the player's level: the server hears the line, speech keeps its first character.
+      {0, "/kick Bob", {"checkcommands /kick Bob"}},
+      {0, "\"hola", {"saymsg \"hola"}},
+      {0, "=hola", {"saymsg =hola"}},
+      {1, "/loc", {"checkcommands /loc"}},
+      // Level 1.
+      {1, "\"hola a todos", {"globalmsg hola a todos"}},
+      {1, "\"  ", {}},
+      {1, "=admins", {"adminmsg admins"}},
+      {1, "=", {}},
+      {1, "/silenciar Bob", {"SILENCIAR Bob"}},
+      {1, "/habilitar Bob", {"HABILITAR Bob"}},
+      {1, "/info Bob", {"playerinforequest  Bob"}},
+      {1, "/info", {"playerinforequest "}},
+      {1, "/weather 2", {"weather 2"}},
+      {1, "/weather  3 ", {"weather 3"}},
+      {1, "/weather RAIN", {"weather 1"}},
+      {1, "/weather snow", {"weather 2"}},
+      {1, "/weather Thunder", {"weather 3"}},
+      {1, "/weather none", {"weather 0"}},
+      {1, "/weather niebla", {"weather 0"}},
+      {1, "/weather", {}},
+      {1, "/weather 99999999999", {}},
+      {1, "/kick", {}},
+      {1, "/kick ", {}},
+      {1, "/KICK Bob", {"KICKPLAYER Bob"}},
+      // Level 2.
+      {2, "/loc", {"REQUESTLOCATION"}},
+      {2, "/mapeditor", {"REQUESTEDITMAP"}},
+      {2, "/mapreport", {"mapreport"}},
+      {2, "/setsprite 12", {"SETSPRITE 12"}},
+      {2, "/setsprite 2.5", {"SETSPRITE 2"}},
+      {2, "/setsprite abc", {"SETSPRITE 0"}},
+      {2, "/setsprite", {}},
+      {2, "/setsprite 99999999999", {}},
+      {2, "/setplayersprite Bob 7", {"SETPLAYERSPRITE Bob 7"}},
+      {2, "/setplayersprite Bob", {}},
+      {2, "/setplayersprite Bob ", {}},
+      {2, "/setplayersprite  7", {}},
+      {2, "/setplayersprite Bob 256", {}},
+      {2, "/setplayersprite", {}},
+      {2, "/respawn", {"MAPRESPAWN"}},
+      {2, "/RESPAWN", {"checkcommands /RESPAWN"}},
+      {2, "/motd Bienvenidos", {"SETMOTD Bienvenidos"}},
+      {2, "/motd", {}},
+      {2, "/motd    ", {}},
+      {2, "/banlist", {"BANLIST"}},
+      // Asking for the ban list in another case must not ban a player "IST".
+      {2, "/BANLIST", {"checkcommands /BANLIST"}},
+      {2, "/BanList Bob", {"checkcommands /BanList Bob"}},
+      {2, "/ban Bob", {"BANPLAYER Bob"}},
+      {2, "/BAN Bob", {"BANPLAYER Bob"}},
+      {2, "/ban", {}},
+      {2, "/ban ", {}},
+      {2, "/edititem", {"checkcommands /edititem"}},
+      // Level 3.
+      {3, "/skilleditor", {"REQUESTEDITSKILL"}},
+      {3, "/edititem", {"REQUESTEDITITEM"}},
+      {3, "/EDITITEM", {"checkcommands /EDITITEM"}},
+      {3, "/editemoticon", {"REQUESTEDITEMOTICON"}},
+      {3, "/editarrow", {"REQUESTEDITARROW"}},
+      {3, "/editnpc", {"REQUESTEDITNPC"}},
+      {3, "/editshop", {"REQUESTEDITSHOP"}},
+      {3, " /EDITSPELL ", {"REQUESTEDITSPELL"}},
+      {3, "/editspell 2", {"checkcommands /editspell 2"}},
+      {3, "/setaccess 3 Bob", {"checkcommands /setaccess 3 Bob"}},
+      // Level 4.
+      {4, "/setaccess 3 Bob", {"SETACCESS Bob 3"}},
+      {4, "/setaccess x Bob", {"SETACCESS Bob 0"}},
+      {4, "/setaccess 3", {}},
+      {4, "/destroybanlist", {"BANDESTROY"}},
+      {5, "/ban Bob", {"BANPLAYER Bob"}},
+      // The mass warp: trimmed pieces as typed, at most four.
+      {1, "/warpmasivo bob, ana", {"WARPTOME bob", "WARPTOME ana"}},
+      {1, "/warpmasivo  Bo , An ", {"WARPTOME Bo", "WARPTOME An"}},
+      {1, "/warpmasivo Bob,,Ana", {"WARPTOME Bob", "WARPTOME ", "WARPTOME Ana"}},
+      {1, "/warpmasivo Bob, Zed", {"WARPTOME Bob"}, {"Zed: El jugador no está online"}},
+      {1, "/warpmasivo a,b,a,b", {"WARPTOME a", "WARPTOME b", "WARPTOME a", "WARPTOME b"}},
+      {1,
+       "/warpmasivo a,b,a,b,a",
+       {"WARPTOME a", "WARPTOME b", "WARPTOME a", "WARPTOME b"},
+       {"Solo puedes transportar 4 jugadores a la vez"}},
+      {1, "/warpmasivo", {}},
+  };
+  for (const auto& c : cases) {
+    SetPlayerAccess(1, c.access);
+    const qsizetype before = ChatLines().size();
+    EXPECT_EQ(Enter(QString::fromUtf8(c.line)), c.sent) << c.access << " " << c.line;
+    EXPECT_EQ(ChatLines().mid(before), c.shown) << c.access << " " << c.line;
+  }
+}
+
+TEST_F(ChatLineTest, BugAndSuggestionOpenTheReportWindowInAnyCase) {
+  const struct {
+    const char* line;
+    QString kind;
+  } cases[] = {
+      {"/bug", QStringLiteral("BUG")},
+      {"/BUG", QStringLiteral("BUG")},
+      {"/bugs", QStringLiteral("BUG")},
+      {"/Sugerencia", QStringLiteral("SUGERENCIA")},
+  };
+  for (const auto& c : cases) {
+    QString opened;
+    platform::SetModalHook([&](QWidget& form) {
+      if (auto* report = qobject_cast<frmBugAndSuggest*>(&form)) {
+        opened = report->pAccion;
+        report->close();
+      }
+    });
+    EXPECT_EQ(Enter(QString::fromUtf8(c.line)), QStringList{}) << c.line;
+    platform::SetModalHook({});
+    EXPECT_EQ(opened, c.kind) << c.line;
+  }
+}
+
+TEST_F(ChatLineTest, DayNightFlipsAndTellsTheServer) {
+  SetPlayerAccess(1, 1);
+  DayNight = 0;
+  EXPECT_EQ(Enter(QStringLiteral("/daynight")), QStringList{QStringLiteral("GmTime 1")});
+  EXPECT_EQ(DayNight, 1);
+  EXPECT_EQ(Enter(QStringLiteral("/DAYNIGHT")), QStringList{QStringLiteral("GmTime 0")});
+  EXPECT_EQ(DayNight, 0);
+}
+
+TEST_F(ChatLineTest, InventarioShowsTheInventoryInPlaceOfTheOtherPanels) {
+  window().show();
+  for (platform::PictureBox* shown : {window().picEquip, window().picPlayerSpells, window().picWhosOnline,
+                                      window().picSkills}) {
+    shown->show();
+    EXPECT_EQ(Enter(QStringLiteral("/inventario")), QStringList{});
+    EXPECT_TRUE(window().picInv3->isVisible());
+    EXPECT_FALSE(shown->isVisible());
+    window().picInv3->hide();
+  }
+}
+
+TEST_F(ChatLineTest, FindOnlinePlayerByPrefixTakesTheFirstOnlineNameThatBeginsWithIt) {
+  SetPlayerName(2, QStringLiteral("Anabel "));
+  HighPlayerIndex = 2;
+  const struct {
+    const char* prefix;
+    std::int32_t found;
+  } cases[] = {{"ana", 1}, {" ANAB ", 2}, {"anabel", 2}, {"", 1}, {"Anabela", 0}, {"Luis", 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(FindOnlinePlayerByPrefix(QString::fromUtf8(c.prefix)), c.found) << c.prefix;
+  }
+  SetPlayerName(1, QString());  // offline
+  EXPECT_EQ(FindOnlinePlayerByPrefix(QStringLiteral("ana")), 2);
+  HighPlayerIndex = 1;
+  EXPECT_EQ(FindOnlinePlayerByPrefix(QStringLiteral("ana")), 0);  // beyond the highest index in use
 }
 
 }  // namespace

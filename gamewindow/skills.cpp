@@ -1,0 +1,5 @@
+#include "gamewindow/skills.h"
+
+#include "core/outgoingmessage.h"
+
+void SendRequestEditSkill() { OutgoingMessage(u"REQUESTEDITSKILL").send(); }
