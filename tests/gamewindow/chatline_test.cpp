@@ -3,11 +3,22 @@
 
 #include "gamewindowfixture.h"
 
+#include "core/settings.h"
 #include "gamewindow/frmbugandsuggest.h"
+#include "platform/audio.h"
 #include "platform/windowing.h"
 #include "world/frameloop.h"
 
+#include <QFileInfo>
+
 namespace {
+
+class FakeSound : public platform::SoundPlayer {
+ public:
+  void playSound(const QString& path) override { played << QFileInfo(path).fileName(); }
+  void stopSound() override {}
+  QStringList played;
+};
 
 class ChatLineTest : public GameWindowTest {
  protected:
@@ -237,7 +248,11 @@ TEST_F(ChatLineTest, DayNightFlipsAndTellsTheServer) {
   EXPECT_EQ(DayNight, 0);
 }
 
-TEST_F(ChatLineTest, InventarioShowsTheInventoryInPlaceOfTheOtherPanels) {
+TEST_F(ChatLineTest, InventarioShowsTheInventoryInPlaceOfTheOtherPanelsWithoutTheTabsSound) {
+  FakeSound sound;
+  const bool soundWasOn = ConfigSwitchOn(QStringLiteral("Sound"));
+  SetConfigSwitch(QStringLiteral("Sound"), true);
+  platform::SetSoundDevice(&sound);
   window().show();
   for (platform::PictureBox* shown : {window().picEquip, window().picPlayerSpells, window().picWhosOnline,
                                       window().picSkills}) {
@@ -247,6 +262,11 @@ TEST_F(ChatLineTest, InventarioShowsTheInventoryInPlaceOfTheOtherPanels) {
     EXPECT_FALSE(shown->isVisible());
     window().picInv3->hide();
   }
+  EXPECT_EQ(sound.played, QStringList{});
+  emit window().Label7->click();  // the tab itself is heard
+  EXPECT_EQ(sound.played, QStringList{QStringLiteral("salir.wav")});
+  platform::SetSoundDevice(nullptr);
+  SetConfigSwitch(QStringLiteral("Sound"), soundWasOn);
 }
 
 TEST_F(ChatLineTest, FindOnlinePlayerByPrefixTakesTheFirstOnlineNameThatBeginsWithIt) {
