@@ -22,29 +22,27 @@ const std::array<const char*, 8> kSpellTypes = {"Cure (Add HP)",    "Warmth (Add
 
 }  // namespace
 
-frmSpellEditor::frmSpellEditor() : LoadedForm(QStringLiteral("Editor de Magias"), 420, 470) { build(); }
+frmSpellEditor::frmSpellEditor() : LoadedForm(QStringLiteral("Editor de Magias"), 450, 470) { build(); }
 
 void frmSpellEditor::build() {
   auto* tabs = new QTabWidget(this);
-  tabs->setGeometry(4, 4, 412, 462);
+  tabs->setGeometry(4, 4, 442, 462);
   auto* page = new QWidget;
   tabs->addTab(page, QStringLiteral("Magias"));
 
-  fraInfo = Frame(QStringLiteral("Informacion"), page, 8, 6, 390, 78);
+  fraInfo = Frame(QStringLiteral("Informacion"), page, 8, 6, 420, 78);
   Caption(QStringLiteral("Nombre"), fraInfo, 8, 22, 110);
   txtName = new platform::EditBox(fraInfo);
-  txtName->setGeometry(120, 20, 260, 22);
+  txtName->setGeometry(120, 20, 290, 22);
   Caption(QStringLiteral("Raza requerida"), fraInfo, 8, 50, 110);
   cmbClassReq = new platform::ComboBox(fraInfo);
-  cmbClassReq->setGeometry(120, 47, 260, 22);
+  cmbClassReq->setGeometry(120, 47, 290, 22);
 
-  const BarRowColumns columns{8, 170, 180, 120, 306, 76};
-  fraQualities = Frame(QStringLiteral("Cualidades de la Magia"), page, 8, 90, 390, 66);
+  const BarRowColumns columns{8, 170, 180, 120, 306, 110};
+  fraQualities = Frame(QStringLiteral("Cualidades de la Magia"), page, 8, 90, 420, 66);
   BarRow row = MakeBarRow(fraQualities, QStringLiteral("Nivel requerido:"), 20, 0, 500, 0, columns);
   scrlLevelReq = row.bar;
   lblLevelReq = row.value;
-  lblLevelReq->setFixedWidth(120);
-  lblLevelReq->move(columns.bar + columns.barWidth + 4, 20);
   row = MakeBarRow(fraQualities, QStringLiteral("MP que necesita:"), 42, 0, 1000, 0, columns);
   scrlCost = row.bar;
   lblCost = row.value;
@@ -53,7 +51,7 @@ void frmSpellEditor::build() {
   const BarRowColumns pageColumns{16, 170, 188, 120, 314, 76};
   Caption(QStringLiteral("Tipo de Magia"), page, 16, 166, 170);
   cmbType = new platform::ComboBox(page);
-  cmbType->setGeometry(188, 163, 210, 22);
+  cmbType->setGeometry(188, 163, 240, 22);
   for (const char* name : kSpellTypes) {
     cmbType->addItem(QString::fromUtf8(name));
   }
@@ -74,10 +72,10 @@ void frmSpellEditor::build() {
   scrlSpellAnim->setMin(0);
   scrlSpellAnim->setMax(2000);
   Command1 = new QPushButton(QStringLiteral("Refrescar"), page);
-  Command1->setGeometry(250, 276, 90, 26);
+  Command1->setGeometry(260, 276, 100, 26);
   Command1->setAutoDefault(false);
   picSpell = new SheetCellView(kCell, kCell, page);
-  picSpell->move(354, 272);
+  picSpell->move(384, 272);
   lblSpellTime = Caption(QString(), page, 16, 312, 220);
   scrlSpellTime = new platform::ScrollBar(Qt::Horizontal, page);
   scrlSpellTime->setGeometry(16, 332, 220, 16);
@@ -92,9 +90,9 @@ void frmSpellEditor::build() {
   cmdOk = new QPushButton(QStringLiteral("Ok"), page);
   cmdOk->setGeometry(16, 402, 100, 26);
   chkArea = new platform::CheckBox(QStringLiteral("Efecto de Area"), page);
-  chkArea->setGeometry(136, 405, 140, 20);
+  chkArea->setGeometry(150, 405, 150, 20);
   cmdCancel = new QPushButton(QStringLiteral("Cancelar"), page);
-  cmdCancel->setGeometry(290, 402, 100, 26);
+  cmdCancel->setGeometry(320, 402, 100, 26);
   for (QPushButton* button : {cmdOk, cmdCancel}) {
     button->setAutoDefault(false);
   }

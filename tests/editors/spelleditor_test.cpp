@@ -298,7 +298,10 @@ TEST_F(SpellEditor, Screenshots) {
     GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
   }
   platform::ManualTickSource clock(1000);
-  Open(Fireball(), [&](frmSpellEditor& form) {
+  Spell spell = Fireball();
+  spell.LevelReq = 0;  // the longest level text
+  spell.SoundNum = 5;
+  Open(spell, [&](frmSpellEditor& form) {
     form.Timer1->fire();
     EXPECT_TRUE(form.grab().save(target + QStringLiteral("/spell-editor.png")));
     QTest::mouseClick(form.cmdCancel, Qt::LeftButton);
