@@ -12,6 +12,7 @@
 #include "world/viewservices.h"
 
 #include <QDir>
+#include <cmath>
 #include <QImage>
 #include <QRect>
 
@@ -369,6 +370,82 @@ TEST_F(TextPlaces, BubblesExpireTwoSecondsAfterTheirTick) {
   ticks.set(11001);
   Draw(kWhite);
   EXPECT_TRUE(PlayerSpeechBubbles(1).Text.isEmpty());
+}
+
+// The game view at night in the rain, with bars, bubbles, damage numbers, names, screen lines and the map name,
+// through the frame loop on the generated game files.
+TEST_F(WorldTest, OverlayScreenshots) {
+  const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
+  if (target.isEmpty()) {
+    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+  }
+  platform::ManualTickSource clock(50000);
+  InitDirectDraw();
+  for (int i = 1; i <= 3; ++i) {
+    SetPlayerName(i, QStringLiteral("Jugador%1").arg(i));
+    SetPlayerMap(i, 1);
+    SetPlayerX(i, 8 + 4 * (i - 1));
+    SetPlayerY(i, 8 + (i % 2) * 3);
+    SetPlayerHP(i, 60);
+    Players(i).MaxHP = 100;
+    Players(i).Sprite = i;
+  }
+  HighPlayerIndex = 3;
+  SetPlayerGuild(2, QStringLiteral("Lobos"));
+  PlayerSpeechBubbles(1) = SpeechBubble{QStringLiteral("hola"), 50000};
+  PlayerSpeechBubbles(2) =
+      SpeechBubble{QStringLiteral("alguien vende pociones de vida en la ciudad del norte?"), 50000};
+  Npcs(2).Name = QStringLiteral("Lobo");
+  Npcs(3).Name = QStringLiteral("Ogro");
+  Npcs(3).Big = 1;
+  MapNpcs(1) = NpcInstance{};
+  MapNpcs(1).Num = 2;
+  MapNpcs(1).X = 6;
+  MapNpcs(1).Y = 12;
+  MapNpcs(1).HP = 30;
+  MapNpcs(1).MaxHP = 40;
+  MapNpcs(2).Num = 3;
+  MapNpcs(2).X = 15;
+  MapNpcs(2).Y = 6;
+  MapNpcs(2).HP = 90;
+  MapNpcs(2).MaxHP = 100;
+  MapRecords(1).Name = QStringLiteral("Bosque de Ambar");
+  MapRecords(1).Moral = 1;
+  MapRecords(1).Tiles(8, 9).Light = 40;
+  MapRecords(1).Tiles(9, 9).Light = 40;
+  DayNight = 1;
+  DamageTaken = 12;
+  DamageTakenTick = 50000;
+  DamageDealt = 31;
+  DamageDealtNpc = 1;
+  DamageDealtTick = 50000;
+  DamageTakenRise = 18;  // risen for a few frames, clear of the names
+  DamageDealtRise = 12;
+  const QString lines[] = {QStringLiteral("Has golpeado al Lobo"), QStringLiteral("El Lobo te golpea"),
+                           QStringLiteral("Ganaste 12 de experiencia")};
+  for (int i = 0; i < 3; ++i) {
+    ScreenTextLeft(i + 1) = ScreenTextLine{lines[i], 1, static_cast<Byte>(10 + i), 50000, 1, -15 * (2 - i)};
+    ScreenTextRight(i + 1) = ScreenTextLine{lines[2 - i], 1, 14, 50000, 1, -15 * (2 - i)};
+  }
+  WeatherKind = 1;
+  WeatherIntensity = WeatherDropCount = 120;
+  RainDrops.recreate(1, 120);
+  SnowDrops.recreate(1, 120);
+  double k = 0;
+  SetRandomFractionSource([&k] { return std::fmod((k += 1) * 0.6180339887, 1.0); });
+  for (int i = 1; i <= 120; ++i) {
+    SpawnRainDrop(i);
+    RainDrops(i).X += 4 * i;  // as if they had fallen for a while
+    RainDrops(i).Y += 4 * i;
+  }
+  SetRandomFractionSource([] { return 0.5; });  // no thunder in the picture
+  FrameLoop loop;
+  loop.waitFor = [&clock](std::uint32_t ms) { clock.advance(ms); };
+  BeginGameLoop(loop);
+  RunFrame(loop);
+  SetRandomFractionSource({});
+  WeatherKind = WeatherIntensity = WeatherDropCount = 0;
+  EXPECT_TRUE(frmSolvane::get().picScreen->drawn().save(target + QStringLiteral("/overlays-night-rain.png")));
 }
 
 }  // namespace
