@@ -83,8 +83,6 @@ void SendPacket(const QString& text) {
   platform::DoEvents();
 }
 
-namespace {
-
 void DispatchBufferedMessages() {
   // Each message leaves the buffer before its handler runs, and the next search looks at the buffer as the
   // handler left it: nested calls made meanwhile may have taken messages and appended data.
@@ -96,8 +94,6 @@ void DispatchBufferedMessages() {
     }
   }
 }
-
-}  // namespace
 
 void ReceiveSocketData(std::int64_t bytes) {
   platform::Winsock* socket = GameSocket();

@@ -52,3 +52,8 @@ void ReceiveSocketData(std::int64_t bytes);
 // Appends arrived text to the receive buffer and hands every complete, non-empty message to the dispatcher, in
 // order.
 void ReceiveText(QStringView text);
+
+// Hands every complete message still in the receive buffer to the dispatcher, in order. A handler that never
+// returns (the game's loop runs inside "ingame") leaves the messages that came in the same read waiting; the
+// loop calls this so that they do not wait for the next arrival.
+void DispatchBufferedMessages();

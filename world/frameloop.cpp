@@ -448,6 +448,7 @@ void RunFrame(FrameLoop& loop) {
   }
   RestartMusicIfStopped();
   platform::DoEvents();
+  DispatchBufferedMessages();
   // No handler of this frame is running here, so windows unloaded and replies finished during it can go now.
   platform::FlushDeferredDeletes();
 }

@@ -2,6 +2,7 @@
 #include "worldfixture.h"
 
 #include "core/connection.h"
+#include "core/framing.h"
 #include "core/settings.h"
 #include "frontend/loginmenu.h"
 #include "platform/label.h"
@@ -136,6 +137,24 @@ void SetUpSmallWorld() {
   SetPlayerName(3, QStringLiteral("Caro"));
   SetPlayerMap(3, 2);
   SetPlayerMap(4, 1);  // offline: no name
+}
+
+// The loop runs inside the handler of "ingame", so what came in the same read as "ingame" waits in the buffer
+// until a frame hands it on, not until the server sends again.
+TEST_F(FrameLoopTest, MessagesThatCameWithTheLoopsOwnMessageAreHandledByTheNextFrame) {
+  QStringList handled;
+  SetServerMessageHandler([&](const QString& message) {
+    handled << message.section(FieldSeparator, 0, 0);
+    if (handled.size() == 1) {
+      Frame();  // the loop, inside the first message's handler
+    }
+  });
+  const QString sep(FieldSeparator);
+  const QString end(MessageTerminator);
+  ReceiveText(QStringLiteral("ingame") + sep + end + QStringLiteral("playerpoints") + sep + u'3' + sep + end +
+              QStringLiteral("time") + sep + u'1' + sep + end);
+  EXPECT_EQ(handled, (QStringList{QStringLiteral("ingame"), QStringLiteral("playerpoints"), QStringLiteral("time")}));
+  SetServerMessageHandler({});
 }
 
 TEST_F(FrameLoopTest, TheWorldIsDrawnInItsPassesInOrderThenTheTextsThenTheWalks) {
