@@ -2,9 +2,13 @@
 //   BM_Frame        one frame's worth of drawing on a 31 x 31 map and its copy to the view, per-frame median and
 //                   99th percentile and their share of the 35 ms frame budget;
 //   BM_MapFrame     the frame loop's own frames (RunFrame on a driven clock) over a 31 x 31 map with all nine
-//                   layers in every tile and every map-item slot in use, the same figures;
+//                   layers in every tile and every map-item slot in use, and everything over it: 50 players
+//                   with names, guilds and three-line bubbles, 15 NPCs with bars and names, night with lit
+//                   tiles, rain with thunder, both damage numbers, twelve screen lines and the map name; the same
+//                   figures;
 //   BM_LoopAtRest   the real frame loop in game, nobody moving, for a few seconds: the CPU it takes and its rate.
 #include "core/connection.h"
+#include "core/effectstate.h"
 #include "core/helpers.h"
 #include "core/settings.h"
 #include "core/tables.h"
@@ -20,6 +24,7 @@
 #include "world/camera.h"
 #include "world/display.h"
 #include "world/frameloop.h"
+#include "world/overlays.h"
 
 #include <benchmark/benchmark.h>
 
@@ -189,6 +194,76 @@ void FillBusyMap(std::int32_t items) {
   }
 }
 
+// Everything the frame draws over the map, on screen at once. The timed texts are started again before each frame
+// (`Restart`), so that none of them expires during the run.
+void FillEffects() {
+  HighPlayerIndex = MaxPlayers;
+  for (std::int32_t i = 1; i <= MaxPlayers; ++i) {
+    SetPlayerName(i, QStringLiteral("Jugador%1").arg(i));
+    SetPlayerGuild(i, QStringLiteral("Clan%1").arg(i % 7));
+    SetPlayerMap(i, 1);
+    if (i != LocalPlayerIndex) {
+      SetPlayerX(i, static_cast<std::int32_t>(5 + (i * 7) % 20));
+      SetPlayerY(i, static_cast<std::int32_t>(8 + (i * 3) % 15));
+    }
+    SetPlayerHP(i, 70);
+    Players(i).MaxHP = 100;
+    PlayerSpeechBubbles(i).Text = QStringLiteral("hola a todos los que pasan por este camino del bosque hoy");
+  }
+  for (std::int32_t n = 1; n <= MaxNpcs; ++n) {
+    Npcs(n).Name = QStringLiteral("Lobo %1").arg(n);
+    Npcs(n).Big = n % 3 == 0 ? 1 : 0;
+  }
+  for (std::int32_t n = 1; n <= kMapNpcSlots; ++n) {
+    NpcInstance& npc = MapNpcs(n);
+    npc.Num = 1 + n % MaxNpcs;
+    npc.X = static_cast<Byte>(6 + n);
+    npc.Y = static_cast<Byte>(9 + n % 12);
+    npc.HP = 10 * n;
+    npc.MaxHP = 150;
+  }
+  Map& map = MapRecords(1);
+  map.Name = QStringLiteral("Bosque de Ambar");
+  map.Moral = MAP_MORAL_SAFE;
+  for (std::int32_t y = 0; y <= MaxMapY; y += 3) {
+    for (std::int32_t x = 0; x <= MaxMapX; x += 4) {
+      map.Tiles(x, y).Light = 40;
+    }
+  }
+  DayNight = 1;
+  WeatherKind = 3;
+  WeatherIntensity = WeatherDropCount = 300;
+  RainDrops.recreate(1, WeatherDropCount);
+  SnowDrops.recreate(1, WeatherDropCount);
+  for (std::int32_t i = 1; i <= WeatherDropCount; ++i) {
+    SpawnRainDrop(i);
+  }
+  DamageTaken = 12;
+  DamageDealt = 31;
+  DamageDealtNpc = 4;
+  for (std::int32_t l = 1; l <= 6; ++l) {
+    ScreenTextLeft(l) = ScreenTextLine{QStringLiteral("Has golpeado al Lobo %1").arg(l), 1, 10, 0, 1, -15 * (6 - l)};
+    ScreenTextRight(l) = ScreenTextLine{QStringLiteral("Ganaste %1 de experiencia").arg(l), 1, 14, 0, 1, -15 * (6 - l)};
+  }
+}
+
+void Restart(Tick now) {
+  for (std::int32_t i = 1; i <= MaxPlayers; ++i) {
+    PlayerSpeechBubbles(i).Tick = now;
+  }
+  DamageTakenTick = DamageDealtTick = now;
+  DamageTakenRise = DamageDealtRise = 0;
+  for (std::int32_t l = 1; l <= 6; ++l) {
+    ScreenTextLeft(l).Tick = ScreenTextRight(l).Tick = now;
+  }
+  // Drops that left the buffer start again at once, as the timers would start them.
+  for (std::int32_t i = 1; i <= WeatherDropCount; ++i) {
+    if (!RainDrops(i).Active) {
+      SpawnRainDrop(i);
+    }
+  }
+}
+
 // Whole frames of the frame loop, on a clock that the frame cap moves instead of sleeping: the camera, the draw
 // passes over every tile and item, the texts, the copy to the view and the event pump. Argument: MaxMapItems.
 void BM_MapFrame(benchmark::State& state) {
@@ -199,6 +274,7 @@ void BM_MapFrame(benchmark::State& state) {
   RegisterDisplayService();
   UseWorld(100, static_cast<std::int32_t>(state.range(0)));
   FillBusyMap(MaxMapItems);
+  FillEffects();
   InitDirectDraw();
   for (int n = 0; n < kTilesetCount; ++n) {
     if (TilesetLoaded(n) != 1) {
@@ -215,6 +291,7 @@ void BM_MapFrame(benchmark::State& state) {
     loop.waitFor = [&clock](std::uint32_t ms) { clock.advance(ms); };
     BeginGameLoop(loop);
     for (auto _ : state) {
+      Restart(clock.now());
       const auto start = std::chrono::steady_clock::now();
       RunFrame(loop);
       frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -230,6 +307,8 @@ void BM_MapFrame(benchmark::State& state) {
   state.counters["p99_ms"] = p99;
   state.counters["median_budget_pct"] = 100.0 * median / kFrameMs;
   state.counters["p99_budget_pct"] = 100.0 * p99 / kFrameMs;
+  DayNight = 0;
+  WeatherKind = WeatherIntensity = WeatherDropCount = 0;
   DestroyDirectDraw();
   frmSolvane::get().hide();
   platform::SetProgramFolder({});
