@@ -3,6 +3,7 @@
 
 #include "core/recordlayouts.h"
 #include "editors/frmemoticoneditor.h"
+#include "editors/frmindex.h"
 
 namespace {
 
@@ -58,6 +59,35 @@ TEST_F(EmoticonEditor, OkOnAnUnchangedEditorSendsEmoticonZero) {
     EXPECT_FALSE(EditingEmoticons);
     EXPECT_FALSE(frmEmoticonEditor::isLoaded());
   }
+}
+
+// The whole road: the picker's first line asks for emoticon 0 with 1, and the save names emoticon 0.
+TEST_F(EmoticonEditor, TheFirstPickerLineIsEmoticonZeroSavedAsZero) {
+  OutgoingMessage list(u"emoticoneditor");
+  HandleServerMessage(list.text().chopped(1));
+  ASSERT_TRUE(frmIndex::isLoaded());
+  frmIndex& picker = frmIndex::get();
+  EXPECT_EQ(picker.lstIndex->listIndex(), 0);
+  QTest::mouseClick(picker.cmdOk, Qt::LeftButton);
+  platform::FlushDeferredDeletes();
+  EXPECT_EQ(SentTexts(), QStringList{OutgoingMessage(u"EDITEMOTICON").addNumber(1).text().chopped(1)});
+  OutgoingMessage record(u"editemoticon");
+  record.addNumber(0);
+  AddEmoticonFields(record, Emoticon{3, QStringLiteral("/e1")});  // emoticon 1's command on emoticon 0
+  messageBoxes.clear();
+  Edit(record, [](QWidget& editor) {
+    auto& form = static_cast<frmEmoticonEditor&>(editor);
+    EXPECT_EQ(form.lblEmoticon->text(), QStringLiteral("3"));
+    QTest::mouseClick(form.cmdOk, Qt::LeftButton);
+    ASSERT_TRUE(frmEmoticonEditor::isLoaded());  // a duplicate of emoticon 1
+    form.txtCommand->setFocus();
+    form.txtCommand->selectAll();
+    QTest::keyClicks(form.txtCommand, QStringLiteral("cero"));
+    QTest::mouseClick(form.cmdOk, Qt::LeftButton);
+  });
+  EXPECT_EQ(messageBoxes, QStringList{QStringLiteral("There already is a /e1 command!")});
+  EXPECT_EQ(SentTexts(), QStringList{Saved(QStringLiteral("/cero"), 3)});
+  EXPECT_FALSE(EditingEmoticons);
 }
 
 TEST_F(EmoticonEditor, TheCommandRuleAsTheKeysAreTyped) {
