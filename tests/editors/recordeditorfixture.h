@@ -98,11 +98,12 @@ class RecordEditorTest : public GameWindowTest {
     return saveName + text.mid(text.indexOf(FieldSeparator));
   }
 
-  // A box's text replaced by typing, as the keyboard does it.
+  // A box's text replaced by typing, as the keyboard does it. A box that keeps a text of its own (the emoticon
+  // command's slash) is typed after it, not waited on.
   static void Retype(platform::EditBox* box, const QString& text) {
     box->setFocus();
     QTest::keyClick(box, Qt::Key_End);
-    while (!box->text().isEmpty()) {
+    for (qsizetype keys = box->text().size(); keys > 0 && !box->text().isEmpty(); --keys) {
       QTest::keyClick(box, Qt::Key_Backspace);
     }
     QTest::keyClicks(box, text);
