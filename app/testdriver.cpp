@@ -7,9 +7,13 @@
 #include "frontend/frmsendgetdata.h"
 #include "frontend/frmupdater.h"
 #include "editors/frmadmin.h"
+#include "editors/frmeditarrows.h"
+#include "editors/frmemoticoneditor.h"
 #include "editors/frmindex.h"
 #include "editors/frmitemeditor.h"
 #include "editors/frmnpceditor.h"
+#include "editors/frmshopeditor.h"
+#include "editors/frmspelleditor.h"
 #include "editors/frmmapreport.h"
 #include "frontend/frmflash.h"
 #include "gamewindow/frmbank.h"
@@ -19,6 +23,7 @@
 #include "gamewindow/frmcasino.h"
 #include "gamewindow/frmmineria.h"
 #include "gamewindow/frmpesca.h"
+#include "gamewindow/frmplayerchat.h"
 #include "gamewindow/frmquest.h"
 #include "gamewindow/frmguild.h"
 #include "gamewindow/frmhelp.h"
@@ -277,6 +282,12 @@ const std::vector<NamedWidget>& Names() {
       CONTROL(frmQuest, txtDescripcion),
       CONTROL(frmQuest, lblEstado),
       CONTROL(frmQuest, lblClose),
+      WINDOW(frmPlayerChat),
+      CONTROL(frmPlayerChat, Label1),
+      CONTROL(frmPlayerChat, Label2),
+      CONTROL(frmPlayerChat, txtChat),
+      CONTROL(frmPlayerChat, txtSay),
+      CONTROL(frmPlayerChat, Label24),
       WINDOW(frmBank),
       CONTROL(frmBank, lblBank),
       CONTROL(frmBank, lstInventory),
@@ -313,6 +324,61 @@ const std::vector<NamedWidget>& Names() {
       CONTROL(frmFixItem, picCancel),
       WINDOW(frmFlash),
       CONTROL(frmFlash, Label1),
+      WINDOW(frmShopEditor),
+      CONTROL(frmShopEditor, txtName),
+      CONTROL(frmShopEditor, txtJoinSay),
+      CONTROL(frmShopEditor, txtLeaveSay),
+      CONTROL(frmShopEditor, chkFixesItems),
+      CONTROL(frmShopEditor, cmbItemGive),
+      CONTROL(frmShopEditor, txtItemGiveValue),
+      CONTROL(frmShopEditor, cmbItemGet),
+      CONTROL(frmShopEditor, txtItemGetValue),
+      CONTROL(frmShopEditor, cmdPrecioDefecto),
+      CONTROL(frmShopEditor, cmdUpdate),
+      CONTROL(frmShopEditor, tabPages),
+      CONTROL(frmShopEditor, cmdOk),
+      CONTROL(frmShopEditor, cmdCancel),
+      WINDOW(frmSpellEditor),
+      CONTROL(frmSpellEditor, txtName),
+      CONTROL(frmSpellEditor, cmbClassReq),
+      CONTROL(frmSpellEditor, lblLevelReq),
+      CONTROL(frmSpellEditor, scrlLevelReq),
+      CONTROL(frmSpellEditor, lblCost),
+      CONTROL(frmSpellEditor, scrlCost),
+      CONTROL(frmSpellEditor, cmbType),
+      CONTROL(frmSpellEditor, lblVitalMod),
+      CONTROL(frmSpellEditor, scrlVitalMod),
+      CONTROL(frmSpellEditor, lblSound),
+      CONTROL(frmSpellEditor, scrlSound),
+      CONTROL(frmSpellEditor, lblRange),
+      CONTROL(frmSpellEditor, scrlRange),
+      CONTROL(frmSpellEditor, lblSpellAnim),
+      CONTROL(frmSpellEditor, scrlSpellAnim),
+      CONTROL(frmSpellEditor, Command1),
+      CONTROL(frmSpellEditor, picSpell),
+      CONTROL(frmSpellEditor, lblSpellTime),
+      CONTROL(frmSpellEditor, scrlSpellTime),
+      CONTROL(frmSpellEditor, lblSpellDone),
+      CONTROL(frmSpellEditor, scrlSpellDone),
+      CONTROL(frmSpellEditor, chkArea),
+      CONTROL(frmSpellEditor, cmdOk),
+      CONTROL(frmSpellEditor, cmdCancel),
+      WINDOW(frmEmoticonEditor),
+      CONTROL(frmEmoticonEditor, lblEmoticon),
+      CONTROL(frmEmoticonEditor, scrlEmoticon),
+      CONTROL(frmEmoticonEditor, picEmoticon),
+      CONTROL(frmEmoticonEditor, txtCommand),
+      CONTROL(frmEmoticonEditor, cmdOk),
+      CONTROL(frmEmoticonEditor, Command1),
+      WINDOW(frmEditArrows),
+      CONTROL(frmEditArrows, txtName),
+      CONTROL(frmEditArrows, lblArrow),
+      CONTROL(frmEditArrows, scrlArrow),
+      CONTROL(frmEditArrows, picArrows),
+      CONTROL(frmEditArrows, lblRange),
+      CONTROL(frmEditArrows, scrlRange),
+      CONTROL(frmEditArrows, cmdOk),
+      CONTROL(frmEditArrows, Command1),
       WINDOW(frmItemEditor),
       CONTROL(frmItemEditor, txtName),
       CONTROL(frmItemEditor, cmbType),
@@ -408,6 +474,7 @@ const std::vector<NamedWidget>& Names() {
              CONTROLS(frmMineria, lblPicoNombre),
              CONTROLS(frmMineria, lblPicoNivel),
              CONTROLS(frmTrade, picItem),
+             CONTROLS(frmShopEditor, lstTradeItem),
          }) {
       list.insert(list.end(), elements.begin(), elements.end());
     }

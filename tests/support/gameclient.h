@@ -11,6 +11,10 @@
 #include "editors/frmadmin.h"
 #include "editors/frmitemeditor.h"
 #include "editors/frmnpceditor.h"
+#include "editors/frmshopeditor.h"
+#include "editors/frmspelleditor.h"
+#include "editors/frmemoticoneditor.h"
+#include "editors/frmeditarrows.h"
 #include "editors/recordeditors.h"
 #include "editors/frmindex.h"
 #include "editors/frmmapreport.h"
@@ -20,6 +24,7 @@
 #include "frontend/frmflash.h"
 #include "gamewindow/bankwindows.h"
 #include "gamewindow/frmbank.h"
+#include "gamewindow/frmplayerchat.h"
 #include "gamewindow/frmfixitem.h"
 #include "gamewindow/frmtrade.h"
 #include "gamewindow/frmcasino.h"
@@ -44,6 +49,7 @@ class GameClient {
     frmSolvane::RegisterServices();
     RegisterGameWindows();
     RegisterBankWindows();
+    frmPlayerChat::RegisterServices();
     frmMapEditor::RegisterServices();
     frmadmin::RegisterServices();
     RegisterRecordEditors();
@@ -65,6 +71,7 @@ class GameClient {
     frmFixItem::Unload();
     frmTrade::Unload();
     frmBank::Unload();
+    frmPlayerChat::Unload();
     frmFlash::Unload();
     frmSolvane::Unload();
     frmSpriteChange::Unload();
@@ -74,6 +81,10 @@ class GameClient {
     frmMapReport::Unload();
     frmItemEditor::Unload();
     frmNpcEditor::Unload();
+    frmShopEditor::Unload();
+    frmSpellEditor::Unload();
+    frmEmoticonEditor::Unload();
+    frmEditArrows::Unload();
     platform::FlushDeferredDeletes();
     SetSocketHost({});
     SetOwnPlayerWindowService(nullptr);
