@@ -5,6 +5,7 @@
 #include "core/effectstate.h"
 #include "core/helpers.h"
 #include "core/textoutput.h"
+#include "platform/audio.h"
 #include "platform/tickcount.h"
 #include "platform/timer.h"
 #include "world/overlays.h"
@@ -12,6 +13,8 @@
 #include "world/viewservices.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStringList>
 #include <cmath>
 #include <QImage>
 #include <QRect>
@@ -252,18 +255,30 @@ TEST_F(Overlays, RainFallsAsLinesAndSnowAsFlakes) {
   EXPECT_FALSE(RainDrops(1).Active);  // past the buffer's right edge
 }
 
-TEST_F(Overlays, ThunderFlashesWhenTheRandomSourceSaysSo) {
+class FakeSound : public platform::SoundPlayer {
+ public:
+  void playSound(const QString& path) override { played << QFileInfo(path).fileName(); }
+  void stopSound() override {}
+  QStringList played;
+};
+
+TEST_F(Overlays, ThunderFlashesAndSoundsWhenTheRandomSourceSaysSo) {
+  FakeSound sound;
+  platform::SetSoundDevice(&sound);
   WeatherKind = 3;
   const struct {
     double r;
     QRgb centre;
-  } cases[] = {{0.07, kWhite}, {0.075, kWhite}, {0.08, kGrey}, {0.5, kGrey}};
+  } cases[] = {{0.07, kWhite}, {0.075, kWhite}, {0.08, kGrey}, {0.5, kGrey}, {0.069, kGrey}};
   for (const auto& c : cases) {
     BackBuffer.fill(kGrey);
+    sound.played.clear();
     SetRandomFractionSource([&c] { return c.r; });
     DrawWeather();
     EXPECT_EQ(At(400, 400), c.centre) << c.r;
+    EXPECT_EQ(sound.played, c.centre == kWhite ? QStringList{QStringLiteral("Thunder.wav")} : QStringList{}) << c.r;
   }
+  platform::SetSoundDevice(nullptr);
 }
 
 TEST_F(Overlays, TheWeatherTimersThickenTheDropsAndRainForgetsItsTag) {
