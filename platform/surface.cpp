@@ -116,9 +116,15 @@ bool Surface::bltFast(int x, int y, const Surface& source, const Rect& sourceRec
     return bltFast(x, y, area, Rect{0, 0, static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)}, keyed);
   }
   const QRgb key = source.colorKey_;
+  // The pixel pointers are taken once per copy: each scanLine() call checks whether the image must be detached,
+  // which costs more than a 32-pixel row.
+  QRgb* const targetBits = reinterpret_cast<QRgb*>(image_.bits());
+  const qsizetype targetStride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  const QRgb* const sourceBits = reinterpret_cast<const QRgb*>(source.image_.constBits());
+  const qsizetype sourceStride = source.image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
   for (int row = 0; row < h; ++row) {
-    QRgb* d = Row(image_, y + row) + x;
-    const QRgb* s = Row(source.image_, sourceRect.top + row) + sourceRect.left;
+    QRgb* d = targetBits + (y + row) * targetStride + x;
+    const QRgb* s = sourceBits + (sourceRect.top + row) * sourceStride + sourceRect.left;
     if (keyed && w == 32) {
       CopyRowKeyedFixed<32>(d, s, key);
     } else if (keyed) {
@@ -234,6 +240,8 @@ void Surface::drawText(int x, int y, const QString& text, const Font& font, QRgb
   }
   QRgb* const bits = reinterpret_cast<QRgb*>(image_.bits());
   const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  const long long w = image_.width();
+  const long long h = image_.height();
   const QRgb ink = colour | kOpaque;
   long long cellX = x;
   for (const QChar c : text) {
@@ -241,7 +249,7 @@ void Surface::drawText(int x, int y, const QString& text, const Font& font, QRgb
     for (const QPoint& p : glyph.pixels) {
       const long long px = cellX + p.x();
       const long long py = static_cast<long long>(y) + p.y();
-      if (px >= 0 && py >= 0 && px < width() && py < height()) {
+      if (px >= 0 && py >= 0 && px < w && py < h) {
         bits[py * stride + px] = ink;
       }
     }
