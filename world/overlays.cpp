@@ -254,36 +254,31 @@ void BltTileGdi(const platform::Surface& surface, std::int32_t x, std::int32_t y
   BackBuffer.andCopy(x, y, width, height, surface, r.left, r.top);
 }
 
+namespace {
+
+// The tiles of one axis that the night covers around the player at `pos`: from `before` tiles ahead of it to
+// `after` past it, moved to lie against the map's start or end, `span` + 1 tiles long there.
+std::pair<std::int32_t, std::int32_t> NightSpan(std::int32_t pos, std::int32_t before, std::int32_t after,
+                                                std::int32_t span, std::int32_t last) {
+  if (pos - before < 0) {
+    return {0, span};
+  }
+  if (pos + after > last) {
+    return {last - span, last};
+  }
+  return {pos - before, pos + after};
+}
+
+}  // namespace
+
 void DrawNightOverlay() {
   if (!OverlaySheetLoaded()) {
     return;
   }
   const std::int32_t px = GetPlayerX(LocalPlayerIndex);
   const std::int32_t py = GetPlayerY(LocalPlayerIndex);
-  std::int32_t x0 = px - 11;
-  std::int32_t x1 = 0;
-  if (x0 < 0) {
-    x0 = 0;
-    x1 = 20;
-  } else {
-    x1 = px + 10;
-    if (x1 > MaxMapX) {
-      x1 = MaxMapX;
-      x0 = MaxMapX - 20;
-    }
-  }
-  std::int32_t y0 = py - 8;
-  std::int32_t y1 = 0;
-  if (y0 < 0) {
-    y0 = 0;
-    y1 = 15;
-  } else {
-    y1 = py + 8;
-    if (y1 > MaxMapY) {
-      y1 = MaxMapY;
-      y0 = MaxMapY - 15;
-    }
-  }
+  auto [x0, x1] = NightSpan(px, 11, 10, 20, MaxMapX);
+  auto [y0, y1] = NightSpan(py, 8, 8, 15, MaxMapY);
   if (MaxMapX == 19) {
     x0 = 0;
     x1 = MaxMapX;
