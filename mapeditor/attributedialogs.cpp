@@ -1,0 +1,5 @@
+#include "mapeditor/attributedialogs.h"
+
+void OpenAttributeDialog(int) {}
+
+void ShowMapProperties() {}

@@ -1,0 +1,10 @@
+#pragma once
+
+// The attribute parameter dialogs and the map properties dialog, as the editor's windows open them.
+
+// Opens the parameter dialog of an attribute code (TileType) modally and returns when it closes; codes without a
+// dialog open nothing.
+void OpenAttributeDialog(int code);
+
+// "Propiedades del Mapa": shows frmMapProperties modally on the own player's map.
+void ShowMapProperties();

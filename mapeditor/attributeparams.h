@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/records.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// The attribute parameters: the values a painted attribute tile takes, set by the attribute dialogs and by the
+// eyedropper, read by the painter. All are 0 or empty when the program starts and outlive the editor.
+extern std::int32_t EditorWarpMap;
+extern std::int32_t EditorWarpX;
+extern std::int32_t EditorWarpY;
+extern std::int32_t EditorItemNum;
+extern std::int32_t EditorItemValue;
+extern std::int32_t EditorKeyItem;
+extern std::int32_t EditorKeyTake;
+extern std::int32_t EditorKeyOpenX;
+extern std::int32_t EditorKeyOpenY;
+extern QString EditorKeyOpenMsg;
+extern std::int32_t EditorShopNum;
+extern Byte EditorClassBlock1;
+extern Byte EditorClassBlock2;
+extern Byte EditorClassBlock3;
+extern Byte EditorArenaMap;
+extern Byte EditorArenaX;
+extern Byte EditorArenaY;
+extern QString EditorSoundFile;
+extern std::int32_t EditorSprite;
+extern std::int32_t EditorSpritePriceItem;
+extern std::int32_t EditorSpritePriceAmount;
+extern QString EditorSignLine1;
+extern QString EditorSignLine2;
+extern QString EditorSignLine3;
+extern QString EditorNoticeTitle;
+extern QString EditorNoticeText;
+extern QString EditorNoticeSound;
+extern std::int32_t EditorNewClass;
+extern std::int32_t EditorRequiredClass;
+extern std::int32_t EditorScriptNum;
+extern std::int32_t EditorSpawnNpc;
+extern std::int32_t EditorSpawnAmount;
+extern std::int32_t EditorSpawnRange;
+extern std::int32_t EditorQuestNum;
+
+// Puts every attribute parameter back to 0 or empty, as at program start (for tests).
+void ResetAttributeParameters();
