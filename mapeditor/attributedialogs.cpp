@@ -3,3 +3,5 @@
 void OpenAttributeDialog(int) {}
 
 void ShowMapProperties() {}
+
+void CloseDialogsForServerMap() {}

@@ -8,3 +8,7 @@ void OpenAttributeDialog(int code);
 
 // "Propiedades del Mapa": shows frmMapProperties modally on the own player's map.
 void ShowMapProperties();
+
+// A map from the server ends the editing: a visible warp dialog or map properties dialog is unloaded without any
+// of its "Ok" steps; the other dialogs stay open. Called when the server's "mapdata" closes the editor.
+void CloseDialogsForServerMap();
