@@ -1,0 +1,77 @@
+#pragma once
+
+#include "mapeditor/editorstate.h"
+#include "platform/loadedform.h"
+#include "platform/optionbutton.h"
+
+#include <array>
+
+#include <QGroupBox>
+#include <QPushButton>
+
+// The attribute palette: which layer, or which tile attribute, a left click on the map view paints.
+class frmAttributes : public platform::LoadedForm<frmAttributes> {
+  Q_OBJECT
+  friend class platform::LoadedForm<frmAttributes>;
+
+ public:
+  QGroupBox* fraLayers;
+  platform::OptionButton* optGround;
+  platform::OptionButton* optMask;
+  platform::OptionButton* optAnim;
+  platform::OptionButton* optMask2;
+  platform::OptionButton* optM2Anim;
+  platform::OptionButton* optFringe;
+  platform::OptionButton* optFAnim;
+  platform::OptionButton* optFringe2;
+  platform::OptionButton* optF2Anim;
+  QPushButton* cmdClear;
+
+  QGroupBox* fraAttribs;
+  platform::OptionButton* optBlocked;
+  platform::OptionButton* optWarp;
+  platform::OptionButton* optItem;
+  platform::OptionButton* optNpcAvoid;
+  platform::OptionButton* optKey;
+  platform::OptionButton* optKeyOpen;
+  platform::OptionButton* optHeal;
+  platform::OptionButton* optKill;
+  platform::OptionButton* optShop;
+  platform::OptionButton* optCBlock;
+  platform::OptionButton* optArena;
+  platform::OptionButton* optSound;
+  platform::OptionButton* optSprite;
+  platform::OptionButton* optSign;
+  platform::OptionButton* optDoor;
+  platform::OptionButton* optNotice;
+  platform::OptionButton* optChest;
+  platform::OptionButton* optClassChange;
+  platform::OptionButton* optScripted;
+  platform::OptionButton* optNPC;
+  platform::OptionButton* optBank;
+  platform::OptionButton* optCasino;
+  platform::OptionButton* optPesca;
+  platform::OptionButton* optMineria;
+  platform::OptionButton* optQuest;
+  QPushButton* cmdClear2;
+
+  // The layer of the selected layer option.
+  TileLayer SelectedLayer() const;
+  // The attribute code (TileType 1..25) of the selected attribute option.
+  int SelectedAttribute() const;
+  // The option of an attribute code, null outside 1..25.
+  platform::OptionButton* attributeOption(int code) const;
+  // Selects the option of an attribute code (1..25) as the user's click would, opening its dialog when it has one,
+  // also when it is selected already. Other codes change nothing.
+  void SelectAttribute(int code);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  frmAttributes();
+  void attributeClicked(int code);
+
+  std::array<platform::OptionButton*, 9> layers_{};
+  std::array<platform::OptionButton*, 26> attributes_{};  // by code, [0] unused
+};
