@@ -12,3 +12,6 @@ void ShowMapProperties();
 // A map from the server ends the editing: a visible warp dialog or map properties dialog is unloaded without any
 // of its "Ok" steps; the other dialogs stay open. Called when the server's "mapdata" closes the editor.
 void CloseDialogsForServerMap();
+
+// Unloads every dialog made anew at each opening (the sprite-change dialog stays); for the program's end in tests.
+void UnloadAttributeDialogs();

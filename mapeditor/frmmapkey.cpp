@@ -1,0 +1,38 @@
+#include "mapeditor/frmmapkey.h"
+
+#include "core/tables.h"
+#include "mapeditor/attributeparams.h"
+
+frmMapKey::frmMapKey() : LoadedForm(QStringLiteral("Tile Lllave"), 300, 172) {
+  QWidget* page = SingleTab(*this, QStringLiteral("Info"));
+  Caption(QStringLiteral("Item"), page, 10, 12, 40);
+  lblName = Caption(QString(), page, 58, 12, 200);
+  Caption(QStringLiteral("Item"), page, 10, 40, 40);
+  scrlItem = HorizontalBar(page, 58, 40, 164);
+  SetBarRange(*scrlItem, 1, 1);
+  lblItem = Caption(QStringLiteral("1"), page, 230, 40, 50);
+  chkTake = new platform::CheckBox(QStringLiteral("Desaparecer llave una vez usada"), page);
+  chkTake->setGeometry(10, 66, 260, 20);
+  cmdOk = Button(QStringLiteral("Ok"), page, 10, 98);
+  cmdCancel = Button(QStringLiteral("Cancelar"), page, 196, 98);
+
+  connect(scrlItem, &platform::ScrollBar::change, this, [this] {
+    lblItem->setCaption(QString::number(scrlItem->value()));
+    lblName->setCaption(Items(scrlItem->value()).Name.trimmed());
+  });
+  connect(cmdOk, &QPushButton::clicked, this, &frmMapKey::cmdOk_Click);
+  connect(cmdCancel, &QPushButton::clicked, this, [] { Unload(); });
+}
+
+void frmMapKey::takeParameters() {
+  SetBarRange(*scrlItem, 1, MaxItems);
+  ShowParameter(*scrlItem, EditorKeyItem);
+  lblName->setCaption(Items(scrlItem->value()).Name.trimmed());
+  chkTake->setValue(EditorKeyTake == 1 ? 1 : 0);
+}
+
+void frmMapKey::cmdOk_Click() {
+  EditorKeyItem = scrlItem->value();
+  EditorKeyTake = chkTake->value();
+  Unload();
+}

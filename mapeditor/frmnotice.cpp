@@ -1,0 +1,43 @@
+#include "mapeditor/frmnotice.h"
+
+#include "core/filelists.h"
+#include "core/sound.h"
+#include "mapeditor/attributeparams.h"
+
+frmNotice::frmNotice() : LoadedForm(QStringLiteral("Atributos de Noticia"), 320, 290) {
+  QWidget* page = SingleTab(*this, QStringLiteral("Configurar"));
+  Caption(QStringLiteral("Titulo:"), page, 10, 14, 52);
+  Title = new platform::EditBox(page);
+  Title->setGeometry(66, 10, 220, 22);
+  Title->setMaxLength(100);
+  Caption(QStringLiteral("Texto:"), page, 10, 42, 52);
+  Text = new platform::EditBox(page);
+  Text->setGeometry(66, 38, 220, 22);
+  Text->setMaxLength(100);
+  Caption(QStringLiteral("Sonido:"), page, 10, 70, 52);
+  lstSound = new platform::ListBox(page);
+  lstSound->setGeometry(66, 70, 220, 124);
+  cmdOk = Button(QStringLiteral("Ok"), page, 10, 214);
+  cmdCancel = Button(QStringLiteral("Cancelar"), page, 211, 214);
+
+  connect(lstSound, &platform::ListBox::click, this, [this] {
+    if (!taking_) {
+      PlaySoundEffect(lstSound->text());
+    }
+  });
+  connect(cmdOk, &QPushButton::clicked, this, [this] {
+    EditorNoticeTitle = Title->text();
+    EditorNoticeText = Text->text();
+    EditorNoticeSound = ChosenName(*lstSound, storedIndex_, EditorNoticeSound);
+    Unload();
+  });
+  connect(cmdCancel, &QPushButton::clicked, this, [] { Unload(); });
+}
+
+void frmNotice::takeParameters() {
+  Title->setText(EditorNoticeTitle);
+  Text->setText(EditorNoticeText);
+  taking_ = true;
+  storedIndex_ = FillNameList(*lstSound, ListSoundFiles(QStringLiteral("\\SFX\\")), EditorNoticeSound);
+  taking_ = false;
+}

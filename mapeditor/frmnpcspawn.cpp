@@ -1,0 +1,42 @@
+#include "mapeditor/frmnpcspawn.h"
+
+#include "core/tables.h"
+#include "mapeditor/attributeparams.h"
+
+frmNPCSpawn::frmNPCSpawn() : LoadedForm(QStringLiteral("NPC Spawn"), 300, 178, Frame::FixedWithClose) {
+  lblNum = Caption(QStringLiteral("NPC Number: 1 -"), this, 12, 10, 276);
+  scrlNum = HorizontalBar(this, 12, 30, 276);
+  SetBarRange(*scrlNum, 1, 1);
+  lblNum2 = Caption(QStringLiteral("NPC Amount: 1"), this, 12, 56, 276);
+  scrlNum2 = HorizontalBar(this, 12, 76, 276);
+  SetBarRange(*scrlNum2, 1, 25);
+  lblNum3 = Caption(QStringLiteral("Spawn Range By Tile: 0"), this, 12, 102, 276);
+  scrlNum3 = HorizontalBar(this, 12, 122, 276);
+  SetBarRange(*scrlNum3, 0, 30);
+  Command2 = Button(QStringLiteral("Cancel"), this, 12, 146);
+  Command1 = Button(QStringLiteral("Ok"), this, 213, 146);
+
+  connect(scrlNum, &platform::ScrollBar::change, this, [this] {
+    lblNum->setCaption(QStringLiteral("NPC Number: ") + NumberAndName(scrlNum->value(), Npcs(scrlNum->value()).Name.raw()));
+  });
+  connect(scrlNum2, &platform::ScrollBar::change, this,
+          [this] { lblNum2->setCaption(QStringLiteral("NPC Amount: ") + QString::number(scrlNum2->value())); });
+  connect(scrlNum3, &platform::ScrollBar::change, this, [this] {
+    lblNum3->setCaption(QStringLiteral("Spawn Range By Tile: ") + QString::number(scrlNum3->value()));
+  });
+  connect(Command1, &QPushButton::clicked, this, [this] {
+    EditorSpawnNpc = scrlNum->value();
+    EditorSpawnAmount = scrlNum2->value();
+    EditorSpawnRange = scrlNum3->value();
+    Unload();
+  });
+  connect(Command2, &QPushButton::clicked, this, [] { Unload(); });
+}
+
+void frmNPCSpawn::takeParameters() {
+  SetBarRange(*scrlNum, 1, MaxNpcs);
+  SetBarRange(*scrlNum2, 1, 25);
+  ShowParameter(*scrlNum, EditorSpawnNpc);
+  ShowParameter(*scrlNum2, EditorSpawnAmount);
+  ShowParameter(*scrlNum3, EditorSpawnRange);
+}

@@ -1,0 +1,29 @@
+#include "mapeditor/frmshop.h"
+
+#include "core/tables.h"
+#include "mapeditor/attributeparams.h"
+
+frmShop::frmShop() : LoadedForm(QStringLiteral("Tienda"), 300, 146) {
+  QWidget* page = SingleTab(*this, QStringLiteral("Editar"));
+  Caption(QStringLiteral("Tienda Numero:"), page, 10, 12, 90);
+  lblNum = Caption(QStringLiteral("1"), page, 104, 12, 170);
+  scrlNum = HorizontalBar(page, 10, 38, 266);
+  SetBarRange(*scrlNum, 1, 1);
+  cmdOk = Button(QStringLiteral("Ok"), page, 10, 70);
+  cmdCancel = Button(QStringLiteral("Cancelar"), page, 201, 70);
+
+  connect(scrlNum, &platform::ScrollBar::change, this, &frmShop::showShop);
+  connect(cmdOk, &QPushButton::clicked, this, [this] {
+    EditorShopNum = scrlNum->value();
+    Unload();
+  });
+  connect(cmdCancel, &QPushButton::clicked, this, [] { Unload(); });
+}
+
+void frmShop::takeParameters() {
+  SetBarRange(*scrlNum, 1, MaxShops);
+  ShowParameter(*scrlNum, EditorShopNum);
+  showShop();
+}
+
+void frmShop::showShop() { lblNum->setCaption(NumberAndName(scrlNum->value(), Shops(scrlNum->value()).Name.raw())); }
