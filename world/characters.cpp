@@ -43,20 +43,6 @@ int TextCoordinate(std::int64_t v) {
 std::int64_t ViewShiftedX(std::int64_t x) { return x - std::int64_t{32} * ViewTileX - ViewScrollX; }
 std::int64_t ViewShiftedY(std::int64_t y) { return y - std::int64_t{32} * ViewTileY - ViewScrollY; }
 
-// A keyed copy of the sheet's area at (left, top) to (x, y) of the back buffer. Sprite and picture numbers come
-// from the server unchecked, so the arithmetic is 64-bit: a number too big for the sheet gives an area that no
-// 32-bit rectangle holds, or one outside the sheet, and either draws nothing instead of wrapping into the sheet.
-void CopyKeyed(const platform::Surface& sheet, std::int64_t left, std::int64_t top, std::int64_t width,
-               std::int64_t height, std::int64_t x, std::int64_t y) {
-  if (!FitsInt32(left) || !FitsInt32(top) || !FitsInt32(left + width) || !FitsInt32(top + height) ||
-      !FitsInt32(x) || !FitsInt32(y)) {
-    return;
-  }
-  SourceRect = {static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
-                static_cast<std::int32_t>(left + width), static_cast<std::int32_t>(top + height)};
-  BackBuffer.bltFast(static_cast<int>(x), static_cast<int>(y), sheet, SourceRect, true);
-}
-
 // Whether the walking frame shows: in the second half of a step up or left, in the first half of a step down or
 // right, so a figure standing still faces up and left in its walking frame.
 bool WalkingFrameShown(Byte dir, std::int16_t xOffset, std::int16_t yOffset) {
@@ -139,22 +125,21 @@ void DrawPlayerHalf(std::int32_t i, Half half) {
   const std::int64_t halfTop = (upper ? 0 : kHalfHeight) + cut;
   for (const int layer : p.Dir == DIR_UP ? kFacingUpOrder : kFacingOtherOrder) {
     if (layer == kBody) {
-      CopyKeyed(SpriteSurface, left, std::int64_t{64} * p.Sprite + halfTop, kFrameWidth, kHalfHeight - cut, x, y);
+      CopyKeyedArea(SpriteSurface, left, std::int64_t{64} * p.Sprite + halfTop, kFrameWidth, kHalfHeight - cut, x, y);
       continue;
     }
     const std::int32_t worn = std::as_const(p.WornItems)(layer);
     if (worn > 0 && Items.contains(worn)) {
       const std::int64_t pic = std::as_const(Items)(worn).Pic;
-      CopyKeyed(ItemSurface, left, 64 * pic + halfTop, kFrameWidth, kHalfHeight - cut, x, y);
+      CopyKeyedArea(ItemSurface, left, 64 * pic + halfTop, kFrameWidth, kHalfHeight - cut, x, y);
     }
   }
 }
 
-void DrawNpcHalf(std::int32_t n, Half half) {
-  if (!MapNpcs.contains(n) || MapNpcs(n).Num <= 0) {
+void DrawNpcHalf(NpcInstance& npc, Half half) {
+  if (npc.Num <= 0) {
     return;
   }
-  NpcInstance& npc = MapNpcs(n);
   const int frame = ChooseFrame(npc.Attacking, npc.AttackTick, npc.Dir, npc.XOffset, npc.YOffset, kNpcAttackFrameMs,
                                 kNpcAttackInterval);
   // A number the NPC table does not hold has no figure to draw.
@@ -198,7 +183,7 @@ void DrawNpcHalf(std::int32_t n, Half half) {
       return;
     }
   }
-  CopyKeyed(d.Big == 0 ? SpriteSurface : BigSpriteSurface, left, top, width, height, ViewShiftedX(x0),
+  CopyKeyedArea(d.Big == 0 ? SpriteSurface : BigSpriteSurface, left, top, width, height, ViewShiftedX(x0),
             ViewShiftedY(y0));
 }
 
@@ -282,6 +267,17 @@ constexpr std::int64_t kBigNpcNameRise = 48;
 
 }  // namespace
 
+void CopyKeyedArea(const platform::Surface& sheet, std::int64_t left, std::int64_t top, std::int64_t width,
+               std::int64_t height, std::int64_t x, std::int64_t y) {
+  if (!FitsInt32(left) || !FitsInt32(top) || !FitsInt32(left + width) || !FitsInt32(top + height) ||
+      !FitsInt32(x) || !FitsInt32(y)) {
+    return;
+  }
+  SourceRect = {static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+                static_cast<std::int32_t>(left + width), static_cast<std::int32_t>(top + height)};
+  BackBuffer.bltFast(static_cast<int>(x), static_cast<int>(y), sheet, SourceRect, true);
+}
+
 std::int64_t PlayerAttackInterval(std::int32_t i) {
   const std::int32_t slot = GetPlayerWeaponSlot(i);
   if (slot < 1) {
@@ -297,11 +293,22 @@ std::int64_t PlayerAttackInterval(std::int32_t i) {
 
 void DrawPlayerLower(std::int32_t i) { DrawPlayerHalf(i, Half::Lower); }
 void DrawPlayerUpper(std::int32_t i) { DrawPlayerHalf(i, Half::Upper); }
-void DrawNpcLower(std::int32_t n) { DrawNpcHalf(n, Half::Lower); }
-void DrawNpcUpper(std::int32_t n) { DrawNpcHalf(n, Half::Upper); }
+void DrawNpcLower(std::int32_t n) {
+  if (MapNpcs.contains(n)) {
+    DrawNpcHalf(MapNpcs(n), Half::Lower);
+  }
+}
+void DrawNpcUpper(std::int32_t n) {
+  if (MapNpcs.contains(n)) {
+    DrawNpcHalf(MapNpcs(n), Half::Upper);
+  }
+}
+void DrawNpcFigureLower(NpcInstance& npc) { DrawNpcHalf(npc, Half::Lower); }
+void DrawNpcFigureUpper(NpcInstance& npc) { DrawNpcHalf(npc, Half::Upper); }
 
-void DrawNpcName(std::int32_t n) {
-  const NpcInstance& npc = std::as_const(MapNpcs)(n);
+void DrawNpcName(std::int32_t n) { DrawNpcFigureName(std::as_const(MapNpcs)(n)); }
+
+void DrawNpcFigureName(const NpcInstance& npc) {
   if (TextDC == nullptr || npc.Num <= 0 || !Npcs.contains(npc.Num)) {
     return;
   }

@@ -282,10 +282,12 @@ void StepPlayerWalk(std::int32_t i) {
 }
 
 void StepNpcWalk(std::int32_t n) {
-  if (!MapNpcs.contains(n)) {
-    return;
+  if (MapNpcs.contains(n)) {
+    StepNpcFigureWalk(MapNpcs(n));
   }
-  NpcInstance& npc = MapNpcs(n);
+}
+
+void StepNpcFigureWalk(NpcInstance& npc) {
   if (npc.Moving == MOVING_WALKING) {
     Slide(npc, kWalkPixels);
   } else if (npc.Moving == MOVING_RUNNING) {

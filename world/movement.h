@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct NpcInstance;
+
 // A key of the game window: `isDown` 1 for a press, anything else for a release; `key` a virtual-key code. Sets
 // the held-key flags (at most one direction at a time); Enter asks to pick up. Ignored while a map is awaited.
 void HandleGameKey(std::int32_t isDown, std::int32_t key);
@@ -26,5 +28,7 @@ void RequestPickUpItem();
 // One frame of the walk of player i and of map NPC slot n.
 void StepPlayerWalk(std::int32_t i);
 void StepNpcWalk(std::int32_t n);
+// The same for any NPC standing on the map, a map NPC or one of a spawn tile.
+void StepNpcFigureWalk(NpcInstance& npc);
 // A left click on the map view at map pixel (x, y) asks the server to search that tile.
 void SearchTileAt(std::int32_t button, std::int32_t shift, double x, double y);

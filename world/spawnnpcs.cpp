@@ -2,13 +2,79 @@
 
 #include "core/player.h"
 #include "core/tables.h"
+#include "platform/surface.h"
+#include "world/camera.h"
+#include "world/characters.h"
+#include "world/display.h"
+#include "world/movement.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
-void DrawAttributeNpc(std::int32_t /*k*/, std::int32_t /*x*/, std::int32_t /*y*/) {}
-void DrawAttributeNpcTop(std::int32_t /*k*/, std::int32_t /*x*/, std::int32_t /*y*/) {}
-void DrawAttributeNpcHPBar(std::int32_t /*k*/, std::int32_t /*x*/, std::int32_t /*y*/) {}
-void MoveAttributeNpc(std::int32_t /*k*/, std::int32_t /*x*/, std::int32_t /*y*/) {}
+namespace {
+
+constexpr QRgb kRed = 0xffff0000u;
+constexpr QRgb kGreen = 0xff00ff00u;
+
+int Pixel(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -65536, 65536)); }
+
+}  // namespace
+
+NpcInstance* ShownAttributeNpc(std::int32_t k, std::int32_t x, std::int32_t y) {
+  if (!AttributeNpcs.contains(k, x, y)) {
+    return nullptr;
+  }
+  const Map& map = std::as_const(MapRecords)(GetPlayerMap(LocalPlayerIndex));
+  NpcInstance& npc = AttributeNpcs(k, x, y);
+  if (k > map.Tiles(x, y).Param2 || npc.Num < 1) {
+    return nullptr;
+  }
+  return &npc;
+}
+
+void DrawAttributeNpc(std::int32_t k, std::int32_t x, std::int32_t y) {
+  if (NpcInstance* npc = ShownAttributeNpc(k, x, y)) {
+    DrawNpcFigureLower(*npc);
+  }
+}
+
+void DrawAttributeNpcTop(std::int32_t k, std::int32_t x, std::int32_t y) {
+  if (NpcInstance* npc = ShownAttributeNpc(k, x, y)) {
+    DrawNpcFigureUpper(*npc);
+  }
+}
+
+// The slot count of the tile is not consulted: any slot with a living NPC shows its bar.
+void DrawAttributeNpcHPBar(std::int32_t k, std::int32_t x, std::int32_t y) {
+  if (!AttributeNpcs.contains(k, x, y)) {
+    return;
+  }
+  const NpcInstance& npc = std::as_const(AttributeNpcs)(k, x, y);
+  if (npc.HP < 1 || npc.Num < 1 || !Npcs.contains(npc.Num)) {
+    return;
+  }
+  const bool big = std::as_const(Npcs)(npc.Num).Big == 1;
+  const std::int64_t width = big ? 50 : 32;
+  const std::int64_t left = std::int64_t{ScreenX(npc.X, npc.XOffset)} - (big ? 9 : 0);
+  const std::int64_t top = ScreenY(npc.Y, npc.YOffset);
+  BackBuffer.setFillColor(kRed);
+  BackBuffer.drawBox(Pixel(left), Pixel(top + 32), Pixel(left + width), Pixel(top + 36));
+  if (npc.MaxHP == 0) {
+    return;  // no ratio to show: the background alone
+  }
+  const double edge = (npc.HP / 100.0) / (npc.MaxHP / 100.0) * static_cast<double>(width) + static_cast<double>(left);
+  BackBuffer.setFillColor(kGreen);
+  BackBuffer.drawBox(Pixel(left), Pixel(top + 32), Pixel(static_cast<std::int64_t>(std::nearbyint(
+                                                       std::clamp(edge, -65536.0, 65536.0)))),
+                     Pixel(top + 36));
+}
+
+void MoveAttributeNpc(std::int32_t k, std::int32_t x, std::int32_t y) {
+  if (AttributeNpcs.contains(k, x, y)) {
+    StepNpcFigureWalk(AttributeNpcs(k, x, y));
+  }
+}
 
 bool NoAttributeNpcAhead(std::int32_t dir) {
   std::int64_t ax = GetPlayerX(LocalPlayerIndex);

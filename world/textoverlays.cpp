@@ -11,6 +11,7 @@
 #include "world/characters.h"
 #include "world/frameloop.h"
 #include "world/overlays.h"
+#include "world/spawnnpcs.h"
 #include "world/viewservices.h"
 
 #include <array>
@@ -210,7 +211,11 @@ void DrawScreenText(Tick now) {
 
 }  // namespace
 
-void DrawAttributeNpcName(std::int32_t /*k*/, std::int32_t /*x*/, std::int32_t /*y*/) {}
+void DrawAttributeNpcName(std::int32_t k, std::int32_t x, std::int32_t y) {
+  if (const NpcInstance* npc = ShownAttributeNpc(k, x, y)) {
+    DrawNpcFigureName(*npc);
+  }
+}
 
 void DrawTextOverlays() {
   if (TextDC == nullptr) {

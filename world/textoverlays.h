@@ -8,6 +8,6 @@
 void DrawTextOverlays();
 // The text shown while a map is awaited.
 void DrawLoadingText();
-// The name of spawn-tile NPC k of the spawn tile at column x, row y. Draws nothing until the spawn-tile NPCs
-// are shown.
+// The name of spawn-tile NPC k of the spawn tile at column x, row y, at the place of a map NPC's name; nothing
+// for a slot beyond the tile's NPC count or without an NPC.
 void DrawAttributeNpcName(std::int32_t k, std::int32_t x, std::int32_t y);
