@@ -608,3 +608,89 @@ TEST_F(MiniMap, DotsCoverOneAnotherInTheirOrderOverTheWholeMap) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game view with a spell on a player, arrows in flight, an emoticon, the minimap with its dots and the NPCs
+// of two spawn tiles, through the frame loop on the generated game files.
+TEST_F(WorldTest, EffectsScreenshots) {
+  const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
+  if (target.isEmpty()) {
+    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+  }
+  platform::ManualTickSource clock(80000);
+  InitDirectDraw();
+  const int places[][2] = {{6, 8}, {3, 6}, {2, 11}};
+  for (int i = 1; i <= 3; ++i) {
+    SetPlayerName(i, QStringLiteral("Jugador%1").arg(i));
+    SetPlayerMap(i, 1);
+    SetPlayerX(i, places[i - 1][0]);
+    SetPlayerY(i, places[i - 1][1]);
+    SetPlayerHP(i, 80);
+    Players(i).MaxHP = 100;
+    Players(i).Sprite = i;
+  }
+  HighPlayerIndex = 3;
+  // A spell on player 2, cast by the own player, in its fifth column.
+  Spells(1).SpellAnim = 2;
+  Spells(1).SpellTime = 100;
+  Spells(1).SpellDone = 3;
+  Players(1).AnimSpell = 1;
+  Players(1).SpellAnimSlots(1) = SpellAnimSlot{1, 80000, 4, 0, 2, 0};
+  // Player 3 shoots right and down; the own player shows an emoticon.
+  Arrows(1).Pic = 1;
+  Arrows(1).Range = 12;
+  Players(3).Projectiles(1) = Projectile{1, 1, 1, 80000, 52, 52, 3, 11, PROJECTILE_RIGHT};
+  Players(3).Projectiles(2) = Projectile{1, 1, 1, 80000, 40, 40, 2, 12, PROJECTILE_DOWN};
+  Players(1).EmoticonNum = 2;
+  Players(1).EmoticonTick = 80000 - 600;
+  // Two spawn tiles: wolves around (8, 12), a big one by (9, 4); a map NPC for the minimap's red dot.
+  Npcs(2).Name = QStringLiteral("Lobo");
+  Npcs(2).Sprite = 4;
+  Npcs(3).Name = QStringLiteral("Ogro");
+  Npcs(3).Sprite = 1;
+  Npcs(3).Big = 1;
+  Map& map = MapRecords(1);
+  map.Name = QStringLiteral("Bosque de Ambar");
+  map.Moral = 1;
+  const auto spawnTile = [&map](int x, int y, int count) {
+    map.Tiles(x, y).Type = TILE_TYPE_NPC_SPAWN;
+    map.Tiles(x, y).Param2 = count;
+  };
+  spawnTile(8, 12, 3);
+  spawnTile(9, 4, 1);
+  const auto spawn = [](int slot, int sx, int sy, int num, Byte x, Byte y, Byte dir, std::int16_t xOffset) {
+    NpcInstance& npc = AttributeNpcs(slot, sx, sy);
+    npc = NpcInstance{};
+    npc.Num = num;
+    npc.X = x;
+    npc.Y = y;
+    npc.Dir = dir;
+    npc.XOffset = xOffset;
+    npc.Moving = xOffset != 0 ? MOVING_WALKING : MOVING_STANDING;
+    npc.HP = 20 + 10 * slot;
+    npc.MaxHP = 60;
+  };
+  spawn(1, 8, 12, 2, 9, 12, DIR_LEFT, 12);
+  spawn(2, 8, 12, 2, 7, 14, DIR_DOWN, 0);
+  spawn(3, 8, 12, 2, 10, 11, DIR_RIGHT, 0);
+  spawn(1, 9, 4, 3, 9, 5, DIR_DOWN, 0);
+  map.NpcNums(1) = 2;
+  MapNpcs(1) = NpcInstance{};
+  MapNpcs(1).Num = 2;
+  MapNpcs(1).X = 4;
+  MapNpcs(1).Y = 13;
+  MapNpcs(1).HP = MapNpcs(1).MaxHP = 40;
+  for (int x = 2; x <= 25; ++x) {
+    map.Tiles(x, 2).Type = TILE_TYPE_BLOCKED;  // a wall along the top for the minimap
+  }
+  MiniMapShown = MiniMapDotsShown = true;
+  FrameLoop loop;
+  loop.waitFor = [&clock](std::uint32_t ms) { clock.advance(ms); };
+  BeginGameLoop(loop);
+  RunFrame(loop);
+  EXPECT_TRUE(frmSolvane::get().picScreen->drawn().save(target + QStringLiteral("/effects-spawn-npcs.png")));
+  MapNpcs(1) = NpcInstance{};  // the map NPC table outlives the limits
+}
+
+}  // namespace
