@@ -15,6 +15,12 @@
 #include "editors/frmshopeditor.h"
 #include "editors/frmspelleditor.h"
 #include "editors/frmmapreport.h"
+#include "editors/frmclasschooser.h"
+#include "editors/frmclasseditor.h"
+#include "editors/frmeditskill.h"
+#include "editors/frmquestchooser.h"
+#include "editors/frmquesteditar.h"
+#include "editors/frmskill.h"
 #include "frontend/frmflash.h"
 #include "gamewindow/frmbank.h"
 #include "gamewindow/frmbugandsuggest.h"
@@ -130,6 +136,7 @@ const std::vector<NamedWidget>& Names() {
       CONTROL(frmNewAccount, txtPassword),
       CONTROL(frmNewAccount, txtPassword2),
       CONTROL(frmNewAccount, picConnect),
+      CONTROL(frmNewAccount, picCancel),
       WINDOW(frmNewChar),
       CONTROL(frmNewChar, txtName),
       CONTROL(frmNewChar, optMale),
@@ -370,6 +377,60 @@ const std::vector<NamedWidget>& Names() {
       CONTROL(frmEmoticonEditor, txtCommand),
       CONTROL(frmEmoticonEditor, cmdOk),
       CONTROL(frmEmoticonEditor, Command1),
+      WINDOW(frmQuestChooser),
+      CONTROL(frmQuestChooser, lstQuest),
+      CONTROL(frmQuestChooser, Command1),
+      CONTROL(frmQuestChooser, Command2),
+      WINDOW(frmQuestEditar),
+      CONTROL(frmQuestEditar, fraItemReq),
+      CONTROL(frmQuestEditar, lblItemReq),
+      CONTROL(frmQuestEditar, scrlItemReq),
+      CONTROL(frmQuestEditar, fraQP),
+      CONTROL(frmQuestEditar, lblQP),
+      CONTROL(frmQuestEditar, scrlQP),
+      CONTROL(frmQuestEditar, txtNombre),
+      CONTROL(frmQuestEditar, txtDescripcion),
+      CONTROL(frmQuestEditar, fraItemRec),
+      CONTROL(frmQuestEditar, lblItemRec),
+      CONTROL(frmQuestEditar, scrlItemRec),
+      CONTROL(frmQuestEditar, lblCantidad),
+      CONTROL(frmQuestEditar, scrlCantidad),
+      CONTROL(frmQuestEditar, txtEstado1),
+      CONTROL(frmQuestEditar, txtEstado2),
+      CONTROL(frmQuestEditar, txtEstado3),
+      CONTROL(frmQuestEditar, txtEstado4),
+      CONTROL(frmQuestEditar, lblDesc),
+      CONTROL(frmQuestEditar, cmdGuardar),
+      CONTROL(frmQuestEditar, cmdCancelar),
+      WINDOW(frmSkill),
+      CONTROL(frmSkill, lstSkills),
+      CONTROL(frmSkill, Command1),
+      CONTROL(frmSkill, Command2),
+      WINDOW(frmEditSkill),
+      CONTROL(frmEditSkill, txtNombre),
+      CONTROL(frmEditSkill, txtDescripcion),
+      CONTROL(frmEditSkill, txtRange),
+      CONTROL(frmEditSkill, txtMaxLevel),
+      CONTROL(frmEditSkill, Command2),
+      CONTROL(frmEditSkill, cmdAceptar),
+      CONTROL(frmEditSkill, Command1),
+      WINDOW(frmClassChooser),
+      CONTROL(frmClassChooser, lstClass),
+      CONTROL(frmClassChooser, cmdOk),
+      WINDOW(frmClassEditor),
+      CONTROL(frmClassEditor, txtNombre),
+      CONTROL(frmClassEditor, txtDescripcion),
+      CONTROL(frmClassEditor, picSpriteMasc),
+      CONTROL(frmClassEditor, lblSpriteMasc),
+      CONTROL(frmClassEditor, scrlMasc),
+      CONTROL(frmClassEditor, picSpriteFem),
+      CONTROL(frmClassEditor, lblSpriteFem),
+      CONTROL(frmClassEditor, scrlFem),
+      CONTROL(frmClassEditor, lblMapa),
+      CONTROL(frmClassEditor, scrlMapa),
+      CONTROL(frmClassEditor, txtX),
+      CONTROL(frmClassEditor, txtY),
+      CONTROL(frmClassEditor, cmdGuardar),
       WINDOW(frmEditArrows),
       CONTROL(frmEditArrows, txtName),
       CONTROL(frmEditArrows, lblArrow),
@@ -475,6 +536,7 @@ const std::vector<NamedWidget>& Names() {
              CONTROLS(frmMineria, lblPicoNivel),
              CONTROLS(frmTrade, picItem),
              CONTROLS(frmShopEditor, lstTradeItem),
+             CONTROLS(frmClassEditor, txtStat),
          }) {
       list.insert(list.end(), elements.begin(), elements.end());
     }
@@ -643,6 +705,16 @@ void GiveFocusAsAClickDoes(QWidget& clicked) {
   }
 }
 
+// A click on a window makes it the active one, as the window manager does for a real click; otherwise, once the
+// active window hides (a window closed, a message box answered), no window is active and keys go nowhere.
+void ActivateAsAClickDoes(QWidget& clicked) {
+  QWidget* window = clicked.window();
+  window->activateWindow();
+  if (QApplication::activeWindow() != window) {
+    QApplication::setActiveWindow(window);
+  }
+}
+
 void SendMouseButton(QWidget& w, QEvent::Type type, Qt::MouseButtons held) {
   const QPointF local(w.width() / 2.0, w.height() / 2.0);
   QMouseEvent event(type, local, w.mapTo(w.window(), local), w.mapToGlobal(local), Qt::LeftButton, held,
@@ -779,6 +851,7 @@ class TestDriver final : public QObject {
     }
     Reply(QStringLiteral("ok click ") + name);
     const QPointer<QWidget> alive(w);
+    ActivateAsAClickDoes(*w);
     GiveFocusAsAClickDoes(*w);
     SendMouseButton(*w, QEvent::MouseButtonPress, Qt::LeftButton);
     if (QWidget* still = alive.data()) {

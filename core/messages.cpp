@@ -226,3 +226,44 @@ void SendSaveArrow(std::int32_t number) {
   AddArrowFields(message, Arrows(number));
   message.send();
 }
+
+void SendSaveSkill(std::int32_t number) {
+  if (!Skills.contains(number)) {
+    return;
+  }
+  OutgoingMessage message(u"SAVESKILL");
+  message.addNumber(number);
+  AddSkillFields(message, Skills(number));
+  message.send();
+}
+
+void SendEditQuest(std::int32_t number, const Quest& quest) {
+  if (!Quests.contains(number)) {
+    return;
+  }
+  OutgoingMessage message(u"quest");
+  message.addText(u"editar").addNumber(number);
+  AddQuestFields(message, quest);
+  message.send();
+}
+
+void SendUpdateClass(const ClassUpdate& update) {
+  if (!Classes.contains(update.index)) {
+    return;
+  }
+  OutgoingMessage(u"update_class")
+      .addNumber(update.index)
+      .addText(update.name)
+      .addText(update.description)
+      .addNumber(update.maleSprite)
+      .addNumber(update.femaleSprite)
+      .addNumber(update.startMap)
+      .addNumber(update.startX)
+      .addNumber(update.startY)
+      .addNumber(update.str)
+      .addNumber(update.def)
+      .addNumber(update.magi)
+      .addNumber(update.speed)
+      .addNumber(update.luck)
+      .send();
+}

@@ -4,6 +4,8 @@
 // fields in wire order through OutgoingMessage. Names are sent in their exact case. While the connection is
 // down every message is dropped by SendPacket.
 
+#include "core/records.h"
+
 #include <cstdint>
 
 #include <QString>
@@ -85,3 +87,30 @@ void SendSaveShop(std::int32_t number);
 void SendSaveSpell(std::int32_t number);
 void SendSaveEmoticon(std::int32_t number);
 void SendSaveArrow(std::int32_t number);
+void SendSaveSkill(std::int32_t number);
+
+// --- Records the editors send from their own controls --------------------------------------------------------------
+
+// "quest" "editar": the quest's number, then its fields in the order of the server's "quest" "update".
+void SendEditQuest(std::int32_t number, const Quest& quest);
+
+// What the class editor sends of one class, as its boxes read: the texts as typed (the description's line breaks
+// already "[nl]"), the numbers as they count.
+struct ClassUpdate {
+  std::int32_t index = 0;
+  QString name;
+  QString description;
+  std::int32_t maleSprite = 0;
+  std::int32_t femaleSprite = 0;
+  std::int32_t startMap = 0;
+  Byte startX = 0;
+  Byte startY = 0;
+  std::int32_t str = 0;
+  std::int32_t def = 0;
+  std::int32_t magi = 0;
+  std::int32_t speed = 0;
+  std::int32_t luck = 0;
+};
+// "update_class" in its own order, not that of "classdata": no vitals or lock, the sprites before the start place,
+// and Magi before Speed. A class index outside Classes sends nothing.
+void SendUpdateClass(const ClassUpdate& update);

@@ -7,6 +7,7 @@
 #include "editors/frmnpceditor.h"
 #include "editors/frmshopeditor.h"
 #include "editors/frmspelleditor.h"
+#include "editors/localeditors.h"
 
 void RegisterRecordEditors() {
   SetRecordEditorOpener(RecordEditor::Item, OpenItemEditor);
@@ -15,4 +16,5 @@ void RegisterRecordEditors() {
   SetRecordEditorOpener(RecordEditor::Spell, OpenSpellEditor);
   SetRecordEditorOpener(RecordEditor::Emoticon, OpenEmoticonEditor);
   SetRecordEditorOpener(RecordEditor::Arrow, OpenArrowEditor);
+  SetRecordEditorOpener(RecordEditor::SkillList, ShowSkillList);
 }

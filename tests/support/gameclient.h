@@ -15,6 +15,12 @@
 #include "editors/frmspelleditor.h"
 #include "editors/frmemoticoneditor.h"
 #include "editors/frmeditarrows.h"
+#include "editors/frmclasschooser.h"
+#include "editors/frmclasseditor.h"
+#include "editors/frmeditskill.h"
+#include "editors/frmquestchooser.h"
+#include "editors/frmquesteditar.h"
+#include "editors/frmskill.h"
 #include "editors/recordeditors.h"
 #include "editors/frmindex.h"
 #include "editors/frmmapreport.h"
@@ -85,6 +91,12 @@ class GameClient {
     frmSpellEditor::Unload();
     frmEmoticonEditor::Unload();
     frmEditArrows::Unload();
+    frmQuestChooser::Unload();
+    frmQuestEditar::Unload();
+    frmSkill::Unload();
+    frmEditSkill::Unload();
+    frmClassChooser::Unload();
+    frmClassEditor::Unload();
     platform::FlushDeferredDeletes();
     SetSocketHost({});
     SetOwnPlayerWindowService(nullptr);
