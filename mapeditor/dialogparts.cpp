@@ -52,7 +52,7 @@ QWidget* SingleTab(QWidget& window, const QString& caption) {
   return page;
 }
 
-platform::Label* Caption(const QString& text, QWidget* parent, int x, int y, int width, int height) {
+platform::Label* DialogLabel(const QString& text, QWidget* parent, int x, int y, int width, int height) {
   auto* label = new platform::Label(text, parent);
   label->setGeometry(x, y, width, height);
   return label;
@@ -64,7 +64,7 @@ platform::ScrollBar* HorizontalBar(QWidget* parent, int x, int y, int width) {
   return bar;
 }
 
-QPushButton* Button(const QString& caption, QWidget* parent, int x, int y, int width, int height) {
+QPushButton* DialogButton(const QString& caption, QWidget* parent, int x, int y, int width, int height) {
   auto* button = new QPushButton(caption, parent);
   button->setGeometry(x, y, width, height);
   button->setAutoDefault(false);

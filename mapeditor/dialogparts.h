@@ -46,10 +46,10 @@ class EditorDialog : public QWidget {
 // The dialog's one tab, filling the window but for a margin; controls go on the page returned.
 QWidget* SingleTab(QWidget& window, const QString& caption);
 
-platform::Label* Caption(const QString& text, QWidget* parent, int x, int y, int width, int height = 17);
+platform::Label* DialogLabel(const QString& text, QWidget* parent, int x, int y, int width, int height = 17);
 platform::ScrollBar* HorizontalBar(QWidget* parent, int x, int y, int width);
 // A push button that Enter never presses.
-QPushButton* Button(const QString& caption, QWidget* parent, int x, int y, int width = 75, int height = 25);
+QPushButton* DialogButton(const QString& caption, QWidget* parent, int x, int y, int width = 75, int height = 25);
 
 // A bar's range from a table's limits: both ends kept within the signed 16 bits a bar holds (a table of more than
 // 32,767 records is offered up to 32,767), and a top below the bottom raised to it.

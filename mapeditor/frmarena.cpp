@@ -19,10 +19,10 @@ frmArena::frmArena() : LoadedForm(QStringLiteral("Atributos de Arena"), 300, 180
   std::array<platform::ScrollBar*, 3> bars{};
   for (std::size_t row = 0; row < 3; ++row) {
     const int y = 12 + static_cast<int>(row) * 28;
-    Caption(QString::fromUtf16(captions[row]), page, 10, y, 40);
+    DialogLabel(QString::fromUtf16(captions[row]), page, 10, y, 40);
     bars.at(row) = HorizontalBar(page, 54, y, 170);
     SetBarRange(*bars.at(row), 0, 0);
-    labels.at(row) = Caption(QStringLiteral("0"), page, 232, y, 40);
+    labels.at(row) = DialogLabel(QStringLiteral("0"), page, 232, y, 40);
   }
   scrlNum1 = bars[0];
   scrlNum2 = bars[1];
@@ -33,8 +33,8 @@ frmArena::frmArena() : LoadedForm(QStringLiteral("Atributos de Arena"), 300, 180
   bars_ = std::make_unique<StoringBars>(bars, labels,
                                         std::array<Byte*, 3>{&EditorArenaMap, &EditorArenaX, &EditorArenaY},
                                         [](std::int16_t n) { return QString::number(n); });
-  cmdOk = Button(QStringLiteral("Ok"), page, 10, 100);
-  cmdCancel = Button(QStringLiteral("Cancelar"), page, 199, 100);
+  cmdOk = DialogButton(QStringLiteral("Ok"), page, 10, 100);
+  cmdCancel = DialogButton(QStringLiteral("Cancelar"), page, 199, 100);
   connect(cmdOk, &QPushButton::clicked, this, [this] {
     bars_->store();
     Unload();

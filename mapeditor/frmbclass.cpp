@@ -9,8 +9,8 @@ frmBClass::frmBClass() : LoadedForm(QStringLiteral("Bloquear Razas"), 340, 180) 
   std::array<platform::ScrollBar*, 3> bars{};
   for (std::size_t row = 0; row < 3; ++row) {
     const int y = 12 + static_cast<int>(row) * 28;
-    Caption(QStringLiteral("Permitir Raza %1:").arg(row + 1), page, 10, y, 96);
-    labels.at(row) = Caption(QStringLiteral("0"), page, 110, y, 100);
+    DialogLabel(QStringLiteral("Permitir Raza %1:").arg(row + 1), page, 10, y, 96);
+    labels.at(row) = DialogLabel(QStringLiteral("0"), page, 110, y, 100);
     bars.at(row) = HorizontalBar(page, 214, y, 100);
     SetBarRange(*bars.at(row), 0, 0);
   }
@@ -23,8 +23,8 @@ frmBClass::frmBClass() : LoadedForm(QStringLiteral("Bloquear Razas"), 340, 180) 
   bars_ = std::make_unique<StoringBars>(
       bars, labels, std::array<Byte*, 3>{&EditorClassBlock1, &EditorClassBlock2, &EditorClassBlock3},
       [](std::int16_t n) { return NumberAndName(n, Classes(n).Name.raw()); });
-  cmdOk = Button(QStringLiteral("Ok"), page, 10, 100);
-  cmdCancel = Button(QStringLiteral("Cancelar"), page, 239, 100);
+  cmdOk = DialogButton(QStringLiteral("Ok"), page, 10, 100);
+  cmdCancel = DialogButton(QStringLiteral("Cancelar"), page, 239, 100);
   connect(cmdOk, &QPushButton::clicked, this, [this] {
     bars_->store();
     Unload();

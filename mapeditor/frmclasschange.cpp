@@ -13,16 +13,16 @@ QString ClassText(std::int16_t n) {
 
 frmClassChange::frmClassChange() : LoadedForm(QStringLiteral("Cambiar atributos de Razas"), 320, 190) {
   QWidget* page = SingleTab(*this, QStringLiteral("Configurar"));
-  Caption(QStringLiteral("Raza requerida:"), page, 10, 10, 96);
-  lblReqClass = Caption(QStringLiteral("0"), page, 110, 10, 176);
+  DialogLabel(QStringLiteral("Raza requerida:"), page, 10, 10, 96);
+  lblReqClass = DialogLabel(QStringLiteral("0"), page, 110, 10, 176);
   scrlReqClass = HorizontalBar(page, 10, 32, 276);
   SetBarRange(*scrlReqClass, -1, -1);
-  Caption(QStringLiteral("Raza:"), page, 10, 62, 96);
-  lblClass = Caption(QStringLiteral("0"), page, 110, 62, 176);
+  DialogLabel(QStringLiteral("Raza:"), page, 10, 62, 96);
+  lblClass = DialogLabel(QStringLiteral("0"), page, 110, 62, 176);
   scrlClass = HorizontalBar(page, 10, 84, 276);
   SetBarRange(*scrlClass, 0, 0);
-  cmdOk = Button(QStringLiteral("Ok"), page, 10, 114);
-  cmdCancel = Button(QStringLiteral("Cancelar"), page, 211, 114);
+  cmdOk = DialogButton(QStringLiteral("Ok"), page, 10, 114);
+  cmdCancel = DialogButton(QStringLiteral("Cancelar"), page, 211, 114);
 
   connect(scrlReqClass, &platform::ScrollBar::change, this, &frmClassChange::showRequiredClass);
   connect(scrlClass, &platform::ScrollBar::change, this, &frmClassChange::showClass);

@@ -5,20 +5,20 @@
 
 frmKeyOpen::frmKeyOpen() : LoadedForm(QStringLiteral("Abrir con Llave"), 300, 200) {
   QWidget* page = SingleTab(*this, QStringLiteral("Configurar"));
-  Caption(QStringLiteral("X"), page, 10, 12, 14);
+  DialogLabel(QStringLiteral("X"), page, 10, 12, 14);
   scrlX = HorizontalBar(page, 28, 12, 200);
   SetBarRange(*scrlX, 0, 0);
-  lblX = Caption(QStringLiteral("0"), page, 236, 12, 40);
-  Caption(QStringLiteral("Y"), page, 10, 38, 14);
+  lblX = DialogLabel(QStringLiteral("0"), page, 236, 12, 40);
+  DialogLabel(QStringLiteral("Y"), page, 10, 38, 14);
   scrlY = HorizontalBar(page, 28, 38, 200);
   SetBarRange(*scrlY, 0, 0);
-  lblY = Caption(QStringLiteral("0"), page, 236, 38, 40);
-  Caption(QStringLiteral("Mensaje (Dejar en blanco por default)"), page, 10, 64, 260);
+  lblY = DialogLabel(QStringLiteral("0"), page, 236, 38, 40);
+  DialogLabel(QStringLiteral("Mensaje (Dejar en blanco por default)"), page, 10, 64, 260);
   txtMsg = new platform::EditBox(page);
   txtMsg->setGeometry(10, 84, 266, 22);
   txtMsg->setMaxLength(100);
-  cmdOk = Button(QStringLiteral("Ok"), page, 10, 122);
-  cmdCancel = Button(QStringLiteral("Cancelar"), page, 201, 122);
+  cmdOk = DialogButton(QStringLiteral("Ok"), page, 10, 122);
+  cmdCancel = DialogButton(QStringLiteral("Cancelar"), page, 201, 122);
 
   connect(scrlX, &platform::ScrollBar::change, this, [this] { lblX->setCaption(QString::number(scrlX->value())); });
   connect(scrlY, &platform::ScrollBar::change, this, [this] { lblY->setCaption(QString::number(scrlY->value())); });

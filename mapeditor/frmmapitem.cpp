@@ -5,19 +5,19 @@
 
 frmMapItem::frmMapItem() : LoadedForm(QStringLiteral("Elije el item a agregar en el mapa"), 300, 178) {
   QWidget* page = SingleTab(*this, QStringLiteral("Configurar"));
-  Caption(QStringLiteral("Item :"), page, 10, 12, 44);
-  lblName = Caption(QString(), page, 58, 12, 200);
-  Caption(QStringLiteral("Item :"), page, 10, 42, 60);
+  DialogLabel(QStringLiteral("Item :"), page, 10, 12, 44);
+  lblName = DialogLabel(QString(), page, 58, 12, 200);
+  DialogLabel(QStringLiteral("Item :"), page, 10, 42, 60);
   scrlItem = HorizontalBar(page, 72, 42, 150);
   SetBarRange(*scrlItem, 1, 1);
-  lblItem = Caption(QStringLiteral("1"), page, 230, 42, 50);
-  Caption(QStringLiteral("Cantidad:"), page, 10, 70, 60);
+  lblItem = DialogLabel(QStringLiteral("1"), page, 230, 42, 50);
+  DialogLabel(QStringLiteral("Cantidad:"), page, 10, 70, 60);
   scrlValue = HorizontalBar(page, 72, 70, 150);
   SetBarRange(*scrlValue, 0, 32759);
   scrlValue->setValue(1);
-  lblValue = Caption(QStringLiteral("1"), page, 230, 70, 50);
-  cmdOk = Button(QStringLiteral("Ok"), page, 10, 104);
-  cmdCancel = Button(QStringLiteral("Cancelar"), page, 196, 104);
+  lblValue = DialogLabel(QStringLiteral("1"), page, 230, 70, 50);
+  cmdOk = DialogButton(QStringLiteral("Ok"), page, 10, 104);
+  cmdCancel = DialogButton(QStringLiteral("Cancelar"), page, 196, 104);
 
   connect(scrlItem, &platform::ScrollBar::change, this, [this] {
     lblItem->setCaption(QString::number(scrlItem->value()));

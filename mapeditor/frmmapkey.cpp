@@ -5,16 +5,16 @@
 
 frmMapKey::frmMapKey() : LoadedForm(QStringLiteral("Tile Lllave"), 300, 172) {
   QWidget* page = SingleTab(*this, QStringLiteral("Info"));
-  Caption(QStringLiteral("Item"), page, 10, 12, 40);
-  lblName = Caption(QString(), page, 58, 12, 200);
-  Caption(QStringLiteral("Item"), page, 10, 40, 40);
+  DialogLabel(QStringLiteral("Item"), page, 10, 12, 40);
+  lblName = DialogLabel(QString(), page, 58, 12, 200);
+  DialogLabel(QStringLiteral("Item"), page, 10, 40, 40);
   scrlItem = HorizontalBar(page, 58, 40, 164);
   SetBarRange(*scrlItem, 1, 1);
-  lblItem = Caption(QStringLiteral("1"), page, 230, 40, 50);
+  lblItem = DialogLabel(QStringLiteral("1"), page, 230, 40, 50);
   chkTake = new platform::CheckBox(QStringLiteral("Desaparecer llave una vez usada"), page);
   chkTake->setGeometry(10, 66, 260, 20);
-  cmdOk = Button(QStringLiteral("Ok"), page, 10, 98);
-  cmdCancel = Button(QStringLiteral("Cancelar"), page, 196, 98);
+  cmdOk = DialogButton(QStringLiteral("Ok"), page, 10, 98);
+  cmdCancel = DialogButton(QStringLiteral("Cancelar"), page, 196, 98);
 
   connect(scrlItem, &platform::ScrollBar::change, this, [this] {
     lblItem->setCaption(QString::number(scrlItem->value()));

@@ -52,8 +52,8 @@ frmMapProperties::frmMapProperties() : LoadedForm(QStringLiteral("Propiedades de
   tabs->addTab(npcs, QStringLiteral("NPC"));
   buildGeneralTab(general);
   buildNpcTab(npcs);
-  cmdOk = Button(QStringLiteral("Ok"), this, 6, 446, 100);
-  cmdCancel = Button(QStringLiteral("Cancelar"), this, 364, 446, 100);
+  cmdOk = DialogButton(QStringLiteral("Ok"), this, 6, 446, 100);
+  cmdCancel = DialogButton(QStringLiteral("Cancelar"), this, 364, 446, 100);
 
   connect(cmdOk, &QPushButton::clicked, this, &frmMapProperties::cmdOk_Click);
   connect(cmdCancel, &QPushButton::clicked, this, [] {
@@ -66,7 +66,7 @@ void frmMapProperties::buildGeneralTab(QWidget* page) {
   txtName = new platform::EditBox(page);
   txtName->setGeometry(10, 10, 330, 21);
   txtName->setMaxLength(40);
-  Caption(QStringLiteral("Nombre"), page, 348, 12, 80);
+  DialogLabel(QStringLiteral("Nombre"), page, 348, 12, 80);
 
   auto* switchovers = new QGroupBox(QStringLiteral("Map Switchovers"), page);
   switchovers->setGeometry(10, 40, 210, 160);
@@ -74,7 +74,7 @@ void frmMapProperties::buildGeneralTab(QWidget* page) {
   platform::EditBox** boxes[] = {&txtUp, &txtRight, &txtDown, &txtLeft};
   for (int n = 0; n < 4; ++n) {
     const int y = 22 + n * 26;
-    Caption(QString::fromUtf16(directions[n]), switchovers, 12, y + 2, 60);
+    DialogLabel(QString::fromUtf16(directions[n]), switchovers, 12, y + 2, 60);
     *boxes[n] = NumberBox(switchovers, 126, y);
   }
   chkIndoors = new platform::CheckBox(QStringLiteral("Mapa con techo"), switchovers);
@@ -82,7 +82,7 @@ void frmMapProperties::buildGeneralTab(QWidget* page) {
 
   auto* global = new QGroupBox(QStringLiteral("Global (within current map)"), page);
   global->setGeometry(230, 40, 210, 70);
-  Caption(QStringLiteral("Estado del mapa"), global, 12, 22, 180);
+  DialogLabel(QStringLiteral("Estado del mapa"), global, 12, 22, 180);
   cmbMoral = new platform::ComboBox(global);
   cmbMoral->setGeometry(12, 40, 186, 22);
   for (const char16_t* moral : {u"None", u"Safe Zone", u"No Death Penalty"}) {
@@ -95,7 +95,7 @@ void frmMapProperties::buildGeneralTab(QWidget* page) {
   platform::EditBox** bootBoxes[] = {&txtBootMap, &txtBootX, &txtBootY};
   for (int n = 0; n < 3; ++n) {
     const int y = 22 + n * 26;
-    Caption(QString::fromUtf16(boot[n]), dungeon, 12, y + 2, 80);
+    DialogLabel(QString::fromUtf16(boot[n]), dungeon, 12, y + 2, 80);
     *bootBoxes[n] = NumberBox(dungeon, 126, y);
   }
 
@@ -103,8 +103,8 @@ void frmMapProperties::buildGeneralTab(QWidget* page) {
   music->setGeometry(10, 230, 430, 166);
   lstMusic = new platform::ListBox(music);
   lstMusic->setGeometry(12, 22, 316, 132);
-  Command2 = Button(QStringLiteral("Play"), music, 340, 22, 78);
-  Command3 = Button(QStringLiteral("Stop"), music, 340, 54, 78);
+  Command2 = DialogButton(QStringLiteral("Play"), music, 340, 22, 78);
+  Command3 = DialogButton(QStringLiteral("Stop"), music, 340, 54, 78);
   connect(Command2, &QPushButton::clicked, this, [this] {
     StopBackgroundMusic();
     const QString song = lstMusic->text();
@@ -126,12 +126,12 @@ void frmMapProperties::buildNpcTab(QWidget* page) {
     list->setModel(npcEntries_);
     cmbNpc.at(k) = list;
     if (k >= 1) {
-      QPushButton* copy = Button(QStringLiteral("Copiar"), page, 318, y, 60, 22);
+      QPushButton* copy = DialogButton(QStringLiteral("Copiar"), page, 318, y, 60, 22);
       Copy.at(k - 1) = copy;
       connect(copy, &QPushButton::clicked, this, [this, k] { Copy_Click(k - 1); });
     }
   }
-  Command1 = Button(QStringLiteral("Quitar todos"), page, 382, 8 + static_cast<int>(kNpcSlots - 1) * kRow, 64, 22);
+  Command1 = DialogButton(QStringLiteral("Quitar todos"), page, 382, 8 + static_cast<int>(kNpcSlots - 1) * kRow, 64, 22);
   connect(Command1, &QPushButton::clicked, this, &frmMapProperties::Command1_Click);
 }
 

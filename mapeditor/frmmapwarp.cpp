@@ -13,20 +13,20 @@ double MapNumber(const QString& text) { return platform::RoundHalfEven(platform:
 
 frmMapWarp::frmMapWarp() : LoadedForm(QStringLiteral("Ir al Mapa:"), 250, 176) {
   QWidget* page = SingleTab(*this, QStringLiteral("Configurar"));
-  Caption(QStringLiteral("Mapa :"), page, 10, 14, 40);
+  DialogLabel(QStringLiteral("Mapa :"), page, 10, 14, 40);
   txtMap = new platform::EditBox(page);
   txtMap->setGeometry(56, 10, 90, 22);
   txtMap->setText(QStringLiteral("1"));
-  Caption(QStringLiteral("X"), page, 10, 46, 14);
+  DialogLabel(QStringLiteral("X"), page, 10, 46, 14);
   scrlX = HorizontalBar(page, 28, 46, 150);
   SetBarRange(*scrlX, 0, 0);
-  lblX = Caption(QStringLiteral("0"), page, 186, 46, 40);
-  Caption(QStringLiteral("Y"), page, 10, 72, 14);
+  lblX = DialogLabel(QStringLiteral("0"), page, 186, 46, 40);
+  DialogLabel(QStringLiteral("Y"), page, 10, 72, 14);
   scrlY = HorizontalBar(page, 28, 72, 150);
   SetBarRange(*scrlY, 0, 0);
-  lblY = Caption(QStringLiteral("0"), page, 186, 72, 40);
-  cmdOk = Button(QStringLiteral("Ok"), page, 10, 104);
-  cmdCancel = Button(QStringLiteral("Cancelar"), page, 146, 104);
+  lblY = DialogLabel(QStringLiteral("0"), page, 186, 72, 40);
+  cmdOk = DialogButton(QStringLiteral("Ok"), page, 10, 104);
+  cmdCancel = DialogButton(QStringLiteral("Cancelar"), page, 146, 104);
 
   connect(txtMap, &QLineEdit::textChanged, this, &frmMapWarp::txtMap_Change);
   connect(scrlX, &platform::ScrollBar::change, this, [this] { lblX->setCaption(QString::number(scrlX->value())); });

@@ -6,19 +6,19 @@
 
 frmNotice::frmNotice() : LoadedForm(QStringLiteral("Atributos de Noticia"), 320, 290) {
   QWidget* page = SingleTab(*this, QStringLiteral("Configurar"));
-  Caption(QStringLiteral("Titulo:"), page, 10, 14, 52);
+  DialogLabel(QStringLiteral("Titulo:"), page, 10, 14, 52);
   Title = new platform::EditBox(page);
   Title->setGeometry(66, 10, 220, 22);
   Title->setMaxLength(100);
-  Caption(QStringLiteral("Texto:"), page, 10, 42, 52);
+  DialogLabel(QStringLiteral("Texto:"), page, 10, 42, 52);
   Text = new platform::EditBox(page);
   Text->setGeometry(66, 38, 220, 22);
   Text->setMaxLength(100);
-  Caption(QStringLiteral("Sonido:"), page, 10, 70, 52);
+  DialogLabel(QStringLiteral("Sonido:"), page, 10, 70, 52);
   lstSound = new platform::ListBox(page);
   lstSound->setGeometry(66, 70, 220, 124);
-  cmdOk = Button(QStringLiteral("Ok"), page, 10, 214);
-  cmdCancel = Button(QStringLiteral("Cancelar"), page, 211, 214);
+  cmdOk = DialogButton(QStringLiteral("Ok"), page, 10, 214);
+  cmdCancel = DialogButton(QStringLiteral("Cancelar"), page, 211, 214);
 
   connect(lstSound, &platform::ListBox::click, this, [this] {
     if (!taking_) {

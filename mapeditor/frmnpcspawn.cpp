@@ -4,17 +4,17 @@
 #include "mapeditor/attributeparams.h"
 
 frmNPCSpawn::frmNPCSpawn() : LoadedForm(QStringLiteral("NPC Spawn"), 300, 178, Frame::FixedWithClose) {
-  lblNum = Caption(QStringLiteral("NPC Number: 1 -"), this, 12, 10, 276);
+  lblNum = DialogLabel(QStringLiteral("NPC Number: 1 -"), this, 12, 10, 276);
   scrlNum = HorizontalBar(this, 12, 30, 276);
   SetBarRange(*scrlNum, 1, 1);
-  lblNum2 = Caption(QStringLiteral("NPC Amount: 1"), this, 12, 56, 276);
+  lblNum2 = DialogLabel(QStringLiteral("NPC Amount: 1"), this, 12, 56, 276);
   scrlNum2 = HorizontalBar(this, 12, 76, 276);
   SetBarRange(*scrlNum2, 1, 25);
-  lblNum3 = Caption(QStringLiteral("Spawn Range By Tile: 0"), this, 12, 102, 276);
+  lblNum3 = DialogLabel(QStringLiteral("Spawn Range By Tile: 0"), this, 12, 102, 276);
   scrlNum3 = HorizontalBar(this, 12, 122, 276);
   SetBarRange(*scrlNum3, 0, 30);
-  Command2 = Button(QStringLiteral("Cancel"), this, 12, 146);
-  Command1 = Button(QStringLiteral("Ok"), this, 213, 146);
+  Command2 = DialogButton(QStringLiteral("Cancel"), this, 12, 146);
+  Command1 = DialogButton(QStringLiteral("Ok"), this, 213, 146);
 
   connect(scrlNum, &platform::ScrollBar::change, this, [this] {
     lblNum->setCaption(QStringLiteral("NPC Number: ") + NumberAndName(scrlNum->value(), Npcs(scrlNum->value()).Name.raw()));

@@ -10,9 +10,9 @@ frmQuestEditor::frmQuestEditor() : LoadedForm(QStringLiteral("Quest Editor"), 30
   frame->setGeometry(8, 6, 284, 84);
   scrlQuest = HorizontalBar(frame, 10, 24, 264);
   SetBarRange(*scrlQuest, 1, 1);
-  lblNombre = Caption(QString(), frame, 10, 50, 264);
-  Command2 = Button(QStringLiteral("OK"), this, 8, 102);
-  Command1 = Button(QStringLiteral("CANCELAR"), this, 217, 102);
+  lblNombre = DialogLabel(QString(), frame, 10, 50, 264);
+  Command2 = DialogButton(QStringLiteral("OK"), this, 8, 102);
+  Command1 = DialogButton(QStringLiteral("CANCELAR"), this, 217, 102);
 
   connect(scrlQuest, &platform::ScrollBar::change, this, &frmQuestEditor::showQuest);
   connect(Command2, &QPushButton::clicked, this, [this] {

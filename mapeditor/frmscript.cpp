@@ -4,12 +4,12 @@
 
 frmScript::frmScript() : LoadedForm(QStringLiteral("Scripted Tile"), 280, 140) {
   QWidget* page = SingleTab(*this, QStringLiteral("Set Script"));
-  Caption(QStringLiteral("Script:"), page, 10, 10, 50);
-  lblScript = Caption(QStringLiteral("0"), page, 64, 10, 60);
+  DialogLabel(QStringLiteral("Script:"), page, 10, 10, 50);
+  lblScript = DialogLabel(QStringLiteral("0"), page, 64, 10, 60);
   scrlScript = HorizontalBar(page, 10, 32, 236);
   SetBarRange(*scrlScript, 0, 100);
-  cmdOk = Button(QStringLiteral("Ok"), page, 10, 62);
-  cmdCancel = Button(QStringLiteral("Cancel"), page, 171, 62);
+  cmdOk = DialogButton(QStringLiteral("Ok"), page, 10, 62);
+  cmdCancel = DialogButton(QStringLiteral("Cancel"), page, 171, 62);
   connect(scrlScript, &platform::ScrollBar::change, this,
           [this] { lblScript->setCaption(QString::number(scrlScript->value())); });
   connect(cmdOk, &QPushButton::clicked, this, [this] {

@@ -5,12 +5,12 @@
 
 frmShop::frmShop() : LoadedForm(QStringLiteral("Tienda"), 300, 146) {
   QWidget* page = SingleTab(*this, QStringLiteral("Editar"));
-  Caption(QStringLiteral("Tienda Numero:"), page, 10, 12, 90);
-  lblNum = Caption(QStringLiteral("1"), page, 104, 12, 170);
+  DialogLabel(QStringLiteral("Tienda Numero:"), page, 10, 12, 90);
+  lblNum = DialogLabel(QStringLiteral("1"), page, 104, 12, 170);
   scrlNum = HorizontalBar(page, 10, 38, 266);
   SetBarRange(*scrlNum, 1, 1);
-  cmdOk = Button(QStringLiteral("Ok"), page, 10, 70);
-  cmdCancel = Button(QStringLiteral("Cancelar"), page, 201, 70);
+  cmdOk = DialogButton(QStringLiteral("Ok"), page, 10, 70);
+  cmdCancel = DialogButton(QStringLiteral("Cancelar"), page, 201, 70);
 
   connect(scrlNum, &platform::ScrollBar::change, this, &frmShop::showShop);
   connect(cmdOk, &QPushButton::clicked, this, [this] {

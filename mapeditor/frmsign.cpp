@@ -7,14 +7,14 @@ frmSign::frmSign() : LoadedForm(QStringLiteral("Atributos del Indicador"), 340, 
   platform::EditBox** lines[] = {&Line1, &Line2, &Line3};
   for (int n = 0; n < 3; ++n) {
     const int y = 10 + n * 28;
-    Caption(QStringLiteral("Linea%1:").arg(n + 1), page, 10, y + 4, 50);
+    DialogLabel(QStringLiteral("Linea%1:").arg(n + 1), page, 10, y + 4, 50);
     auto* box = new platform::EditBox(page);
     box->setGeometry(64, y, 242, 22);
     box->setMaxLength(100);
     *lines[n] = box;
   }
-  cmdOk = Button(QStringLiteral("Ok"), page, 10, 100);
-  cmdCancel = Button(QStringLiteral("Cancelar"), page, 231, 100);
+  cmdOk = DialogButton(QStringLiteral("Ok"), page, 10, 100);
+  cmdCancel = DialogButton(QStringLiteral("Cancelar"), page, 231, 100);
   connect(cmdOk, &QPushButton::clicked, this, [this] {
     EditorSignLine1 = Line1->text();
     EditorSignLine2 = Line2->text();

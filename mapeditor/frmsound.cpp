@@ -8,8 +8,8 @@ frmSound::frmSound() : LoadedForm(QStringLiteral("Atributos de los Sonidos"), 26
   QWidget* page = SingleTab(*this, QStringLiteral("Configurar"));
   lstSound = new platform::ListBox(page);
   lstSound->setGeometry(10, 10, 226, 154);
-  cmdOk = Button(QStringLiteral("Ok"), page, 10, 174);
-  cmdCancel = Button(QStringLiteral("Cancelar"), page, 161, 174);
+  cmdOk = DialogButton(QStringLiteral("Ok"), page, 10, 174);
+  cmdCancel = DialogButton(QStringLiteral("Cancelar"), page, 161, 174);
 
   connect(lstSound, &platform::ListBox::click, this, [this] {
     // Only the administrator's choice is heard, not the selection the opening makes.

@@ -20,24 +20,24 @@ frmSpriteChange::frmSpriteChange() : LoadedForm(QStringLiteral("Cambiar Sprite")
   picSprites->hide();
 
   QWidget* page = SingleTab(*this, QStringLiteral("Configurar"));
-  Caption(QStringLiteral("Sprite:"), page, 10, 12, 56);
+  DialogLabel(QStringLiteral("Sprite:"), page, 10, 12, 56);
   scrlSprite = HorizontalBar(page, 70, 12, 150);
   SetBarRange(*scrlSprite, 0, 500);
-  lblSprite = Caption(QStringLiteral("0"), page, 226, 12, 30);
+  lblSprite = DialogLabel(QStringLiteral("0"), page, 226, 12, 30);
   picSprite = new platform::PictureBox(page);
   picSprite->setGeometry(262, 6, kSpriteWidth, kSpriteHeight);
   picSprite->setBackColor(0x000000);
-  Caption(QStringLiteral("Item:"), page, 10, 80, 56);
+  DialogLabel(QStringLiteral("Item:"), page, 10, 80, 56);
   scrlItem = HorizontalBar(page, 70, 80, 150);
   SetBarRange(*scrlItem, 0, 0);
-  lblItem = Caption(QStringLiteral("Ninguno"), page, 226, 80, 78);
-  Caption(QStringLiteral("Cantidad:"), page, 10, 106, 56);
+  lblItem = DialogLabel(QStringLiteral("Ninguno"), page, 226, 80, 78);
+  DialogLabel(QStringLiteral("Cantidad:"), page, 10, 106, 56);
   scrlCost = HorizontalBar(page, 70, 106, 150);
   SetBarRange(*scrlCost, 0, 30000);
   scrlCost->setEnabled(false);
-  lblCost = Caption(QStringLiteral("0"), page, 226, 106, 78);
-  cmdOk = Button(QStringLiteral("Ok"), page, 10, 140);
-  cmdCancel = Button(QStringLiteral("Cancelar"), page, 221, 140);
+  lblCost = DialogLabel(QStringLiteral("0"), page, 226, 106, 78);
+  cmdOk = DialogButton(QStringLiteral("Ok"), page, 10, 140);
+  cmdCancel = DialogButton(QStringLiteral("Cancelar"), page, 221, 140);
 
   connect(scrlSprite, &platform::ScrollBar::change, this, &frmSpriteChange::scrlSprite_Change);
   connect(scrlItem, &platform::ScrollBar::change, this, &frmSpriteChange::scrlItem_Change);
