@@ -72,14 +72,30 @@ Surface::Surface(int width, int height) : image_(width, height, QImage::Format_R
 Surface::Surface(const QImage& image) {
   if (!image.isNull()) {
     image_ = image.convertToFormat(QImage::Format_RGB32);
+    // Every pixel 0xffRRGGBB, whatever the picture's fourth byte held: copies compare and keep whole pixels.
+    for (int y = 0; y < image_.height(); ++y) {
+      QRgb* row = Row(image_, y);
+      for (int x = 0; x < image_.width(); ++x) {
+        row[x] |= kOpaque;
+      }
+    }
   }
 }
 
 std::optional<Surface> Surface::loadBitmap(const QString& path) {
   QImageReader reader(path, "bmp");
   reader.setDecideFormatFromContent(false);
-  const QImage image = reader.read();
-  if (image.isNull()) {
+  // A file cut short leaves the rows it lacks as the reader found them in memory: read into a picture of the
+  // header's size cleared to black, so that those rows are black on every load.
+  QImage image;
+  const QSize size = reader.size();
+  const QImage::Format format = reader.imageFormat();
+  if (size.isValid() && format != QImage::Format_Invalid &&
+      std::int64_t{size.width()} * size.height() <= std::int64_t{1} << 26) {
+    image = QImage(size, format);
+    image.fill(format == QImage::Format_RGB32 ? kOpaque : 0u);
+  }
+  if (!reader.read(&image) || image.isNull()) {
     return std::nullopt;
   }
   return Surface(image);

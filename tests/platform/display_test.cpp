@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -247,6 +249,31 @@ TEST(SurfaceFile, SheetsLoadFromBitmapsOnly) {
   EXPECT_EQ(sheet->pixel(2, 1), qRgb(1, 2, 3));
   EXPECT_FALSE(Surface::loadBitmap(dir.filePath("png.bmp")));
   EXPECT_FALSE(Surface::loadBitmap(dir.filePath("missing.bmp")));
+}
+
+TEST(SurfaceFile, ABitmapCutShortLoadsItsMissingRowsBlackAndEveryPixelOpaque) {
+  QTemporaryDir dir;
+  QImage picture(4, 4, QImage::Format_RGB32);
+  picture.fill(qRgb(10, 20, 30));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "BMP"));
+  // Rows are stored bottom up, 12 bytes each: without the last two, the picture's top two rows are missing.
+  bytes.chop(24);
+  QFile file(dir.filePath("cut.bmp"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+  file.close();
+
+  const std::optional<Surface> sheet = Surface::loadBitmap(dir.filePath("cut.bmp"));
+  ASSERT_TRUE(sheet);
+  ASSERT_EQ(sheet->image().size(), QSize(4, 4));
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      // Read from the pixels themselves: pixel() would hide a fourth byte that is not 0xff.
+      EXPECT_EQ(sheet->image().pixel(x, y), y < 2 ? qRgb(0, 0, 0) : qRgb(10, 20, 30)) << x << "," << y;
+      EXPECT_EQ(reinterpret_cast<const QRgb*>(sheet->image().constScanLine(y))[x] >> 24, 0xffu) << x << "," << y;
+    }
+  }
 }
 
 TEST(SurfaceView, ShowsTheSourceFromItsOffsetAndKeepsWhatTheSourceDoesNotCover) {
