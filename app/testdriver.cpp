@@ -66,6 +66,7 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTextEdit>
+#include <QTreeWidget>
 #include <QTimer>
 
 namespace {
@@ -187,10 +188,30 @@ const std::vector<NamedWidget>& Names() {
       CONTROL(frmSolvane, Label17),
       CONTROL(frmSolvane, lstSpells),
       CONTROL(frmSolvane, lstOnline),
+      CONTROL(frmSolvane, lvSkills),
+      CONTROL(frmSolvane, lblSkillInfo),
       CONTROL(frmSolvane, picSkillInfo),
+      CONTROL(frmSolvane, lblSkillName),
+      CONTROL(frmSolvane, lblSkillDesc),
+      CONTROL(frmSolvane, lblSkillStatus),
+      CONTROL(frmSolvane, shpSkillEmpty),
+      CONTROL(frmSolvane, shpSkillFull),
+      CONTROL(frmSolvane, Label1),
       CONTROL(frmSolvane, picGuildAdmin),
+      CONTROL(frmSolvane, Label20),
+      CONTROL(frmSolvane, txtName),
+      CONTROL(frmSolvane, Label12),
+      CONTROL(frmSolvane, txtAccess),
+      CONTROL(frmSolvane, Label11),
+      CONTROL(frmSolvane, cmdTrainee),
+      CONTROL(frmSolvane, cmdMember),
+      CONTROL(frmSolvane, cmdAccess),
+      CONTROL(frmSolvane, cmdDisown),
+      CONTROL(frmSolvane, Label21),
       CONTROL(frmSolvane, lblGuild),
+      CONTROL(frmSolvane, Label22),
       CONTROL(frmSolvane, lblRank),
+      CONTROL(frmSolvane, Command30),
       CONTROL(frmSolvane, Command2),
       CONTROL(frmSolvane, picOptions),
       CONTROL(frmSolvane, Command1),
@@ -230,8 +251,21 @@ const std::vector<NamedWidget>& Names() {
       CONTROL(frmBugAndSuggest, txtInfo),
       CONTROL(frmBugAndSuggest, Command1),
       WINDOW(frmHelp),
+      CONTROL(frmHelp, lstBasics),
+      CONTROL(frmHelp, lstChat),
+      CONTROL(frmHelp, lstGuildParty),
+      CONTROL(frmHelp, lstAdmin),
+      CONTROL(frmHelp, Label1),
+      CONTROL(frmHelp, Label2),
+      CONTROL(frmHelp, Label3),
+      CONTROL(frmHelp, Label4),
       CONTROL(frmHelp, Label5),
       WINDOW(frmGuild),
+      CONTROL(frmGuild, Label2),
+      CONTROL(frmGuild, txtName),
+      CONTROL(frmGuild, Label3),
+      CONTROL(frmGuild, txtGuild),
+      CONTROL(frmGuild, Command1),
       CONTROL(frmGuild, picCancel),
       WINDOW(frmMapEditor),
       WINDOW(frmIndex),
@@ -564,6 +598,15 @@ const NamedWidget* Find(const QString& name) {
   return nullptr;
 }
 
+// A list view's row: its columns joined by a tab.
+QString RowOf(const QTreeWidgetItem& row) {
+  QStringList columns;
+  for (int c = 0; c < row.columnCount(); ++c) {
+    columns << row.text(c);
+  }
+  return columns.join(u'\t');
+}
+
 std::optional<QString> TextOf(const QWidget* w) {
   if (const auto* label = qobject_cast<const QLabel*>(w)) {
     return label->text();
@@ -576,6 +619,10 @@ std::optional<QString> TextOf(const QWidget* w) {
   }
   if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
     return combo->currentText();
+  }
+  if (const auto* view = qobject_cast<const QTreeWidget*>(w)) {
+    const QList<QTreeWidgetItem*> chosen = view->selectedItems();
+    return chosen.isEmpty() ? QString() : RowOf(*chosen.front());
   }
   if (const auto* box = qobject_cast<const QTextEdit*>(w)) {
     return box->toPlainText();
@@ -606,6 +653,12 @@ std::optional<QStringList> ItemsOf(const QWidget* w) {
   if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
     for (int i = 0; i < combo->count(); ++i) {
       items << combo->itemText(i);
+    }
+    return items;
+  }
+  if (const auto* view = qobject_cast<const QTreeWidget*>(w)) {
+    for (int i = 0; i < view->topLevelItemCount(); ++i) {
+      items << RowOf(*view->topLevelItem(i));
     }
     return items;
   }

@@ -1,17 +1,77 @@
 #include "gamewindow/frmguild.h"
 
+#include "core/helpers.h"
+#include "core/outgoingmessage.h"
 #include "frontend/designedlook.h"
+#include "frontend/guipictures.h"
+
+#include <QCloseEvent>
+
+namespace {
+
+platform::Label* Caption(const QString& text, int y, QWidget* parent) {
+  auto* label = new platform::Label(text, parent);
+  label->setGeometry(72, y, 257, 17);
+  QFont bold = label->font();
+  bold.setBold(true);
+  label->setFont(bold);
+  return label;
+}
+
+platform::EditBox* Box(int y, QWidget* parent) {
+  auto* box = new platform::EditBox(parent);
+  box->setGeometry(72, y, 257, 22);
+  return box;
+}
+
+platform::Label* Action(const QString& caption, int y, QWidget* parent) {
+  auto* label = new platform::Label(caption, parent);
+  label->setHotArea(true);
+  label->setGeometry(120, y, 161, 26);
+  return label;
+}
+
+}  // namespace
 
 frmGuild::frmGuild() {
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setWindowTitle(QStringLiteral("Create Guild"));
   setFixedSize(401, 400);
+  ApplyLoginPalette(*this);
   CenterOnScreen(*this);
-  picCancel = new platform::Label(QStringLiteral("Regresar al Juego"), this);
-  picCancel->setHotArea(true);
-  picCancel->setGeometry(140, 352, 121, 24);
-  connect(this, &platform::PictureBox::pictureChanged, this, [this] { picCancel->setSkinned(hasPicture()); });
+  Label2 = Caption(QStringLiteral("Nombre del interesado :"), 112, this);
+  txtName = Box(132, this);
+  Label3 = Caption(QStringLiteral("Nombre del Clan :"), 172, this);
+  txtGuild = Box(192, this);
+  Command1 = Action(QStringLiteral("Crear"), 260, this);
+  picCancel = Action(QStringLiteral("Regresar al Juego"), 300, this);
+  connect(this, &platform::PictureBox::pictureChanged, this, [this] {
+    Command1->setSkinned(hasPicture());
+    picCancel->setSkinned(hasPicture());
+  });
+  // The texts go as typed: the server checks the player and the name.
+  connect(Command1, &platform::Label::click, this, [this] {
+    OutgoingMessage(u"MAKEGUILD").addText(txtName->text()).addText(txtGuild->text()).send();
+  });
   connect(picCancel, &platform::Label::click, this, [] { Unload(); });
+  if (FileExists(QStringLiteral("GUI\\Clanes.jpg"))) {
+    platform::LoadSkinFile(*this, QStringLiteral("GUI\\Clanes.jpg"));
+  }
+  platform::LoadSkin(*this, QStringLiteral("GUI\\CreateGuild"));
+}
+
+void frmGuild::RegisterGuiPictures() {
+  // Once only: the login window's loader would otherwise apply the skin once per registration.
+  static const bool registered = [] {
+    RegisterGuiPicture(QStringLiteral("GUI\\Clanes.jpg"), []() -> platform::PictureBox& { return frmGuild::get(); });
+    return true;
+  }();
+  static_cast<void>(registered);
 }
 
 void frmGuild::paintDesignedLook(QPainter& painter) { PaintLoginFormLook(painter, rect(), QStringLiteral("Clanes")); }
+
+void frmGuild::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  Unload();
+}

@@ -263,18 +263,11 @@ void frmSolvane::buildPanels() {
   buildEquipmentPanel();
   picPlayerSpells = HiddenPanel(this, 8, 344, 175, 167);
   picWhosOnline = HiddenPanel(this, 8, 344, 175, 167);
-  picSkills = HiddenPanel(this, 8, 344, 175, 167);
+  buildSkillsPanel();
   buildItemTooltip();
   buildListPanels();
   buildProfilePanel();
-
-  picGuildAdmin = HiddenPanel(this, 200, 40, 155, 402);
-  TextLabel(picGuildAdmin, "Nombre del Clan", 12, 300, 131, 15, RgbColor(236, 200, 120));
-  lblGuild = TextLabel(picGuildAdmin, "", 12, 316, 131, 15);
-  TextLabel(picGuildAdmin, "Rango", 12, 336, 131, 15, RgbColor(236, 200, 120));
-  lblRank = TextLabel(picGuildAdmin, "", 12, 352, 131, 15);
-  Command2 = HotArea(picGuildAdmin, "Cerrar", 40, 374, 75, 20);
-  connect(Command2, &platform::Label::click, picGuildAdmin, &QWidget::hide);
+  buildGuildPanel();
 }
 
 void frmSolvane::buildView() {
@@ -297,10 +290,7 @@ void frmSolvane::buildView() {
   // The view and the log hand the keyboard on, so that the chat input keeps it while the player clicks them.
   picScreen->setFocusProxy(txtMyTextBox);
   txtChat->setFocusProxy(txtMyTextBox);
-  picSkillInfo = new platform::PictureBox(picScreen);
-  picSkillInfo->setGeometry(8, 8, 320, 112);
-  picSkillInfo->setBackColor(RgbColor(0, 0, 128));
-  picSkillInfo->hide();
+  buildSkillInfo();
 }
 
 void frmSolvane::buildListPanels() {
@@ -527,13 +517,6 @@ void frmSolvane::ShowOptionsPanel() {
   picOptions->show();
 }
 
-void frmSolvane::OpenGuildPanel() {
-  PlaySoundEffect(QStringLiteral("salir.wav"));
-  lblGuild->setCaption(GetPlayerGuild(LocalPlayerIndex));
-  lblRank->setCaption(QString::number(GetPlayerGuildAccess(LocalPlayerIndex)));
-  picGuildAdmin->show();
-}
-
 void frmSolvane::ShowSidePanel(platform::Label* tab) {
   struct SidePanel {
     platform::Label* tab;
@@ -678,13 +661,6 @@ void frmSolvane::scrlBltText_Change() {
   lblLines->setCaption(QStringLiteral("Lineas de texto guardadas: %1").arg(ScreenTextLineCount));
 }
 
-// The skills panel has no list yet, so there is nothing to rebuild, refresh or describe.
-void frmSolvane::FillSkillsListView() {}
-
-void frmSolvane::UpdateSkillRow(std::int32_t /*skill*/) {}
-
-void frmSolvane::lblSkillInfo_Click() {}
-
 QList<OptionSwitch> frmSolvane::optionSwitches() const {
   return {
       {chkbubblebar, QStringLiteral("SpeechBubbles")}, {chknpcbar, QStringLiteral("NpcBar")},
@@ -754,6 +730,7 @@ void frmSolvane::RegisterServices() {
   static SolvaneForWorld world;
   SetGameViewService(&world);
   RegisterHandlerServices();
+  frmGuild::RegisterGuiPictures();
 }
 
 void frmSolvane::Socket_DataArrival(std::int64_t bytesTotal) {

@@ -3,6 +3,7 @@
 #include "platform/editbox.h"
 #include "platform/label.h"
 #include "platform/listbox.h"
+#include "platform/listview.h"
 #include "platform/loadedform.h"
 #include "platform/optionbutton.h"
 #include "platform/picturebox.h"
@@ -165,10 +166,37 @@ class frmSolvane : public platform::LoadedForm<frmSolvane, platform::PictureBox>
   platform::Label* lblCast;
   // The players online, one name a row; a double click asks the server for a private chat with the chosen one.
   platform::ListBox* lstOnline;
-  // The skill information box over the top of the view (hidden at first).
+  // The skills panel: the list of the named skills with the own level in each (tag: the skill number), and "Info",
+  // which opens the information box for the selected row, as a double click on a row does.
+  platform::ListView* lvSkills;
+  platform::Label* lblSkillInfo;
+  // The skill information box over the top of the view (hidden at first): name and level, description, the
+  // progress as a green bar over a red one with its text under them, and "X", which hides the box.
   platform::PictureBox* picSkillInfo;
+  platform::Label* lblSkillName;
+  platform::Label* lblSkillDesc;
+  platform::Label* lblSkillStatus;
+  platform::PictureBox* shpSkillEmpty;
+  platform::PictureBox* shpSkillFull;
+  platform::Label* Label1;
+
+  // The guild panel, from top to bottom: the name of the player to act on and the new rank (one digit), the four
+  // member buttons, each gated by the own guild rank, the own guild's name and rank (filled when the panel opens),
+  // leaving the guild, and "Cerrar", which hides the panel. A click on Label21 hides the equipment panel.
+  platform::Label* Label20;
+  platform::EditBox* txtName;
+  platform::Label* Label12;
+  platform::EditBox* txtAccess;
+  platform::Label* Label11;
+  platform::Label* cmdTrainee;
+  platform::Label* cmdMember;
+  platform::Label* cmdAccess;
+  platform::Label* cmdDisown;
+  platform::Label* Label21;
   platform::Label* lblGuild;  // the own guild's name
+  platform::Label* Label22;
   platform::Label* lblRank;   // the own guild rank
+  platform::Label* Command30;  // "Retirarse del Clan"
   platform::Label* Command2;  // "Cerrar": hides the guild panel
 
   // The window's hot areas.
@@ -213,6 +241,8 @@ class frmSolvane : public platform::LoadedForm<frmSolvane, platform::PictureBox>
   void FillSkillsListView();
   void UpdateSkillRow(std::int32_t skill);
   void lblSkillInfo_Click();
+  // The position, from 1, of the row whose tag is the skill number; 0 when no row has it.
+  int FindSkillRow(std::int32_t skill) const;
 
   // The tab and hot-area actions, shared by clicks, keys and shortcuts.
   void ShowOptionsPanel();  // Label2, F2, Ctrl+O
@@ -263,4 +293,9 @@ class frmSolvane : public platform::LoadedForm<frmSolvane, platform::PictureBox>
   void buildListPanels();
   void scrlBltText_Change();
   void Label16_Click();
+  void buildSkillsPanel();
+  void buildSkillInfo();
+  void buildGuildPanel();
+  // A member button: its request when the own guild rank reaches `rank`, else the refusal line.
+  void GuildMemberAction(std::int32_t rank, const char16_t* request, bool withRank);
 };

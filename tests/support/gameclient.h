@@ -32,6 +32,8 @@
 #include "gamewindow/frmbank.h"
 #include "gamewindow/frmplayerchat.h"
 #include "gamewindow/frmfixitem.h"
+#include "gamewindow/frmguild.h"
+#include "gamewindow/frmhelp.h"
 #include "gamewindow/frmtrade.h"
 #include "gamewindow/frmcasino.h"
 #include "gamewindow/frmmineria.h"
@@ -78,6 +80,8 @@ class GameClient {
     frmTrade::Unload();
     frmBank::Unload();
     frmPlayerChat::Unload();
+    frmGuild::Unload();
+    frmHelp::Unload();
     frmFlash::Unload();
     frmSolvane::Unload();
     frmSpriteChange::Unload();
