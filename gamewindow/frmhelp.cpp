@@ -218,6 +218,10 @@ void frmHelp::FillPages() {
       AddRichText(*lstAdmin, QStringLiteral("Proximamente"), kText);
     }
   }
+  // The reader starts at the top of each page, not at the last line written.
+  for (platform::RichTextBox* page : {lstBasics, lstChat, lstGuildParty, lstAdmin}) {
+    page->setSelStart(0);
+  }
 }
 
 void frmHelp::Label5_Click() {

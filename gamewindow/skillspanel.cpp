@@ -54,7 +54,8 @@ void frmSolvane::buildSkillsPanel() {
 
 void frmSolvane::buildSkillInfo() {
   picSkillInfo = new platform::PictureBox(picScreen);
-  picSkillInfo->setGeometry(8, 8, 320, 112);
+  // In the middle of the view's top, where the player looks, between the floating guild and options panels.
+  picSkillInfo->setGeometry(143, 8, 320, 112);
   picSkillInfo->setBackColor(RgbColor(0, 0, 128));
   picSkillInfo->hide();
   lblSkillName = TextLabel(picSkillInfo, "", 20, 6, 280, 16);

@@ -451,11 +451,14 @@ TEST_F(GuildSkillsHelp, Screenshots) {
   HandleServerMessage(M("updateskill|3|Herreria|Forjar armas y escudos.|60|10|"));
   HandleServerMessage(M("updateplayerskill|1|3|90|"));
   HandleServerMessage(M("updateplayerskill|2|1|10|"));
+  platform::DoEvents();
+  EXPECT_TRUE(w.grab().save(target + QStringLiteral("/guild-panel.png")));
+  Click(w.Command2);
   Click(w.lblSkills);
   w.lvSkills->selectRow(0);
   Click(w.lblSkillInfo);
   platform::DoEvents();
-  EXPECT_TRUE(w.grab().save(target + QStringLiteral("/guild-and-skills.png")));
+  EXPECT_TRUE(w.grab().save(target + QStringLiteral("/skills.png")));
 
   SetPlayerAccess(1, 1);
   Key(Qt::Key_F4);
