@@ -64,6 +64,8 @@ void frmClassEditor::build() {
   txtDescripcion = new platform::TextBox(this);
   txtDescripcion->setGeometry(104, 28, 249, 61);
   txtDescripcion->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  txtDescripcion->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  txtDescripcion->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
   framSprites = Frame(QStringLiteral("Sprites"), this, 8, 96, 345, 161);
   framMasculino = buildSpriteFrame(QStringLiteral("Masculino"), 8, 0, picSpriteMasc, lblSpriteMasc, scrlMasc);

@@ -27,6 +27,8 @@ frmEditSkill::frmEditSkill() : LoadedForm(QStringLiteral("Editar Skill"), 184, 2
   txtDescripcion = new platform::TextBox(this);
   txtDescripcion->setGeometry(8, 34, 168, 70);
   txtDescripcion->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  txtDescripcion->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  txtDescripcion->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   txtDescripcion->setMaxLength(kDescriptionWidth);
   Label1 = Caption(QStringLiteral("Exp. Range"), this, 8, 112, 80, 18);
   txtRange = new platform::EditBox(this);
