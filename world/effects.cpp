@@ -42,13 +42,29 @@ std::pair<std::int64_t, std::int64_t> PlayerPoint(std::int32_t i) {
 
 // --- Arrow hits ----------------------------------------------------------------------------------------------------
 
-// Who stands on each tile, listed once for a pass over one shooter's arrows so that each hit test reads one cell
-// instead of every player, NPC slot and map tile. Positions are bytes, so a grid of 256 x 256 holds every tile an
-// arrow can share with a character, also past the map's edge. A cell belongs to the listing whose stamp it carries;
-// older cells read as empty, so a listing touches only the cells of the characters it lists.
+// Who stands on each tile, so that each hit test reads one cell instead of every player, NPC slot and map tile.
+// Positions are bytes, so a grid of 256 x 256 holds every tile an arrow can share with a character, also past the
+// map's edge. A cell belongs to the listing whose stamp it carries; older cells read as empty, so a listing touches
+// only the cells of the characters it lists.
+//
+// The frame loop passes over the shown players' arrows one shooter after another, in rising order and within one
+// tick, and nothing else runs between those calls but the events of an own hit's send. So the characters are
+// listed once a frame: again when the tick moved on, when a shooter does not follow the last one listed for, or
+// after a send.
 class Occupancy {
  public:
   static constexpr std::int64_t kSide = 256;
+
+  void listFor(std::int32_t shooter, Tick now) {
+    if (!fresh_ || now != listedAt_ || shooter <= listedFor_) {
+      list();
+      fresh_ = true;
+      listedAt_ = now;
+    }
+    listedFor_ = shooter;
+  }
+  // Events run during a send may move anyone.
+  void forget() { fresh_ = false; }
 
   struct Cell {
     std::uint32_t stamp = 0;
@@ -59,6 +75,19 @@ class Occupancy {
     Byte spawnY = 0;
   };
 
+  // The cell of tile (c, d) as listed; an empty one for a tile no character can stand on.
+  const Cell& at(std::int64_t c, std::int64_t d) const {
+    static const Cell none;
+    if (c < 0 || d < 0 || c >= kSide || d >= kSide) {
+      return none;
+    }
+    const Cell& cell = cells_[static_cast<std::size_t>(d * kSide + c)];
+    return cell.stamp == stamp_ ? cell : none;
+  }
+
+  std::int32_t nextPlayer(std::int32_t j) const { return nextPlayer_[static_cast<std::size_t>(j)]; }
+
+ private:
   void list() {
     if (cells_.empty()) {
       cells_.resize(static_cast<std::size_t>(kSide * kSide));
@@ -112,19 +141,6 @@ class Occupancy {
     }
   }
 
-  // The cell of tile (c, d) as listed; an empty one for a tile no character can stand on.
-  const Cell& at(std::int64_t c, std::int64_t d) const {
-    static const Cell none;
-    if (c < 0 || d < 0 || c >= kSide || d >= kSide) {
-      return none;
-    }
-    const Cell& cell = cells_[static_cast<std::size_t>(d * kSide + c)];
-    return cell.stamp == stamp_ ? cell : none;
-  }
-
-  std::int32_t nextPlayer(std::int32_t j) const { return nextPlayer_[static_cast<std::size_t>(j)]; }
-
- private:
   Cell& touch(Byte x, Byte y) {
     Cell& c = cells_[static_cast<std::size_t>(std::int64_t{y} * kSide + x)];
     if (c.stamp != stamp_) {
@@ -137,6 +153,9 @@ class Occupancy {
   std::vector<Cell> cells_;
   std::vector<std::int32_t> nextPlayer_;
   std::uint32_t stamp_ = 0;
+  bool fresh_ = false;
+  Tick listedAt_ = 0;
+  std::int32_t listedFor_ = 0;
 };
 
 Occupancy& Standing() {
@@ -330,7 +349,7 @@ void DrawPlayerArrows(std::int32_t p) {
     }
     // A character on the tile is hit whatever ended the flight: an arrow on a wall still reaches who stands there.
     if (!listed) {
-      standing.list();
+      standing.listFor(p, now);
       listed = true;
     }
     const Hit hit = FirstHit(standing, p, f.c, f.d);
@@ -340,6 +359,7 @@ void DrawPlayerArrows(std::int32_t p) {
     // The first hit ends the pass over this shooter's arrows for the frame; the later ones fly on in the next.
     a.Active = 0;
     if (p == LocalPlayerIndex) {
+      standing.forget();
       SendArrowHit(hit, f.c, f.d);
     }
     return;
