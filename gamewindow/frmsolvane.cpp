@@ -74,7 +74,17 @@ platform::PictureBox* Bar(QWidget* parent, int y, std::uint32_t colour, int pict
   return bar;
 }
 
-// A list of the side panels: cyan, with small black text.
+// The side panels' lists are cyan, with black text, the chosen row white on navy.
+void PanelListColours(QWidget& list) {
+  QPalette colours = list.palette();
+  colours.setColor(QPalette::Base, QColor(0, 255, 255));
+  colours.setColor(QPalette::Text, Qt::black);
+  colours.setColor(QPalette::Highlight, QColor(0, 0, 128));
+  colours.setColor(QPalette::HighlightedText, Qt::white);
+  list.setPalette(colours);
+}
+
+// A list of the side panels, with small text.
 platform::ListBox* PanelList(QWidget* parent, const QString& family, bool bold, int x, int y, int width,
                              int height) {
   auto* list = new platform::ListBox(parent);
@@ -84,12 +94,7 @@ platform::ListBox* PanelList(QWidget* parent, const QString& family, bool bold, 
   small.setPointSizeF(6.75);
   small.setBold(bold);
   list->setFont(small);
-  QPalette colours = list->palette();
-  colours.setColor(QPalette::Base, QColor(0, 255, 255));
-  colours.setColor(QPalette::Text, Qt::black);
-  colours.setColor(QPalette::Highlight, QColor(0, 0, 128));
-  colours.setColor(QPalette::HighlightedText, Qt::white);
-  list->setPalette(colours);
+  PanelListColours(*list);
   return list;
 }
 
@@ -303,6 +308,15 @@ void frmSolvane::buildListPanels() {
   connect(lstOnline, &platform::ListBox::dblClick, this, [this] {
     OutgoingMessage(u"playerchat").addText(lstOnline->text().trimmed()).send();
   });
+  lvSkills = new platform::ListView(picSkills);
+  lvSkills->setGeometry(3, 4, 169, 134);
+  // 1700 and 800 twips at 15 twips a pixel.
+  lvSkills->setColumns(QStringLiteral("Skill"), 113, QStringLiteral("Nivel"), 53);
+  QFont tahoma(QStringLiteral("Tahoma"));
+  tahoma.setPointSizeF(8.25);
+  lvSkills->setFont(tahoma);
+  PanelListColours(*lvSkills);
+  connect(lvSkills, &platform::ListView::dblClick, this, &frmSolvane::lblSkillInfo_Click);
 }
 
 void frmSolvane::buildProfilePanel() {

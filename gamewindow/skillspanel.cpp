@@ -5,7 +5,6 @@
 #include "gamewindow/windowparts.h"
 
 #include <QFont>
-#include <QHeaderView>
 
 #include <algorithm>
 #include <cmath>
@@ -32,24 +31,9 @@ platform::PictureBox* Bar(QWidget* parent, std::uint32_t colour) {
 
 void frmSolvane::buildSkillsPanel() {
   picSkills = HiddenPanel(this, 8, 344, 175, 167);
-  lvSkills = new platform::ListView(picSkills);
-  lvSkills->setGeometry(3, 4, 169, 134);
-  // 1700 and 800 twips at 15 twips a pixel.
-  lvSkills->setColumns(QStringLiteral("Skill"), 113, QStringLiteral("Nivel"), 53);
-  QFont small(QStringLiteral("Tahoma"));
-  small.setPointSizeF(8.25);
-  lvSkills->setFont(small);
-  lvSkills->header()->setFont(small);
-  QPalette colours = lvSkills->palette();
-  colours.setColor(QPalette::Base, QColor(0, 255, 255));
-  colours.setColor(QPalette::Text, Qt::black);
-  colours.setColor(QPalette::Highlight, QColor(0, 0, 128));
-  colours.setColor(QPalette::HighlightedText, Qt::white);
-  lvSkills->setPalette(colours);
   lblSkillInfo = HotArea(picSkills, "Info", 60, 143, 55, 20);
   lblSkillInfo->setFont(Bold(lblSkillInfo->font()));
   connect(lblSkillInfo, &platform::Label::click, this, &frmSolvane::lblSkillInfo_Click);
-  connect(lvSkills, &platform::ListView::dblClick, this, &frmSolvane::lblSkillInfo_Click);
 }
 
 void frmSolvane::buildSkillInfo() {

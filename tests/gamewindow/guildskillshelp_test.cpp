@@ -428,6 +428,12 @@ TEST_F(Help, ThePageInFrontStaysAcrossOpeningsAndAClosingGivesTheGameWindowBack)
   EXPECT_EQ(FrontPage(), help().lstGuildParty);
   EXPECT_EQ(Lines(*help().lstGuildParty).size(), 18);
   EXPECT_TRUE(help().lstBasics->isReadOnly());
+
+  // A click on the "Basico" page hands the keyboard to the window itself.
+  Click(help().Label1);
+  help().activateWindow();
+  Click(help().lstBasics->viewport());
+  EXPECT_EQ(QApplication::focusWidget(), &help());
 }
 
 // With AMBERFALL_SCREENSHOTS naming a folder, saves the guild panel, the guild-creation window, the skills panel
