@@ -4,9 +4,7 @@
 #include "core/tables.h"
 #include "editors/editorlayout.h"
 #include "editors/localchooser.h"
-#include "editors/frmadmin.h"
 #include "platform/dialogs.h"
-#include "platform/windowing.h"
 
 #include <algorithm>
 #include <limits>
@@ -228,9 +226,5 @@ void OpenQuestEditor() {
   }
   frmQuestEditar& editor = frmQuestEditar::get();
   editor.fill();
-  if (frmadmin::isLoaded()) {
-    platform::SetOwner(editor, &frmadmin::get());
-  }
-  platform::CenterOnOwner(editor);
-  platform::ShowModal(editor);
+  ShowModalOverAdminPanel(editor);
 }

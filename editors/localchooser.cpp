@@ -1,5 +1,8 @@
 #include "editors/localchooser.h"
 
+#include "editors/frmadmin.h"
+#include "platform/windowing.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 
@@ -7,6 +10,14 @@ void UseDesignFont(QWidget& window) {
   QFont font = window.font();
   font.setPixelSize(11);
   window.setFont(font);
+}
+
+void ShowModalOverAdminPanel(QWidget& window) {
+  if (frmadmin::isLoaded()) {
+    platform::SetOwner(window, &frmadmin::get());
+  }
+  platform::CenterOnOwner(window);
+  platform::ShowModal(window);
 }
 
 LocalChooser::LocalChooser(const QString& caption, int width, int height, Border border) : border_(border) {

@@ -11,6 +11,10 @@
 // their designed places and sizes, and the text fits them.
 void UseDesignFont(QWidget& window);
 
+// Shows a quest or class window modally, owned by the admin panel when it is loaded and centred on it; returns once
+// the window has gone.
+void ShowModalOverAdminPanel(QWidget& window);
+
 // The frame of the small choosers over the client's own tables (quests, skills, classes): one list of records and
 // the buttons under it, at designed places. A row counts as chosen only once it is selected: Qt makes the first
 // row current, unselected, when the list takes the keyboard focus, and that chooses nothing.

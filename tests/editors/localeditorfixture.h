@@ -56,13 +56,6 @@ class LocalEditorTest : public RecordEditorTest {
 
   void TearDown() override {
     acts.clear();
-    frmQuestChooser::Unload();
-    frmQuestEditar::Unload();
-    frmSkill::Unload();
-    frmEditSkill::Unload();
-    frmClassChooser::Unload();
-    frmClassEditor::Unload();
-    platform::FlushDeferredDeletes();
     EditQuestNum = 0;
     RecordEditorTest::TearDown();
   }
