@@ -2,7 +2,6 @@
 
 #include "core/tables.h"
 
-#include <cmath>
 
 QString GetSkillName(std::int32_t skill) { return Skills.contains(skill) ? Skills(skill).Name.raw() : QString(); }
 
@@ -22,9 +21,4 @@ double GetSkillExpPercent(std::int32_t skill) {
   const std::int64_t needed = GetSkillExpNeeded(skill);
   if (needed == 0) return 0.0;
   return 100.0 * static_cast<double>(GetPlayerSkillExp(skill)) / static_cast<double>(needed);
-}
-
-std::int64_t RoundSkillPercent(double percent) {
-  // The default floating-point rounding mode rounds halves to even.
-  return static_cast<std::int64_t>(std::nearbyint(percent));
 }

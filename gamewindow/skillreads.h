@@ -19,6 +19,3 @@ std::int64_t GetSkillExpNeeded(std::int32_t skill);
 
 // 100 x Exp / needed as a real number, not capped at 100; 0 when nothing is needed.
 double GetSkillExpPercent(std::int32_t skill);
-
-// A percentage rounded to the nearest whole number, an exact half to the even neighbour.
-std::int64_t RoundSkillPercent(double percent);

@@ -3,11 +3,11 @@
 #include "gamewindow/frmsolvane.h"
 #include "gamewindow/skillreads.h"
 #include "gamewindow/windowparts.h"
+#include "platform/numbers.h"
 
 #include <QFont>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -102,9 +102,10 @@ void frmSolvane::lblSkillInfo_Click() {
   const std::int32_t level = GetPlayerSkillLevel(skill);
   lblSkillName->setCaption(name + QStringLiteral(" - Nivel ") + QString::number(level));
   lblSkillDesc->setCaption(Skills(skill).Desc.trimmed().replace(QStringLiteral("[][]"), QStringLiteral("\n")));
-  const std::int64_t percent = RoundSkillPercent(GetSkillExpPercent(skill));
+  const auto percent = static_cast<std::int64_t>(platform::RoundHalfEven(GetSkillExpPercent(skill)));
   // Above 100 % the green bar is longer than the red one, up to what a widget holds; the box clips it.
-  const double width = std::nearbyint(static_cast<double>(shpSkillEmpty->width()) * static_cast<double>(percent) / 100.0);
+  const double width = platform::RoundHalfEven(static_cast<double>(shpSkillEmpty->width()) *
+                                               static_cast<double>(percent) / 100.0);
   shpSkillFull->resize(static_cast<int>(std::clamp(width, 0.0, static_cast<double>(QWIDGETSIZE_MAX))),
                        shpSkillEmpty->height());
   lblSkillStatus->setCaption(QStringLiteral("%1 / %2(%3%)")

@@ -51,10 +51,4 @@ TEST_F(SkillReads, NeededAndPercentPastThirtyTwoBitsAndAtZero) {
   EXPECT_EQ(GetSkillExpPercent(1), 0.0);
 }
 
-TEST(SkillPercent, RoundsHalvesToEven) {
-  const std::pair<double, std::int64_t> cases[] = {
-      {100.0 / 3, 33}, {12.5, 12}, {37.5, 38}, {0.5, 0}, {1.5, 2}, {-12.5, -12}, {250.0, 250}};
-  for (const auto& [percent, rounded] : cases) EXPECT_EQ(RoundSkillPercent(percent), rounded) << percent;
-}
-
 }  // namespace
