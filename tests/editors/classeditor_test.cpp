@@ -80,8 +80,9 @@ TEST_F(ClassEditor, TheLineNumberedOneIsClassZeroAndTheChooserStaysUnderTheEdito
     frmadmin::get().show();
     QTest::mouseClick(frmadmin::get().btnClassEditor, Qt::LeftButton);
   });
-  EXPECT_EQ(SentTexts(), QStringList{UpdateClass({"0", "Guerrero", "Fuerte y[nl]valiente", "3", "4", "2", "10", "12",
-                                                  "8", "7", "2", "5", "1"})});
+  // Every field followed by the separator, the name first; the terminator is cut by the server's reader.
+  EXPECT_EQ(SentTexts(), QStringList{QStringLiteral("update_class|0|Guerrero|Fuerte y[nl]valiente|3|4|2|10|12|8|7|2|5|1|")
+                                         .replace(u'|', FieldSeparator)});
   EXPECT_TRUE(Classes(0) == Warrior());  // the table waits for the server
 }
 

@@ -149,6 +149,15 @@ TEST_F(QuestEditor, SavedUnchangedAQuestGoesBackAsTheServerSentIt) {
   }
 }
 
+TEST_F(QuestEditor, GuardarSendsQuestEditarWithEveryFieldFollowedByTheSeparator) {
+  Store(3, Errand());
+  Edit(2, [](frmQuestEditar& editor) { QTest::mouseClick(editor.cmdGuardar, Qt::LeftButton); });
+  EXPECT_EQ(SentTexts(), QStringList{QStringLiteral("quest|editar|3|El anillo perdido|Busca el anillo[enter]en la "
+                                                    "cueva|12|2|4|30|Hola viajero|Sigues sin el anillo?|Gracias!|"
+                                                    "Ya me ayudaste|")
+                                         .replace(u'|', FieldSeparator)});
+}
+
 TEST_F(QuestEditor, TheLabelsShowTheBarsWithTheItemNamesAsStored) {
   Quest quest = Errand();
   quest.ItemReq = 9;

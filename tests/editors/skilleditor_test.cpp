@@ -87,6 +87,27 @@ TEST_F(SkillEditor, ASkillSavedUnchangedGoesBackAsTheServerSentItWithARangeOfAtL
   EXPECT_TRUE(messageBoxes.isEmpty());
 }
 
+TEST_F(SkillEditor, AceptarSendsSaveSkillWithEveryFieldFollowedByTheSeparator) {
+  frmEditSkill& editor = OpenSkill(1);
+  QTest::mouseClick(editor.cmdAceptar, Qt::LeftButton);
+  EXPECT_EQ(SentTexts(),
+            QStringList{QStringLiteral("SAVESKILL|2|Mineria|Sacar piedras|50|99|").replace(u'|', FieldSeparator)});
+}
+
+TEST_F(SkillEditor, AListOpenedAgainWhileEditingReopensTheEditWindowOnTheNewSkill) {
+  Skills(1).Desc = QStringLiteral("Pescar peces");
+  Skills(1).ExpRange = Skills(1).MaxLevel = 3;
+  frmEditSkill& first = OpenSkill(1);
+  Retype(first.txtNombre, QStringLiteral("Sin guardar"));
+  frmEditSkill& second = OpenSkill(0);
+  EXPECT_EQ(second.SkillID, 1);
+  EXPECT_EQ(second.txtNombre->text(), QStringLiteral("Pesca"));
+  QTest::mouseClick(second.cmdAceptar, Qt::LeftButton);
+  EXPECT_EQ(SentTexts(),
+            QStringList{QStringLiteral("SAVESKILL|1|Pesca|Pescar peces|3|3|").replace(u'|', FieldSeparator)});
+  EXPECT_EQ(Skills(2).Name.trimmed(), QStringLiteral("Mineria"));
+}
+
 TEST_F(SkillEditor, AMaximumLevelOfZeroIsShownAsZero) {
   Skills(1).ExpRange = 7;
   frmEditSkill& editor = OpenSkill(0);
