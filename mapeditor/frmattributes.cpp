@@ -94,7 +94,8 @@ frmAttributes::frmAttributes() {
   for (const LayerRow& row : kLayers) {
     auto* option = new platform::OptionButton(QString::fromUtf16(row.caption), fraLayers);
     option->setFont(Tahoma(8.25));
-    option->setGeometry(10, y, kFrameWidth - 16, kLayerRow - 2);
+    option->move(10, y);
+    option->resize(option->sizeHint().width(), kLayerRow - 2);
     layerGroup->addButton(option);
     this->*row.option = option;
     layers_.at(static_cast<std::size_t>(row.layer)) = option;
@@ -125,6 +126,8 @@ frmAttributes::frmAttributes() {
   auto wire = [this, attribGroup](const AttributeRow& row) {
     platform::OptionButton* option = this->*row.option;
     option->setFont(Tahoma(6.75));
+    // As wide as its caption: a click beside the caption would not reach the option.
+    option->resize(option->sizeHint().width(), option->height());
     attribGroup->addButton(option);
     attributes_.at(static_cast<std::size_t>(row.code)) = option;
     // Every click of the user counts, also on the option already selected (which only Qt's clicked reports).

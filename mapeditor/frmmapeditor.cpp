@@ -202,6 +202,8 @@ void frmMapEditor::CloseMapEditorForServer() {
     frmAttributes::get().hide();
   }
   frmSolvane::get().show();
+  // The pointers stay as they are: an eyedropper that was on still shows its crosshair.
+  CloseDialogsForServerMap();
 }
 
 void frmMapEditor::closeEvent(QCloseEvent* event) {
