@@ -1,6 +1,11 @@
 #include "mapeditorfixture.h"
 
+#include "core/connection.h"
+#include "core/mapcache.h"
 #include "gamewindow/frmsolvane.h"
+#include "mapeditor/frmmapproperties.h"
+#include "platform/codepage.h"
+#include "scriptedserver.h"
 #include "mapeditor/frmmapwarp.h"
 #include "mapeditor/frmquesteditor.h"
 #include "platform/surfaceview.h"
@@ -469,6 +474,124 @@ TEST_F(ViewPainting, ADragPaintsARightDragErasesAndAHeldDragAfterAPickPaintsWhat
   Release(Qt::LeftButton, {3 * 32 + 5, 4 * 32 + 5});
   EXPECT_EQ(tile(3, 4).Ground, 33);
   EXPECT_EQ(tile(3, 4).GroundSet, 7);
+}
+
+// --- The road of an edit to the server and back ------------------------------------------------------------------
+
+class MapRoundTrip : public MapPainting {
+ protected:
+  void SetUp() override {
+    MapPainting::SetUp();
+    server.writeClientSettings();
+    InitConnectionSettings();
+    ASSERT_TRUE(ConnectToServer());
+    ASSERT_TRUE(server.waitForClient());
+    // A map of 3 x 2 tiles.
+    GameLimits l;
+    l.GameTitle = QStringLiteral("Amberfall");
+    l.MaxPlayers = l.MaxItems = l.MaxNpcs = l.MaxShops = l.MaxSpells = l.MaxQuests = l.MaxSkills = 1;
+    l.MaxMaps = 2, l.MaxMapItems = 1, l.MaxMapX = 2, l.MaxMapY = 1, l.MaxEmoticons = 1;
+    StoreLimits(l);
+    RecreateTables();
+    LocalPlayerIndex = 1;
+    SetPlayerName(1, QStringLiteral("Ana"));
+    SetPlayerMap(1, 1);
+  }
+  void TearDown() override {
+    CloseSocket();
+    MapPainting::TearDown();
+  }
+
+  ScriptedServer server;
+};
+
+// A tile as the wire carries it: its 26 fields joined by "|".
+QString TileFields(const Tile& t) {
+  QStringList f;
+  for (std::int32_t n : {t.Ground, t.Mask, t.Anim, t.Mask2, t.M2Anim, t.Fringe, t.FAnim, t.Fringe2, t.F2Anim,
+                         std::int32_t{t.Type}, t.Param1, t.Param2, t.Param3}) {
+    f << QString::number(n);
+  }
+  f << t.Text1 << t.Text2 << t.Text3 << QString::number(t.Light);
+  for (Byte set : {t.GroundSet, t.MaskSet, t.AnimSet, t.Mask2Set, t.M2AnimSet, t.FringeSet, t.FAnimSet, t.Fringe2Set,
+                   t.F2AnimSet}) {
+    f << QString::number(set);
+  }
+  return f.join(u'|');
+}
+
+TEST_F(MapRoundTrip, APaintedMapGoesToTheServerByteForByteAndComesBackUnderANewRevision) {
+  Mode(EditorMode::Layers);
+  palette().optMask->setValue(true);
+  Brush(3, 2, 1, 2, 2);
+  Stroke(1, 1, 0);
+  Mode(EditorMode::Lights);
+  Brush(6, 5, 0);
+  Stroke(1, 0, 1);
+  Mode(EditorMode::Attributes);
+  EditorWarpMap = 2, EditorWarpX = 1, EditorWarpY = 0;
+  Choose(TILE_TYPE_WARP);
+  Stroke(1, 0, 0);
+  EditorSignLine1 = QStringLiteral("Señal"), EditorSignLine2 = QStringLiteral("ñu"), EditorSignLine3.clear();
+  Choose(TILE_TYPE_SIGN);
+  Stroke(1, 2, 1);
+  platform::SetModalHook([](QWidget&) {
+    platform::SetModalHook({});
+    frmMapProperties& f = frmMapProperties::get();
+    f.txtName->setText(QStringLiteral("Cala Añil"));
+    f.cmdOk->click();
+  });
+  ShowMapProperties();
+  platform::SetModalHook({});
+  const Map painted = map();
+
+  // Exactly what the server reads, the tiles row by row.
+  const QStringList tiles = {
+      QStringLiteral("0|0|0|0|0|0|0|0|0|2|2|1|0||||0|0|0|0|0|0|0|0|0|0"),
+      QStringLiteral("0|16|0|0|0|0|0|0|0|0|0|0|0||||0|0|3|0|0|0|0|0|0|0"),
+      QStringLiteral("0|17|0|0|0|0|0|0|0|0|0|0|0||||0|0|3|0|0|0|0|0|0|0"),
+      QStringLiteral("0|0|0|0|0|0|0|0|0|0|0|0|0||||5|0|0|0|0|0|0|0|0|0"),
+      QStringLiteral("0|30|0|0|0|0|0|0|0|0|0|0|0||||0|0|3|0|0|0|0|0|0|0"),
+      QStringLiteral("0|31|0|0|0|0|0|0|0|14|0|0|0|Señal|ñu||0|0|3|0|0|0|0|0|0|0"),
+  };
+  QStringList fields = {QStringLiteral("MAPDATA"), QStringLiteral("1"), QStringLiteral("Cala Añil"),
+                        QStringLiteral("0"),  // revision
+                        QStringLiteral("0"),  // moral
+                        QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                        QString(),  // no music
+                        QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+  for (const QString& t : tiles) {
+    fields << t.split(u'|');
+  }
+  for (int k = 0; k < 15; ++k) {
+    fields << QStringLiteral("0");
+  }
+  const QByteArray expected = platform::ToWindows1252(fields.join(QChar(0)) + QChar(0) + QChar(237));
+
+  answer = platform::vbYes;
+  editor().mnuSave_Click();
+  EXPECT_FALSE(EditingMap);
+  ASSERT_TRUE(server.waitForMessages(1));
+  EXPECT_EQ(server.received(), expected);
+  EXPECT_TRUE(expected.contains(QByteArray("Se") + char(0xf1) + "al")) << "one byte a character, in the code page";
+
+  // The server keeps it under a new revision and sends it back.
+  QStringList answerFields = server.fields(0).mid(1, server.fields(0).size() - 2);
+  answerFields[2] = QStringLiteral("77");
+  server.sendMessage(QStringLiteral("mapdata"), answerFields);
+  ASSERT_TRUE(platform::WaitUntil([] { return map().Revision == 77; }, 3000));
+  Map stored = painted;
+  stored.Revision = 77;
+  EXPECT_EQ(map(), stored);
+  for (int y = 0; y <= 1; ++y) {
+    for (int x = 0; x <= 2; ++x) {
+      EXPECT_EQ(TileFields(map().Tiles(x, y)), tiles.at(y * 3 + x));
+    }
+  }
+  EXPECT_EQ(GetCachedMapRevision(1), 77);
+  map() = Map{};
+  LoadMapFromCache(1);
+  EXPECT_EQ(map(), stored) << "the cache file holds what was painted";
 }
 
 }  // namespace

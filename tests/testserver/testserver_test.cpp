@@ -349,6 +349,43 @@ TEST_F(TestServer, RefreshSendsTheMapThePlayerStandsOnAgain) {
   EXPECT_FALSE(WireClient::Names(ana.drain()).contains("checkformap"));
 }
 
+TEST_F(TestServer, AnEditedMapIsKeptUnderANewRevisionAndSentToEveryoneOnIt) {
+  WireClient ana(server.port());
+  WireClient bea(server.port());
+  const Entry entry = enter(ana, "Ana", "Anita");
+  enter(bea, "Bea", "Beatriz");
+  QStringList edit;
+  for (const QStringList& m : entry.road) {
+    if (m.value(0) == u"mapdata") {
+      edit = m;
+    }
+  }
+  ASSERT_FALSE(edit.isEmpty());
+  const QString map = edit[1];
+  const QString oldRevision = edit[3];
+  edit[0] = QStringLiteral("MAPDATA");
+  edit[2] = QStringLiteral("Aldea Añeja");
+  edit[15] = QStringLiteral("7");  // the first tile's mask
+  ana.send(edit[0], edit.mid(1));
+  for (WireClient* c : {&ana, &bea}) {
+    const QStringList back = c->next("mapdata");
+    ASSERT_EQ(back.size(), edit.size());
+    EXPECT_EQ(back.mid(1, 2), (QStringList{map, "Aldea Añeja"}));
+    EXPECT_NE(back[3], oldRevision);
+    EXPECT_EQ(back.mid(4), edit.mid(4));
+  }
+  EXPECT_EQ(world().map(map.toInt()).Record.Name.trimmed(), QStringLiteral("Aldea Añeja"));
+
+  // A message cut short, or for a map the sender is not on, changes nothing.
+  const std::int32_t revision = world().map(map.toInt()).Record.Revision;
+  ana.send("MAPDATA", edit.mid(1, 20));
+  QStringList other = edit.mid(1);
+  other[0] = map == u"1" ? QStringLiteral("2") : QStringLiteral("1");
+  ana.send("MAPDATA", other);
+  EXPECT_FALSE(WireClient::Names(ana.drain()).contains("mapdata"));
+  EXPECT_EQ(world().map(map.toInt()).Record.Revision, revision);
+}
+
 TEST_F(TestServer, NpcsWalkOneFloorTileAtATime) {
   WireClient ana(server.port());
   const Entry entry = enter(ana, "Ana", "Anita");

@@ -189,6 +189,11 @@ TestWorld::TestWorld() {
   maps_.push_back(Meadow(limits_));
 }
 
+void TestWorld::replaceMapRecord(std::int64_t map, Map record) {
+  record.Revision = RevisionOf(record);
+  maps_.at(static_cast<std::size_t>(map - 1)).Record = std::move(record);
+}
+
 bool IsDoor(const Tile& tile) { return tile.Type == TILE_TYPE_DOOR || tile.Type == TILE_TYPE_KEY; }
 
 bool BlocksWalking(const Tile& tile, bool doorOpen) {

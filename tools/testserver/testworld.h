@@ -69,6 +69,8 @@ class TestWorld {
 
   bool hasMap(std::int64_t map) const { return map >= 1 && map <= static_cast<std::int64_t>(maps_.size()); }
   const WorldMap& map(std::int64_t map) const { return maps_.at(static_cast<std::size_t>(map - 1)); }
+  // An administrator's edit of a map replaces its record, under the revision of the new content.
+  void replaceMapRecord(std::int64_t map, Map record);
 
   bool isOnMap(std::int64_t x, std::int64_t y) const {
     return x >= 0 && x <= limits_.MaxMapX && y >= 0 && y <= limits_.MaxMapY;
