@@ -79,6 +79,7 @@ const std::map<QString, GameServer::Handler>& GameServer::Handlers() {
       {QStringLiteral("spells"), &GameServer::onSpells},
       {QStringLiteral("ONLINELIST"), &GameServer::onOnlineList},
       {QStringLiteral("REQUESTEDITMAP"), &GameServer::onRequestEditMap},
+      {QStringLiteral("MAPDATA"), &GameServer::onMapData},
   };
   return handlers;
 }
@@ -672,6 +673,31 @@ void GameServer::onOnlineList(Client& c, FieldReader& /*f*/) {
     list.addText(other->Ch.Name).addNumber(other->Player);
   }
   send(c, list);
+}
+
+// Every character of the test world is an administrator, so the map it stands on takes its edit: the record is
+// kept under the revision of its new content and sent to everybody on that map, the editor among them.
+void GameServer::onMapData(Client& c, FieldReader& f) {
+  const std::int32_t m = f.number();
+  if (!c.InGame || !f.ok() || m != c.Ch.Map || !world_.hasMap(m) ||
+      f.count() != MapMessageFieldCount(world_.limits().MaxMapX, world_.limits().MaxMapY)) {
+    return;
+  }
+  Map edited = world_.map(m).Record;
+  ReadMapFields(f, edited);
+  if (!f.ok()) {
+    return;
+  }
+  world_.replaceMapRecord(m, std::move(edited));
+  log(c, QStringLiteral("map %1 saved, revision %2").arg(m).arg(world_.map(m).Record.Revision));
+  OutgoingMessage data(u"mapdata");
+  data.addNumber(m);
+  AddMapFields(data, world_.map(m).Record);
+  for (const auto& other : clients_) {
+    if (other->InGame && other->Ch.Map == m) {
+      send(*other, data);
+    }
+  }
 }
 
 // A door opens for the whole map when someone steps next to it, and stays open.

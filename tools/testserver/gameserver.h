@@ -107,6 +107,7 @@ class GameServer : public QObject {
   void onSayMsg(Client& c, FieldReader& f);
   void onBuySprite(Client& c, FieldReader& f);
   void onSpells(Client& c, FieldReader& f);
+  void onMapData(Client& c, FieldReader& f);
   void onOnlineList(Client& c, FieldReader& f);
   void onRequestEditMap(Client& c, FieldReader& f);
 
