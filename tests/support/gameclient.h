@@ -42,6 +42,7 @@
 #include "gamewindow/frmquest.h"
 #include "gamewindow/frmsolvane.h"
 #include "gamewindow/gamewindows.h"
+#include "mapeditor/attributedialogs.h"
 #include "mapeditor/frmmapeditor.h"
 #include "mapeditor/frmspritechange.h"
 #include "platform/eventpump.h"
@@ -84,6 +85,7 @@ class GameClient {
     frmHelp::Unload();
     frmFlash::Unload();
     frmSolvane::Unload();
+    UnloadAttributeDialogs();
     frmSpriteChange::Unload();
     frmMapEditor::Unload();
     frmadmin::Unload();
