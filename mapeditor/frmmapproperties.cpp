@@ -121,17 +121,18 @@ void frmMapProperties::buildNpcTab(QWidget* page) {
   for (std::size_t k = 0; k < kNpcSlots; ++k) {
     const int y = 8 + static_cast<int>(k) * kRow;
     auto* list = new platform::ComboBox(page);
-    list->setGeometry(10, y, 300, 22);
+    list->setGeometry(10, y, 280, 22);
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     list->setModel(npcEntries_);
     cmbNpc.at(k) = list;
     if (k >= 1) {
-      QPushButton* copy = DialogButton(QStringLiteral("Copiar"), page, 318, y, 60, 22);
+      QPushButton* copy = DialogButton(QStringLiteral("Copiar"), page, 298, y, 60, 22);
       Copy.at(k - 1) = copy;
       connect(copy, &QPushButton::clicked, this, [this, k] { Copy_Click(k - 1); });
     }
   }
-  Command1 = DialogButton(QStringLiteral("Quitar todos"), page, 382, 8 + static_cast<int>(kNpcSlots - 1) * kRow, 64, 22);
+  const int lastRow = 8 + static_cast<int>(kNpcSlots - 1) * kRow;
+  Command1 = DialogButton(QStringLiteral("Quitar todos"), page, 364, lastRow, 80, 22);
   connect(Command1, &QPushButton::clicked, this, &frmMapProperties::Command1_Click);
 }
 

@@ -17,7 +17,8 @@ frmNPCSpawn::frmNPCSpawn() : LoadedForm(QStringLiteral("NPC Spawn"), 300, 178, F
   Command1 = DialogButton(QStringLiteral("Ok"), this, 213, 146);
 
   connect(scrlNum, &platform::ScrollBar::change, this, [this] {
-    lblNum->setCaption(QStringLiteral("NPC Number: ") + NumberAndName(scrlNum->value(), Npcs(scrlNum->value()).Name.raw()));
+    const std::int16_t npc = scrlNum->value();
+    lblNum->setCaption(QStringLiteral("NPC Number: ") + NumberAndName(npc, Npcs(npc).Name.raw()));
   });
   connect(scrlNum2, &platform::ScrollBar::change, this,
           [this] { lblNum2->setCaption(QStringLiteral("NPC Amount: ") + QString::number(scrlNum2->value())); });

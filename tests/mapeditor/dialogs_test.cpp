@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -814,6 +815,59 @@ TEST_F(MapProperties, ANameOfFortyCharactersIsStoredWholeAShorterOnePadded) {
   EXPECT_EQ(map().Name.raw().size(), 40);
   ShowMapPropertiesAndRun([](frmMapProperties& f) {
     EXPECT_EQ(f.txtName->text(), QStringLiteral("Cueva"));
+    f.cmdCancel->click();
+  });
+}
+
+// --- Pictures of the real windows --------------------------------------------------------------------------------
+
+TEST_F(AttributeDialogs, Screenshots) {
+  const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
+  if (target.isEmpty()) {
+    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+  }
+  const std::vector<std::pair<int, const char*>> dialogs = {
+      {2, "map-warp"},      {3, "map-item"},         {5, "map-key"},        {6, "map-key-open"},
+      {9, "map-shop"},      {10, "map-class-block"}, {11, "map-arena"},     {12, "map-sound"},
+      {13, "map-sprite"},   {14, "map-sign"},        {16, "map-notice"},    {18, "map-class-change"},
+      {19, "map-script"},   {20, "map-npc-spawn"},   {25, "map-quest"},
+  };
+  ASSERT_TRUE(frmSpriteChange::get().picSprites->loadPicture(folder.file(QStringLiteral("GFX/sprites.bmp"))));
+  EditorWarpMap = 3, EditorWarpX = 4, EditorWarpY = 2;
+  EditorItemValue = 12;
+  EditorKeyItem = 2;
+  EditorKeyOpenMsg = QStringLiteral("La puerta se abre");
+  EditorShopNum = 2;
+  EditorClassBlock1 = 1, EditorClassBlock2 = 3;
+  EditorSoundFile = QStringLiteral("Key.wav");
+  EditorSignLine1 = QStringLiteral("Bienvenido a la aldea");
+  EditorSignLine2 = QStringLiteral("Cuidado con los lobos");
+  EditorNoticeTitle = QStringLiteral("Aviso"), EditorNoticeText = QStringLiteral("El puente está roto");
+  EditorNewClass = 2, EditorRequiredClass = 1;
+  EditorScriptNum = 7;
+  EditorSpawnNpc = 2, EditorSpawnAmount = 4, EditorSpawnRange = 3;
+  for (const auto& [code, name] : dialogs) {
+    Open(code, [&, name = name](QWidget& form) {
+      if (code == TILE_TYPE_SPRITE_CHANGE) {
+        frmSpriteChange::get().scrlSprite->setValue(3);
+        frmSpriteChange::get().scrlItem->setValue(4);
+      }
+      if (code == TILE_TYPE_QUEST) {
+        frmQuestEditor::get().scrlQuest->setValue(3);
+      }
+      EXPECT_TRUE(form.grab().save(target + QStringLiteral("/%1.png").arg(QString::fromUtf8(name))));
+      form.hide();
+    });
+    UnloadAttributeDialogs();
+  }
+  map().Name = QStringLiteral("Puerto Viejo");
+  map().Up = 2, map().Right = 3, map().MusicFile = QStringLiteral("Town.mid"), map().Indoors = 1;
+  map().NpcNums(1) = 1, map().NpcNums(2) = 1, map().NpcNums(3) = 4;
+  ShowMapPropertiesAndRun([&](frmMapProperties& f) {
+    f.cmbMoral->setListIndex(2);
+    EXPECT_TRUE(f.grab().save(target + QStringLiteral("/map-properties.png")));
+    f.findChild<QTabWidget*>()->setCurrentIndex(1);
+    EXPECT_TRUE(f.grab().save(target + QStringLiteral("/map-properties-npc.png")));
     f.cmdCancel->click();
   });
 }
