@@ -36,6 +36,7 @@
 #include "gamewindow/frmproblem.h"
 #include "gamewindow/frmsalir.h"
 #include "gamewindow/frmsolvane.h"
+#include "mapeditor/frmattributes.h"
 #include "mapeditor/frmmapeditor.h"
 #include "mapeditor/frmmapproperties.h"
 #include "mapeditor/frmmapwarp.h"
@@ -68,6 +69,7 @@
 
 #include <QApplication>
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractSlider>
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -76,6 +78,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -284,6 +287,49 @@ const std::vector<NamedWidget>& Names() {
       CONTROL(frmGuild, Command1),
       CONTROL(frmGuild, picCancel),
       WINDOW(frmMapEditor),
+      CONTROL(frmMapEditor, scrlPicture),
+      CONTROL(frmMapEditor, picBack),
+      CONTROL(frmMapEditor, picBackSelect),
+      CONTROL(frmMapEditor, shpSelected),
+      WINDOW(frmAttributes),
+      CONTROL(frmAttributes, fraLayers),
+      CONTROL(frmAttributes, optGround),
+      CONTROL(frmAttributes, optMask),
+      CONTROL(frmAttributes, optAnim),
+      CONTROL(frmAttributes, optMask2),
+      CONTROL(frmAttributes, optM2Anim),
+      CONTROL(frmAttributes, optFringe),
+      CONTROL(frmAttributes, optFAnim),
+      CONTROL(frmAttributes, optFringe2),
+      CONTROL(frmAttributes, optF2Anim),
+      CONTROL(frmAttributes, cmdClear),
+      CONTROL(frmAttributes, fraAttribs),
+      CONTROL(frmAttributes, optBlocked),
+      CONTROL(frmAttributes, optWarp),
+      CONTROL(frmAttributes, optItem),
+      CONTROL(frmAttributes, optNpcAvoid),
+      CONTROL(frmAttributes, optKey),
+      CONTROL(frmAttributes, optKeyOpen),
+      CONTROL(frmAttributes, optHeal),
+      CONTROL(frmAttributes, optKill),
+      CONTROL(frmAttributes, optShop),
+      CONTROL(frmAttributes, optCBlock),
+      CONTROL(frmAttributes, optArena),
+      CONTROL(frmAttributes, optSound),
+      CONTROL(frmAttributes, optSprite),
+      CONTROL(frmAttributes, optSign),
+      CONTROL(frmAttributes, optDoor),
+      CONTROL(frmAttributes, optNotice),
+      CONTROL(frmAttributes, optChest),
+      CONTROL(frmAttributes, optClassChange),
+      CONTROL(frmAttributes, optScripted),
+      CONTROL(frmAttributes, optNPC),
+      CONTROL(frmAttributes, optBank),
+      CONTROL(frmAttributes, optCasino),
+      CONTROL(frmAttributes, optPesca),
+      CONTROL(frmAttributes, optMineria),
+      CONTROL(frmAttributes, optQuest),
+      CONTROL(frmAttributes, cmdClear2),
       WINDOW(frmIndex),
       CONTROL(frmIndex, lstIndex),
       CONTROL(frmIndex, cmdOk),
@@ -1036,6 +1082,9 @@ class TestDriver final : public QObject {
   void click(const QString& name) {
     const NamedWidget* named = Find(name);
     QWidget* w = named != nullptr ? named->find() : nullptr;
+    if (w == nullptr && clickMenuItem(name)) {
+      return;
+    }
     if (w == nullptr) {
       Reply(QStringLiteral("error click: %1 is not there").arg(name));
       return;
@@ -1052,6 +1101,32 @@ class TestDriver final : public QObject {
     if (QWidget* still = alive.data()) {
       SendMouseButton(*still, QEvent::MouseButtonRelease, Qt::NoButton);
     }
+  }
+
+  // A menu item, named as its window's name, a dot and its own name ("frmMapEditor.mnuSet(3)"), chosen as a
+  // click on it in its menu would choose it. Whether there was one of that name.
+  bool clickMenuItem(const QString& name) {
+    const qsizetype dot = name.indexOf(u'.');
+    const NamedWidget* form = dot > 0 ? Find(name.left(dot)) : nullptr;
+    QWidget* window = form != nullptr ? form->find() : nullptr;
+    QAction* item = window != nullptr ? window->findChild<QAction*>(name.mid(dot + 1)) : nullptr;
+    if (item == nullptr) {
+      return false;
+    }
+    // A person reaches the item only through its menu, which may be disabled as a whole.
+    bool menuEnabled = true;
+    for (QObject* shownIn : item->associatedObjects()) {
+      if (const auto* menu = qobject_cast<QMenu*>(shownIn)) {
+        menuEnabled = menuEnabled && menu->menuAction()->isEnabled();
+      }
+    }
+    if (!window->isVisible() || !Usable(*window) || !item->isEnabled() || !menuEnabled) {
+      Reply(QStringLiteral("error click: %1 cannot be clicked").arg(name));
+      return true;
+    }
+    Reply(QStringLiteral("ok click ") + name);
+    item->trigger();
+    return true;
   }
 
   void type(const QString& text) {

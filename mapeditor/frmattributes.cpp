@@ -148,7 +148,10 @@ frmAttributes::frmAttributes() {
   fraLayers->setGeometry(kFrameLeft, 4, kFrameWidth, layersHeight);
   fraAttribs->setGeometry(kFrameLeft, 4, kFrameWidth, attribsHeight);
   fraAttribs->hide();
-  setFixedSize(kWidth, attribsHeight + 8);
+  setFixedSize(kWidth, layersHeight + 8);
+  // The window is as tall as the frame it shows.
+  fraLayers->installEventFilter(this);
+  fraAttribs->installEventFilter(this);
 
   optGround->setValue(true);
   optBlocked->setValue(true);
@@ -187,6 +190,13 @@ void frmAttributes::SelectAttribute(int code) {
 }
 
 void frmAttributes::attributeClicked(int code) { OpenAttributeDialog(code); }
+
+bool frmAttributes::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && (watched == fraLayers || watched == fraAttribs)) {
+    setFixedSize(kWidth, static_cast<QWidget*>(watched)->geometry().bottom() + 5);
+  }
+  return false;
+}
 
 void frmAttributes::closeEvent(QCloseEvent* event) {
   // The editor alone shows and hides the palette; the frame (Alt+F4) does not close it.

@@ -66,6 +66,7 @@ class frmAttributes : public platform::LoadedForm<frmAttributes> {
   void SelectAttribute(int code);
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:

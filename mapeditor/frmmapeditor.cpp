@@ -99,37 +99,39 @@ frmMapEditor::frmMapEditor() {
 
 void frmMapEditor::buildMenus() {
   QMenuBar* bar = menuBar();
-  auto item = [this](QMenu* menu, const char16_t* caption, bool checkable = false) {
+  // Each item carries its own name, by which the test driver finds it.
+  auto item = [this](QMenu* menu, const char* name, const char16_t* caption, bool checkable = false) {
     auto* action = new platform::MenuItem(QString::fromUtf16(caption), this, checkable);
+    action->setObjectName(QString::fromLatin1(name));
     menu->addAction(action);
     return action;
   };
   mnuFile = bar->addMenu(QStringLiteral("Salir"));
-  mnuSave = item(mnuFile, u"Guardar");
-  mnuExit = item(mnuFile, u"Salir");
+  mnuSave = item(mnuFile, "mnuSave", u"Guardar");
+  mnuExit = item(mnuFile, "mnuExit", u"Salir");
   mnuFile->addSeparator();
-  mnuMinimize = item(mnuFile, u"Minimizar");
+  mnuMinimize = item(mnuFile, "mnuMinimize", u"Minimizar");
   connect(mnuSave, &platform::MenuItem::click, this, &frmMapEditor::mnuSave_Click);
   connect(mnuExit, &platform::MenuItem::click, this, &frmMapEditor::mnuExit_Click);
   connect(mnuMinimize, &platform::MenuItem::click, this, &frmMapEditor::mnuMinimize_Click);
 
   mnuMap = bar->addMenu(QStringLiteral("Mapa"));
-  mnuProperties = item(mnuMap, u"Propiedades del Mapa");
-  mnuFill = item(mnuMap, u"Pintar todo");
-  mnuEyeDropper = item(mnuMap, u"Convertir cursor");
+  mnuProperties = item(mnuMap, "mnuProperties", u"Propiedades del Mapa");
+  mnuFill = item(mnuMap, "mnuFill", u"Pintar todo");
+  mnuEyeDropper = item(mnuMap, "mnuEyeDropper", u"Convertir cursor");
   connect(mnuProperties, &platform::MenuItem::click, this, [] { ShowMapProperties(); });
   connect(mnuFill, &platform::MenuItem::click, this, [] { FillWholeMap(); });
   connect(mnuEyeDropper, &platform::MenuItem::click, this, &frmMapEditor::mnuEyeDropper_Click);
 
   mnuDisplay = bar->addMenu(QStringLiteral("Pantalla"));
-  mnuScreenshot = item(mnuDisplay, u"Modo Fotografia", true);
+  mnuScreenshot = item(mnuDisplay, "mnuScreenshot", u"Modo Fotografia", true);
   // Three entries that do nothing, and that nothing reads.
-  mnuNPCs = item(mnuDisplay, u"NPCs");
-  mnuPlayers = item(mnuDisplay, u"Jugadores");
-  mnuAttributeNpcs = item(mnuDisplay, u"Atributos del NPCs");
+  mnuNPCs = item(mnuDisplay, "mnuNPCs", u"NPCs");
+  mnuPlayers = item(mnuDisplay, "mnuPlayers", u"Jugadores");
+  mnuAttributeNpcs = item(mnuDisplay, "mnuAttributeNpcs", u"Atributos del NPCs");
   mnuDisplay->addSeparator();
-  mnuMapGrid = item(mnuDisplay, u"Poner Regla", true);
-  mnuDayNight = item(mnuDisplay, u"Ver Dia o Noche", true);
+  mnuMapGrid = item(mnuDisplay, "mnuMapGrid", u"Poner Regla", true);
+  mnuDayNight = item(mnuDisplay, "mnuDayNight", u"Ver Dia o Noche", true);
   connect(mnuScreenshot, &platform::MenuItem::click, this, &frmMapEditor::mnuScreenshot_Click);
   connect(mnuMapGrid, &platform::MenuItem::click, this, &frmMapEditor::mnuMapGrid_Click);
   connect(mnuDayNight, &platform::MenuItem::click, this, &frmMapEditor::mnuDayNight_Click);
@@ -138,6 +140,7 @@ void frmMapEditor::buildMenus() {
   for (int n = 0; n <= 10; ++n) {
     const QString caption = n == 6 ? QStringLiteral("Tile 6 (Noche)") : QStringLiteral("Tile %1").arg(n);
     auto* set = new platform::MenuItem(caption, this, true);
+    set->setObjectName(QStringLiteral("mnuSet(%1)").arg(n));
     mnuTileSheet->addAction(set);
     mnuSet.at(static_cast<std::size_t>(n)) = set;
     connect(set, &platform::MenuItem::click, this, [this, n] { mnuSet_Click(n); });
@@ -147,7 +150,8 @@ void frmMapEditor::buildMenus() {
   mnuTypes = bar->addMenu(QStringLiteral("Seleccionar"));
   const char16_t* modes[] = {u"Capas", u"Atributos", u"Ver Luces"};
   for (int m = 1; m <= 3; ++m) {
-    auto* type = item(mnuTypes, modes[m - 1], true);
+    auto* type = item(mnuTypes, "", modes[m - 1], true);
+    type->setObjectName(QStringLiteral("mnuType(%1)").arg(m));
     mnuType.at(static_cast<std::size_t>(m)) = type;
     connect(type, &platform::MenuItem::click, this, [this, m] { mnuType_Click(m); });
   }

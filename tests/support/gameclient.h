@@ -43,6 +43,7 @@
 #include "gamewindow/frmsolvane.h"
 #include "gamewindow/gamewindows.h"
 #include "mapeditor/attributedialogs.h"
+#include "mapeditor/frmattributes.h"
 #include "mapeditor/frmmapeditor.h"
 #include "mapeditor/frmspritechange.h"
 #include "platform/eventpump.h"
@@ -88,6 +89,7 @@ class GameClient {
     UnloadAttributeDialogs();
     frmSpriteChange::Unload();
     frmMapEditor::Unload();
+    frmAttributes::Unload();
     frmadmin::Unload();
     frmIndex::Unload();
     frmMapReport::Unload();

@@ -349,6 +349,17 @@ TEST_F(TestServer, RefreshSendsTheMapThePlayerStandsOnAgain) {
   EXPECT_FALSE(WireClient::Names(ana.drain()).contains("checkformap"));
 }
 
+TEST_F(TestServer, AnAdministratorInTheGameIsAllowedToEditTheMap) {
+  WireClient ana(server.port());
+  ana.send("REQUESTEDITMAP");  // not in the game yet: no answer
+  const Entry entry = enter(ana, "Ana", "Anita");
+  for (const QStringList& m : entry.road) {
+    EXPECT_NE(m.value(0), QStringLiteral("editmap"));
+  }
+  ana.send("REQUESTEDITMAP");
+  EXPECT_EQ(ana.next("editmap").value(0), QStringLiteral("editmap"));
+}
+
 TEST_F(TestServer, AnEditedMapIsKeptUnderANewRevisionAndSentToEveryoneOnIt) {
   WireClient ana(server.port());
   WireClient bea(server.port());
