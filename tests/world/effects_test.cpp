@@ -15,6 +15,7 @@
 #include <QApplication>
 
 #include <optional>
+#include <random>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -539,6 +540,71 @@ TEST_F(Arrows_, EventsHandledDuringTheSendMayRecreateTheTablesOrStartANewArrowAn
   EXPECT_EQ(Sent(), ArrowHit({"1", "2", "8", "8"}));
   EXPECT_EQ(Players(1).Projectiles(2).Active, 0);
   EXPECT_EQ(GameTitle, QStringLiteral("Tierras"));
+}
+
+TEST_F(Arrows_, TheListedHitIsTheFirstThatAPlainScanOfEveryCharacterFinds) {
+  // Crowded corners of the map, so that characters share tiles; some players offline or on another map, some
+  // NPC slots empty, spawn NPCs of three tiles, and arrows on and past the map's edge.
+  std::mt19937 random(23);
+  const auto pick = [&random](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+  const int spawnTiles[][2] = {{29, 1}, {2, 28}, {2, 3}};
+  for (const auto& t : spawnTiles) {
+    MapRecords(1).Tiles(t[0], t[1]).Type = TILE_TYPE_NPC_SPAWN;
+  }
+  const auto near = [&pick]() { return static_cast<Byte>(pick(2) == 0 ? 28 + pick(5) : pick(4)); };
+  for (int round = 0; round < 150; ++round) {
+    for (int j = 2; j <= 5; ++j) {
+      SetPlayerName(j, pick(4) == 0 ? QString() : QStringLiteral("P%1").arg(j));
+      SetPlayerMap(j, pick(5) == 0 ? 2 : 1);
+      Players(j).X = near();
+      Players(j).Y = near();
+    }
+    Players(1).X = near();
+    Players(1).Y = near();
+    for (int n = 1; n <= kMapNpcSlots; ++n) {
+      PutMapNpc(n, pick(3) == 0 ? 1 : 0, near(), near());
+    }
+    for (const auto& t : spawnTiles) {
+      for (int k = 1; k <= kSpawnTileNpcs; ++k) {
+        NpcInstance& npc = AttributeNpcs(k, t[0], t[1]);
+        npc.Num = pick(4) == 0 ? 1 : 0;
+        npc.X = near();
+        npc.Y = near();
+      }
+    }
+    const int c = near();
+    const int d = near();
+
+    QStringList expected;
+    for (int j = 1; j <= MaxPlayers && expected.isEmpty(); ++j) {
+      if (j != 1 && IsPlayerOnline(j) && GetPlayerMap(j) == 1 && GetPlayerX(j) == c && GetPlayerY(j) == d) {
+        expected = {"0", QString::number(j)};
+      }
+    }
+    for (int n = 1; n <= kMapNpcSlots && expected.isEmpty(); ++n) {
+      if (MapNpcs(n).Num > 0 && MapNpcs(n).X == c && MapNpcs(n).Y == d) {
+        expected = {"1", QString::number(n)};
+      }
+    }
+    for (int x = 0; x <= MaxMapX && expected.isEmpty(); ++x) {
+      for (int y = 0; y <= MaxMapY && expected.isEmpty(); ++y) {
+        const bool spawnTile = MapRecords(1).Tiles(x, y).Type == TILE_TYPE_NPC_SPAWN;
+        for (int k = 1; spawnTile && k <= kSpawnTileNpcs && expected.isEmpty(); ++k) {
+          const NpcInstance& npc = AttributeNpcs(k, x, y);
+          if (npc.Num > 0 && npc.X == c && npc.Y == d) {
+            expected = {"2", QString::number(k), QString::number(c), QString::number(d), QString::number(x),
+                        QString::number(y)};
+          }
+        }
+      }
+    }
+    if (expected.size() == 2) {
+      expected << QString::number(c) << QString::number(d);
+    }
+    Shoot(1, 1, 4, PROJECTILE_DOWN, c, d);
+    DrawPlayerArrows(1);
+    ASSERT_EQ(Sent(), expected.isEmpty() ? QByteArray() : ArrowHit(expected)) << "round " << round;
+  }
 }
 
 // --- Minimap -------------------------------------------------------------------------------------------------------
