@@ -26,21 +26,23 @@ const platform::Font& CurrentTextFont() {
 
 QRgb PixelColor(std::uint32_t color) { return platform::ColorFromBgr(color).rgb(); }
 
+// What the single-byte text call could show: characters outside the code page come out as "?". Text that is all
+// ASCII or Latin-1 letters (the game's usual) is already that, and needs no copy.
+QString SingleByteText(const QString& text) {
+  const bool unchanged = std::all_of(text.begin(), text.end(), [](QChar c) {
+    return c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF);
+  });
+  return unchanged ? text : platform::FromWindows1252(platform::ToWindows1252(text));
+}
+
 void DrawWithOutline(platform::Surface& dc, int x, int y, const QString& text, std::uint32_t color,
                      std::uint32_t outline) {
   // Either way far outside any surface; keeps the one-pixel offsets of the outline from overflowing.
   constexpr int kFar = 1 << 30;
   x = std::clamp(x, -kFar, kFar);
   y = std::clamp(y, -kFar, kFar);
-  // What the single-byte text call could show: characters outside the code page come out as "?".
-  const QString shown = platform::FromWindows1252(platform::ToWindows1252(text));
   const platform::Font& font = CurrentTextFont();
-  const QRgb outlinePixel = PixelColor(outline);
-  dc.drawText(x + 1, y, shown, font, outlinePixel);
-  dc.drawText(x, y + 1, shown, font, outlinePixel);
-  dc.drawText(x - 1, y, shown, font, outlinePixel);
-  dc.drawText(x, y - 1, shown, font, outlinePixel);
-  dc.drawText(x, y, shown, font, PixelColor(color));
+  dc.drawOutlinedText(x, y, SingleByteText(text), font, PixelColor(color), PixelColor(outline));
 }
 
 // Appends a line break and the text at the end of the box and leaves the caret one character before the end,

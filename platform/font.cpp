@@ -1,6 +1,7 @@
 #include "platform/font.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -72,9 +73,13 @@ void Font::useFixedPitchFace() {
 }
 
 const Font::Glyph& Font::glyph(QChar c) const {
-  const auto found = glyphs_.constFind(c.unicode());
-  if (found != glyphs_.constEnd()) {
-    return *found;
+  const char16_t code = c.unicode();
+  if (code < singleByte_.size() && singleByte_[code] != nullptr) {
+    return *singleByte_[code];
+  }
+  const auto found = glyphs_.find(code);
+  if (found != glyphs_.end()) {
+    return found->second;
   }
   const QFontMetrics metrics(font_);
   Glyph glyph;
@@ -90,15 +95,34 @@ const Font::Glyph& Font::glyph(QChar c) const {
     painter.setPen(Qt::black);
     painter.drawText(pad, pad + ascent_, QString(c));
   }
+  const auto set = [&mask](int x, int y) {
+    return x >= 0 && y >= 0 && x < mask.width() && y < mask.height() && mask.constScanLine(y)[x] >= 0x80;
+  };
+  // The mask has a blank border of `pad` pixels, so the ring of every character pixel lies inside it.
   for (int y = 0; y < mask.height(); ++y) {
-    const uchar* row = mask.constScanLine(y);
     for (int x = 0; x < mask.width(); ++x) {
-      if (row[x] >= 0x80) {
+      if (set(x, y)) {
         glyph.pixels.emplace_back(x - pad, y - pad);
+      } else if (set(x - 1, y) || set(x + 1, y) || set(x, y - 1) || set(x, y + 1)) {
+        glyph.ring.emplace_back(x - pad, y - pad);
       }
     }
   }
-  return *glyphs_.insert(c.unicode(), std::move(glyph));
+  if (!glyph.ring.empty()) {
+    glyph.left = glyph.top = std::numeric_limits<int>::max();
+    glyph.right = glyph.bottom = std::numeric_limits<int>::min();
+    for (const QPoint& p : glyph.ring) {  // every character pixel lies between two ring pixels
+      glyph.left = std::min(glyph.left, p.x());
+      glyph.top = std::min(glyph.top, p.y());
+      glyph.right = std::max(glyph.right, p.x() + 1);
+      glyph.bottom = std::max(glyph.bottom, p.y() + 1);
+    }
+  }
+  const Glyph& stored = glyphs_.emplace(code, std::move(glyph)).first->second;
+  if (code < singleByte_.size()) {
+    singleByte_[code] = &stored;
+  }
+  return stored;
 }
 
 }  // namespace platform

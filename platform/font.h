@@ -1,9 +1,10 @@
 #pragma once
 
+#include <array>
+#include <unordered_map>
 #include <vector>
 
 #include <QFont>
-#include <QHash>
 #include <QPoint>
 #include <QString>
 
@@ -18,6 +19,14 @@ class Font {
   // The pixels one character sets, relative to the top-left corner of its cell, and how far the next one starts.
   struct Glyph {
     std::vector<QPoint> pixels;
+    // The pixels one step left, right, up or down of a character pixel that are not character pixels themselves:
+    // the one-pixel outline drawn around outlined text.
+    std::vector<QPoint> ring;
+    // The box holding both, right and bottom just outside; empty for a character without pixels.
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
     int advance = 0;
   };
 
@@ -30,7 +39,7 @@ class Font {
   // The width of every character, 0 for a face whose characters differ in width.
   int fixedAdvance() const { return fixedAdvance_; }
 
-  // Rendered once per character and kept for the font's life.
+  // Rendered once per character and kept, at the same address, for the font's life.
   const Glyph& glyph(QChar c) const;
 
  private:
@@ -40,7 +49,9 @@ class Font {
   int cellHeight_ = 0;
   int ascent_ = 0;
   int fixedAdvance_ = 0;
-  mutable QHash<char16_t, Glyph> glyphs_;
+  mutable std::unordered_map<char16_t, Glyph> glyphs_;
+  // The characters of the game's single-byte code page, found without hashing: text is drawn every frame.
+  mutable std::array<const Glyph*, 256> singleByte_{};
 };
 
 }  // namespace platform

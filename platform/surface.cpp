@@ -131,6 +131,9 @@ bool Surface::bltFast(int x, int y, const Surface& source, const Rect& sourceRec
     area.colorKey_ = colorKey_;
     return bltFast(x, y, area, Rect{0, 0, static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)}, keyed);
   }
+  if (unseen(x, y, w, h)) {
+    return true;
+  }
   const QRgb key = source.colorKey_;
   // The pixel pointers are taken once per copy: each scanLine() call checks whether the image must be detached,
   // which costs more than a 32-pixel row.
@@ -168,6 +171,9 @@ void Surface::drawBox(int x1, int y1, int x2, int y2) {
   const std::int64_t top = std::min(y1, y2);
   const std::int64_t bottom = std::max(y1, y2);
   const ClippedSpan area = ClipArea(left, top, right - left, bottom - top, width(), height());
+  if (unseen(area.x, area.y, area.width, area.height)) {
+    return;
+  }
   for (int row = area.y; row < area.y + area.height; ++row) {
     if (row == top || row == bottom - 1) {
       FillSpan(image_, row, left, right, lineColor_);
@@ -240,6 +246,9 @@ void Surface::andCopy(int x, int y, int w, int h, const Surface& source, int sou
   }
   const int tx = onTarget.x + onSource.skipX;
   const int ty = onTarget.y + onSource.skipY;
+  if (unseen(tx, ty, onSource.width, onSource.height)) {
+    return;
+  }
   if (&source == this) {
     const Surface copy(image_.copy(onSource.x, onSource.y, onSource.width, onSource.height));
     andCopy(tx, ty, onSource.width, onSource.height, copy, 0, 0);
@@ -250,10 +259,11 @@ void Surface::andCopy(int x, int y, int w, int h, const Surface& source, int sou
   }
 }
 
-void Surface::drawText(int x, int y, const QString& text, const Font& font, QRgb colour) {
-  if (image_.isNull()) {
-    return;
-  }
+// Sets `colour` on the pixels that `pixels` picks of each character, skipping characters wholly outside the shown
+// area; per pixel, what falls off the surface is dropped.
+template <typename Pixels>
+void Surface::stampText(long long x, long long y, const QString& text, const Font& font, QRgb colour,
+                        Pixels&& pixels) {
   QRgb* const bits = reinterpret_cast<QRgb*>(image_.bits());
   const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
   const long long w = image_.width();
@@ -262,15 +272,39 @@ void Surface::drawText(int x, int y, const QString& text, const Font& font, QRgb
   long long cellX = x;
   for (const QChar c : text) {
     const Font::Glyph& glyph = font.glyph(c);
-    for (const QPoint& p : glyph.pixels) {
-      const long long px = cellX + p.x();
-      const long long py = static_cast<long long>(y) + p.y();
-      if (px >= 0 && py >= 0 && px < w && py < h) {
-        bits[py * stride + px] = ink;
+    const long long left = cellX + glyph.left;
+    const long long top = y + glyph.top;
+    const long long right = cellX + glyph.right;
+    const long long bottom = y + glyph.bottom;
+    if (left < right && !unseen(left, top, right - left, bottom - top)) {
+      const bool inside = left >= 0 && top >= 0 && right <= w && bottom <= h;
+      for (const QPoint& p : pixels(glyph)) {
+        const long long px = cellX + p.x();
+        const long long py = y + p.y();
+        if (inside || (px >= 0 && py >= 0 && px < w && py < h)) {
+          bits[py * stride + px] = ink;
+        }
       }
     }
     cellX += glyph.advance;
   }
+}
+
+void Surface::drawText(int x, int y, const QString& text, const Font& font, QRgb colour) {
+  if (image_.isNull()) {
+    return;
+  }
+  stampText(x, y, text, font, colour, [](const Font::Glyph& g) -> const std::vector<QPoint>& { return g.pixels; });
+}
+
+void Surface::drawOutlinedText(int x, int y, const QString& text, const Font& font, QRgb colour, QRgb outline) {
+  if (image_.isNull()) {
+    return;
+  }
+  // The outline of one character may fall on another's pixels; those stay the characters' colour, as when the
+  // outline is drawn first in full.
+  stampText(x, y, text, font, outline, [](const Font::Glyph& g) -> const std::vector<QPoint>& { return g.ring; });
+  stampText(x, y, text, font, colour, [](const Font::Glyph& g) -> const std::vector<QPoint>& { return g.pixels; });
 }
 
 }  // namespace platform

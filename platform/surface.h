@@ -65,6 +65,13 @@ class Surface {
   // The rectangle form. Nothing here stretches: a target of another size than the source draws nothing.
   bool blt(const Rect& target, const Surface& source, const Rect& sourceRect, bool keyed);
 
+  // The part of this surface that is ever shown. Drawing wholly outside it changes no shown pixel, so it skips its
+  // pixel work: a copy still reports that it drew, and everything that touches the area draws exactly as before.
+  // Nothing reads the pixels outside back into the area, so what is shown stays what drawing everything gives.
+  // Unset, the whole surface is shown.
+  void setShownArea(const Rect& area) { shownArea_ = area; }
+  void clearShownArea() { shownArea_.reset(); }
+
   // The device context. Nesting is not counted: one release ends the hold.
   void getDC() { dcHeld_ = true; }
   void releaseDC() { dcHeld_ = false; }
@@ -89,6 +96,9 @@ class Surface {
   // Draws text with the top-left corner of its first cell at (x, y) and a transparent background: only the
   // pixels of the characters change.
   void drawText(int x, int y, const QString& text, const Font& font, QRgb colour);
+  // Text with a one-pixel outline: the same pixels as drawing it in `outline` one pixel to the right, below, to the
+  // left and above, then in `colour` in place, in a single pass over the characters' prepared outlines.
+  void drawOutlinedText(int x, int y, const QString& text, const Font& font, QRgb colour, QRgb outline);
 
  private:
   QImage image_;
@@ -96,6 +106,16 @@ class Surface {
   QRgb fillColor_ = 0xff000000u;
   QRgb lineColor_ = 0xff000000u;
   bool dcHeld_ = false;
+  std::optional<Rect> shownArea_;
+
+  template <typename Pixels>
+  void stampText(long long x, long long y, const QString& text, const Font& font, QRgb colour, Pixels&& pixels);
+
+  // Whether the `width` x `height` area at (x, y) lies wholly outside the shown area.
+  bool unseen(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height) const {
+    return shownArea_ && (x >= shownArea_->right || y >= shownArea_->bottom || x + width <= shownArea_->left ||
+                          y + height <= shownArea_->top);
+  }
 };
 
 // The part of a `width` x `height` area at (x, y) that lies inside a `limitWidth` x `limitHeight` area at the

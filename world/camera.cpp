@@ -89,6 +89,13 @@ void UpdateCamera() {
   OwnScreenX = view.ownScreenX;
   OwnScreenY = view.ownScreenY;
   ViewMargin = view.viewMargin;
+  // Only the view's part of the back buffer reaches the screen; drawing wholly beside it can skip its pixels.
+  if (const platform::SurfaceView* screen = PrimarySurface.data(); screen != nullptr) {
+    const QSize size = screen->size();
+    BackBuffer.setShownArea({ViewMargin, ViewMargin, ViewMargin + size.width(), ViewMargin + size.height()});
+  } else {
+    BackBuffer.clearShownArea();
+  }
 }
 
 void PresentBackBuffer() {
