@@ -3,10 +3,13 @@
 #include "platform/codepage.h"
 
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QSaveFile>
 
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace platform::ini {
 namespace {
@@ -18,7 +21,7 @@ struct Line {
   QByteArray end;
 };
 
-QList<Line> ReadLines(const QString& path) {
+QList<Line> ParseLines(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     return {};
@@ -37,6 +40,39 @@ QList<Line> ReadLines(const QString& path) {
     start = lf + 1;
   }
   return lines;
+}
+
+// The files as last read, for readers that ask every frame. A file is read again whenever its identity, size or
+// modification time differ from what was read, so edits by other programs are seen at the next read.
+struct CachedFile {
+  struct stat seen {};
+  QList<Line> lines;
+};
+
+QHash<QString, CachedFile>& Cache() {
+  static QHash<QString, CachedFile> cache;
+  return cache;
+}
+
+bool Same(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+const QList<Line>& ReadLines(const QString& path) {
+  static const QList<Line> none;
+  struct stat now {};
+  if (::stat(QFile::encodeName(path).constData(), &now) != 0) {
+    Cache().remove(path);
+    return none;
+  }
+  CachedFile& cached = Cache()[path];
+  if (!Same(cached.seen, now)) {
+    cached.lines = ParseLines(path);
+    cached.seen = now;
+  }
+  return cached.lines;
 }
 
 // The section name of a "[name]" line, or nothing.
@@ -109,6 +145,7 @@ bool WriteString(const QString& path, const QString& section, const QString& key
   const QByteArray newLine = ToWindows1252(key.trimmed()) + '=' + ToWindows1252(clean);
 
   QList<Line> lines = ReadLines(path);
+  Cache().remove(path);  // rewritten below, possibly within the clock's resolution
   const QString wantedSection = section.trimmed();
   qsizetype sectionLine = -1;
   qsizetype insertAt = -1;  // after the last non-blank line of the section
