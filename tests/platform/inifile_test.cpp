@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 namespace {
 
 using platform::ini::ReadString;
@@ -57,6 +59,21 @@ TEST(IniRead, MissingFileGivesTheFallbackAndCreatesNothing) {
   TestFolder folder;
   EXPECT_EQ(ReadString(folder.file("config.ini"), "CONFIG", "Music"), QString());
   EXPECT_FALSE(QFile::exists(folder.file("config.ini")));
+}
+
+TEST(IniRead, ARewriteByAnotherProgramIsSeenAtTheNextRead) {
+  TestFolder folder;
+  const QString path = folder.file(QStringLiteral("config.ini"));
+  folder.write("config.ini", "[CONFIG]\r\nMusic=1\r\n");
+  EXPECT_EQ(ReadString(path, QStringLiteral("CONFIG"), QStringLiteral("Music"), {}), QStringLiteral("1"));
+  folder.write("config.ini", "[CONFIG]\r\nMusic=0\r\nSound=1\r\n");
+  EXPECT_EQ(ReadString(path, QStringLiteral("CONFIG"), QStringLiteral("Music"), {}), QStringLiteral("0"));
+  EXPECT_EQ(ReadString(path, QStringLiteral("CONFIG"), QStringLiteral("Sound"), {}), QStringLiteral("1"));
+  ASSERT_TRUE(WriteString(path, QStringLiteral("CONFIG"), QStringLiteral("Sound"), QStringLiteral("7")));
+  EXPECT_EQ(ReadString(path, QStringLiteral("CONFIG"), QStringLiteral("Sound"), {}), QStringLiteral("7"));
+  ASSERT_TRUE(QFile::remove(path));
+  EXPECT_EQ(ReadString(path, QStringLiteral("CONFIG"), QStringLiteral("Music"), QStringLiteral("gone")),
+            QStringLiteral("gone"));
 }
 
 TEST(IniRead, LongValuesComeWhole) {

@@ -93,6 +93,100 @@ TEST(SurfaceText, TextRunningOffAnyEdgeIsClippedThere) {
   EXPECT_TRUE(InkAt(far).empty());
 }
 
+TEST(SurfaceText, OutlinedTextIsTheTextFourTimesShiftedInTheOutlineThenInPlace) {
+  const platform::Font font(QStringLiteral("Fixedsys"), 18);
+  constexpr QRgb kOutline = 0xff320000;
+  // Glyphs that touch their neighbours' outlines, accents reaching above the cell, and placements off every edge.
+  const struct {
+    const char16_t* text;
+    int x, y;
+  } cases[] = {{u"Hola", 4, 3}, {u"WWMM__", 0, 0}, {u"\u00d1and\u00fa jg|", -3, 5}, {u"xyz", 30, -6},
+               {u"abc", 35, 18}, {u"", 5, 5}};
+  for (const auto& c : cases) {
+    const QString text = QString::fromUtf16(c.text);
+    platform::Surface reference(48, 24);
+    reference.fill(kBackground);
+    reference.drawText(c.x + 1, c.y, text, font, kOutline);
+    reference.drawText(c.x, c.y + 1, text, font, kOutline);
+    reference.drawText(c.x - 1, c.y, text, font, kOutline);
+    reference.drawText(c.x, c.y - 1, text, font, kOutline);
+    reference.drawText(c.x, c.y, text, font, kInk);
+    platform::Surface outlined(48, 24);
+    outlined.fill(kBackground);
+    outlined.drawOutlinedText(c.x, c.y, text, font, kInk, kOutline);
+    EXPECT_EQ(outlined.image(), reference.image()) << text.toStdString();
+  }
+}
+
+// Every kind of drawing, at places in, across and beside the shown area: what is shown is exactly what the same
+// drawing gives on a surface that shows everything, and drawing wholly beside the area leaves the pixels there.
+TEST(SurfaceShownArea, DrawingBesideItSkipsItsPixelsAndWhatIsShownStaysTheSame) {
+  const platform::Font font(QStringLiteral("Fixedsys"), 18);
+  platform::Surface sheet(64, 32);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      sheet.setPixel(x, y, (x + y) % 5 == 0 ? 0xff00ff : qRgb(4 * x, 8 * y, 90));
+    }
+  }
+  sheet.setColorKey(0xff00ff);
+  const platform::Rect shown{40, 30, 100, 70};
+  platform::Surface everything(160, 110);
+  platform::Surface part(160, 110);
+  everything.fill(kBackground);
+  part.fill(kBackground);
+  part.setShownArea(shown);
+  std::uint32_t seed = 7;
+  const auto next = [&seed](int range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
+  };
+  for (int step = 0; step < 400; ++step) {
+    const int x = next(180) - 20;
+    const int y = next(130) - 20;
+    const QRgb colour = qRgb(next(256), next(256), next(256));
+    const int boxWidth = next(2) * 30 + 3;
+    for (platform::Surface* s : {&everything, &part}) {
+      switch (step % 6) {
+        case 0:
+          EXPECT_EQ(s->bltFast(x, y, sheet, {0, 0, 32, 32}, true), everything.containsRect({x, y, x + 32, y + 32}));
+          break;
+        case 1:
+          s->bltFast(x, y, sheet, {32, 4, 61, 20}, false);
+          break;
+        case 2:
+          s->drawOutlinedText(x, y, QStringLiteral("Lobo 12"), font, colour, 0xff220000);
+          break;
+        case 3:
+          s->setFillColor(colour);
+          s->setLineColor(~colour);
+          s->drawBox(x, y, x + boxWidth, y + 4);
+          break;
+        case 4:
+          s->setLineColor(colour);
+          s->drawLine(x, y, x + 12, y + 12);
+          break;
+        default:
+          s->andCopy(x, y, 32, 32, sheet, 16, 0);
+          break;
+      }
+    }
+  }
+  for (int y = 0; y < part.height(); ++y) {
+    for (int x = 0; x < part.width(); ++x) {
+      if (x >= shown.left && x < shown.right && y >= shown.top && y < shown.bottom) {
+        ASSERT_EQ(part.pixel(x, y), everything.pixel(x, y)) << x << "," << y;
+      }
+    }
+  }
+  // A copy well beside the area reports that it drew and changes nothing.
+  const QImage before = part.image();
+  EXPECT_TRUE(part.bltFast(110, 75, sheet, {0, 0, 32, 32}, false));
+  EXPECT_EQ(part.image(), before);
+  part.clearShownArea();
+  EXPECT_TRUE(part.bltFast(110, 75, sheet, {0, 0, 32, 32}, false));
+  EXPECT_EQ(part.pixel(110, 75), sheet.pixel(0, 0));
+}
+
 TEST(Surface, PixelsOutsideReadAsZeroAndIgnoreWrites) {
   platform::Surface s(3, 2);
   s.setPixel(2, 1, 0x123456);
