@@ -17,6 +17,7 @@ SurfaceView::SurfaceView(QWidget* parent) : PictureBox(parent) {
 void SurfaceView::erase() {
   drawn_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
   drawn_.fill(Qt::transparent);
+  opaque_ = false;
   update();
 }
 
@@ -29,14 +30,27 @@ void SurfaceView::present(const Surface& source, int left, int top) {
   if (area.empty()) {
     return;
   }
-  // Surface pixels are opaque 0xffRRGGBB, the same bytes as opaque premultiplied ones.
+  // Surface pixels are opaque 0xffRRGGBB, the same bytes as opaque premultiplied ones. Only rows that differ from
+  // what the box shows are copied and repainted: most frames of a game at rest change few pixels or none.
   const QImage& from = source.image();
+  const std::size_t rowBytes = std::size_t{4} * static_cast<std::size_t>(area.width);
+  int firstChanged = -1;
+  int lastChanged = -1;
   for (int row = 0; row < area.height; ++row) {
-    std::memcpy(drawn_.scanLine(area.y + row) + std::size_t{4} * static_cast<std::size_t>(area.x),
-                from.constScanLine(area.skipY + row) + std::size_t{4} * static_cast<std::size_t>(area.skipX),
-                std::size_t{4} * static_cast<std::size_t>(area.width));
+    uchar* to = drawn_.scanLine(area.y + row) + std::size_t{4} * static_cast<std::size_t>(area.x);
+    const uchar* next = from.constScanLine(area.skipY + row) + std::size_t{4} * static_cast<std::size_t>(area.skipX);
+    if (std::memcmp(to, next, rowBytes) != 0) {
+      std::memcpy(to, next, rowBytes);
+      firstChanged = firstChanged < 0 ? row : firstChanged;
+      lastChanged = row;
+    }
   }
-  update();
+  if (area.x == 0 && area.y == 0 && area.width == drawn_.width() && area.height == drawn_.height()) {
+    opaque_ = true;
+  }
+  if (firstChanged >= 0) {
+    update(area.x, area.y + firstChanged, area.width, lastChanged - firstChanged + 1);
+  }
 }
 
 void SurfaceView::bitBlt(int x, int y, int width, int height, const QImage& source, int sourceX, int sourceY) {
@@ -67,6 +81,14 @@ void SurfaceView::bitBlt(int x, int y, int width, int height, const QImage& sour
 
 void SurfaceView::paintEvent(QPaintEvent* event) {
   // An opaque view paints every pixel itself, so the window under it is not painted again each frame.
+  if (opaque_) {
+    // Every pixel of what was drawn is opaque and covers the box: neither the black nor the picture under it
+    // shows, and the pixels go to the screen as they are.
+    QPainter p(this);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(event->rect(), drawn_, event->rect());
+    return;
+  }
   if (testAttribute(Qt::WA_OpaquePaintEvent) && !hasPicture()) {
     QPainter(this).fillRect(event->rect(), Qt::black);
   }
@@ -92,6 +114,7 @@ void SurfaceView::resizeEvent(QResizeEvent* event) {
     p.drawImage(0, 0, drawn_);
   }
   drawn_ = resized;
+  opaque_ = false;
 }
 
 void SurfaceView::focusInEvent(QFocusEvent* event) {

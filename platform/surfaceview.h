@@ -42,6 +42,8 @@ class SurfaceView : public PictureBox {
   void erase();
 
   QImage drawn_;
+  // Whether every pixel of `drawn_` is opaque: a presentation covered the whole box since it was last erased.
+  bool opaque_ = false;
 };
 
 }  // namespace platform
