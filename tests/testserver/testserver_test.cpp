@@ -349,15 +349,23 @@ TEST_F(TestServer, RefreshSendsTheMapThePlayerStandsOnAgain) {
   EXPECT_FALSE(WireClient::Names(ana.drain()).contains("checkformap"));
 }
 
-TEST_F(TestServer, AnAdministratorInTheGameIsAllowedToEditTheMap) {
+TEST_F(TestServer, AMapperInTheGameIsAllowedToEditTheMapAndAPlayerIsNot) {
   WireClient ana(server.port());
   ana.send("REQUESTEDITMAP");  // not in the game yet: no answer
+  server.setNewCharacterAccess(ADMIN_MAPPER);
   const Entry entry = enter(ana, "Ana", "Anita");
   for (const QStringList& m : entry.road) {
     EXPECT_NE(m.value(0), QStringLiteral("editmap"));
   }
+  EXPECT_EQ(entry.own.value(8), QStringLiteral("2"));  // playerdata's access
   ana.send("REQUESTEDITMAP");
   EXPECT_EQ(ana.next("editmap").value(0), QStringLiteral("editmap"));
+
+  WireClient bea(server.port());
+  server.setNewCharacterAccess(ADMIN_PLAYER);
+  enter(bea, "Bea", "Beatriz");
+  bea.send("REQUESTEDITMAP");
+  EXPECT_FALSE(WireClient::Names(bea.drain()).contains("editmap"));
 }
 
 TEST_F(TestServer, AnEditedMapIsKeptUnderANewRevisionAndSentToEveryoneOnIt) {

@@ -276,6 +276,7 @@ void GameServer::onAddCharacter(Client& c, FieldReader& f) {
   ch.Map = k.StartMap;
   ch.X = k.StartX;
   ch.Y = k.StartY;
+  ch.Access = newCharacterAccess_;
   account->Slot1 = ch;
   log(c, QStringLiteral("character %1 created").arg(ch.Name));
   sendAllChars(c);
@@ -428,7 +429,7 @@ OutgoingMessage GameServer::PlayerData(std::int32_t index, const Character& ch) 
       .addNumber(ch.X)
       .addNumber(ch.Y)
       .addNumber(ch.Dir)
-      .addNumber(ADMIN_PLAYER)
+      .addNumber(ch.Access)
       .addNumber(0)  // not a player killer
       .addText(u"")  // no guild
       .addNumber(0)
@@ -649,9 +650,9 @@ void GameServer::onSpells(Client& c, FieldReader& /*f*/) {
   send(c, spells);
 }
 
-// Every character of the test world is an administrator, so each may edit the map it stands on.
+// A mapper or above may edit the map it stands on.
 void GameServer::onRequestEditMap(Client& c, FieldReader& /*f*/) {
-  if (c.InGame) {
+  if (c.InGame && c.Ch.Access >= ADMIN_MAPPER) {
     send(c, OutgoingMessage(u"editmap"));
   }
 }

@@ -48,6 +48,8 @@ class GameServer : public QObject {
   void setUpdatePort(quint16 port) { updatePort_ = port; }
   // Whether the updater then waits for "Abrir Juego" instead of starting the client by itself.
   void setUpdaterWaitsForButton(bool wait) { updaterWaitsForButton_ = wait; }
+  // The access level (AccessLevel) of the characters made from now on; a mapper or above may edit maps.
+  void setNewCharacterAccess(Byte access) { newCharacterAccess_ = access; }
   // How often the NPCs may take a step; 0 keeps them standing.
   void setNpcStepInterval(int ms);
   // One line per connection and per message, in and out; never a password.
@@ -64,6 +66,7 @@ class GameServer : public QObject {
     Byte X = 0;
     Byte Y = 0;
     Byte Dir = DIR_DOWN;
+    Byte Access = ADMIN_PLAYER;
   };
 
   struct Account {
@@ -141,6 +144,7 @@ class GameServer : public QObject {
   QTimer* npcTimer_;
   quint16 updatePort_ = 0;
   bool updaterWaitsForButton_ = false;
+  Byte newCharacterAccess_ = ADMIN_PLAYER;
   LogSink log_;
   int nextClientId_ = 1;
   std::vector<std::unique_ptr<Client>> clients_;

@@ -53,6 +53,10 @@ int main(int argc, char** argv) {
                     QStringLiteral("MS"), QStringLiteral("1000")});
   parser.addOption({QStringLiteral("wait-for-button"),
                     QStringLiteral("The client's updater waits for \"Abrir Juego\" before the login window.")});
+  parser.addOption({QStringLiteral("access"),
+                    QStringLiteral("Access level of the characters made (default 0, a player; 2 and above may edit "
+                                   "maps, 5 is the owner)."),
+                    QStringLiteral("LEVEL"), QStringLiteral("0")});
   parser.addOption({QStringLiteral("host"), QStringLiteral("Address to listen on (default 127.0.0.1)."),
                     QStringLiteral("ADDRESS"), QStringLiteral("127.0.0.1")});
   parser.process(app);
@@ -62,9 +66,12 @@ int main(int argc, char** argv) {
   const QHostAddress host(parser.value(QStringLiteral("host")));
   bool npcStepOk = false;
   const int npcStepMs = parser.value(QStringLiteral("npc-step-ms")).toInt(&npcStepOk);
-  if (!port || !httpPort || host.isNull() || !npcStepOk || npcStepMs < 0) {
-    PrintLine(QStringLiteral(
-        "amberfall-testserver: a port is 0..65535, the host an IP address and the NPC step a count of milliseconds"));
+  bool accessOk = false;
+  const int access = parser.value(QStringLiteral("access")).toInt(&accessOk);
+  if (!port || !httpPort || host.isNull() || !npcStepOk || npcStepMs < 0 || !accessOk || access < ADMIN_PLAYER ||
+      access > ADMIN_OWNER) {
+    PrintLine(QStringLiteral("amberfall-testserver: a port is 0..65535, the host an IP address, the NPC step a count "
+                             "of milliseconds and the access level 0..5"));
     return 2;
   }
   const QString gameData = parser.value(QStringLiteral("gamedata"));
@@ -77,6 +84,7 @@ int main(int argc, char** argv) {
   game.setLog(PrintLine);
   game.setNpcStepInterval(npcStepMs);
   game.setUpdaterWaitsForButton(parser.isSet(QStringLiteral("wait-for-button")));
+  game.setNewCharacterAccess(static_cast<Byte>(access));
   if (!game.listen(host, *port)) {
     PrintLine(QStringLiteral("amberfall-testserver: cannot listen on %1:%2: %3")
                   .arg(host.toString())
