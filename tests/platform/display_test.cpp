@@ -297,6 +297,34 @@ TEST(SurfaceView, ShowsTheSourceFromItsOffsetAndKeepsWhatTheSourceDoesNotCover) 
   EXPECT_EQ(qAlpha(view.drawn().pixel(0, 0)), 0);
 }
 
+// What reaches the screen: black where nothing was drawn on an opaque view, the drawing where it was; a view that
+// one presentation covered whole shows it as it is, also after presentations that changed a row or nothing.
+TEST(SurfaceView, ThePaintedViewIsWhatWasPresented) {
+  platform::SurfaceView view;
+  view.setAttribute(Qt::WA_OpaquePaintEvent);
+  view.resize(4, 3);
+  const auto painted = [&view] { return view.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  Surface small = Sheet({"ab", "cd"});
+  view.present(small, 0, 0);
+  QImage shown = painted();
+  EXPECT_EQ(shown.pixel(1, 1), small.pixel(1, 1));
+  EXPECT_EQ(shown.pixel(3, 2), qRgb(0, 0, 0));
+
+  Surface buffer = Sheet({"abcdef", "ghijkl", "mnopqr", "stuvwx"});
+  for (int round = 0; round < 3; ++round) {
+    if (round == 2) {
+      buffer.setPixel(3, 2, qRgb(200, 10, 10));
+    }
+    view.present(buffer, 1, 1);
+    shown = painted();
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 4; ++x) {
+        ASSERT_EQ(shown.pixel(x, y), buffer.pixel(x + 1, y + 1)) << round << ": " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(SurfaceView, APlainCopyFromAPictureIsClippedToBoth) {
   platform::SurfaceView slot;
   slot.resize(3, 3);
