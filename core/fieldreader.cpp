@@ -7,6 +7,7 @@
 
 FieldReader::FieldReader(const QString& message) : message_(message) {
   const QStringView text(message_);
+  pieces_.reserve(static_cast<std::size_t>(text.count(FieldSeparator)) + 1);
   qsizetype from = 0;
   for (qsizetype at = text.indexOf(FieldSeparator); at >= 0; at = text.indexOf(FieldSeparator, from)) {
     pieces_.push_back(text.sliced(from, at - from));

@@ -9,7 +9,7 @@
 namespace {
 
 // Only the argument alone, in lower case, asks for the log.
-bool DebugLogWanted() { return platform::CommandLine().trimmed() == u"-debug"; }
+bool DebugLogWanted() { return QStringView(platform::CommandLine()).trimmed() == u"-debug"; }
 
 void AddDebugLine(const QString& line) {
   frmDebug& log = frmDebug::get();

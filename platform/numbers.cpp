@@ -55,6 +55,22 @@ qsizetype NumberLength(QStringView text, qsizetype from) {
 }
 
 double Parse(QStringView number) {
+  // Nearly every number the server sends is a short whole number: read it directly. Up to 15 digits the value is
+  // exact in a double, as the general reading below gives it.
+  if (!number.isEmpty() && number.size() <= 16) {
+    const bool negative = number.front() == u'-';
+    const qsizetype first = negative || number.front() == u'+' ? 1 : 0;
+    if (number.size() > first && number.size() - first <= 15) {
+      std::int64_t whole = 0;
+      qsizetype i = first;
+      for (; i < number.size() && number[i] >= u'0' && number[i] <= u'9'; ++i) {
+        whole = 10 * whole + (number[i].unicode() - u'0');
+      }
+      if (i == number.size()) {
+        return negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+      }
+    }
+  }
   // QString::toDouble reads the C locale whatever the machine's locale; an overflow reports failure.
   bool ok = false;
   const double value = number.toString().toDouble(&ok);

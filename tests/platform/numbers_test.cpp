@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
 
 namespace {
 
@@ -22,6 +23,27 @@ TEST(LeadingNumber, ReadsTheLongestNumberAtTheStart) {
   };
   for (const LeadingCase& c : cases) {
     EXPECT_DOUBLE_EQ(platform::LeadingNumber(QString::fromUtf8(c.text)), c.value) << '"' << c.text << '"';
+  }
+}
+
+// Whole numbers are read on a short path; it must give the very double the general reading gives, sign of zero
+// included, at every length around where it hands over.
+TEST(LeadingNumber, WholeNumbersOfEveryLengthReadAsTheGeneralReadingDoes) {
+  QStringList texts = {QStringLiteral("0"), QStringLiteral("-0"), QStringLiteral("+0"), QStringLiteral("000123"),
+                       QStringLiteral("-000"), QStringLiteral("+7"), QStringLiteral("2147483647"),
+                       QStringLiteral("-2147483648"), QStringLiteral("4294967296")};
+  QString digits;
+  for (int length = 1; length <= 20; ++length) {
+    digits += QChar(u'0' + (length * 7) % 10);
+    texts << digits << u'-' + digits << u'+' + digits << QString(length, u'9') << u'-' + QString(length, u'9');
+  }
+  for (const QString& text : texts) {
+    bool ok = false;
+    const double expected = text.toDouble(&ok);
+    ASSERT_TRUE(ok) << text.toStdString();
+    const double read = platform::LeadingNumber(text);
+    EXPECT_EQ(read, expected) << text.toStdString();
+    EXPECT_EQ(std::signbit(read), std::signbit(expected)) << text.toStdString();
   }
 }
 
