@@ -6,7 +6,11 @@
 //                   with names, guilds and three-line bubbles, 15 NPCs with bars and names, night with lit
 //                   tiles, rain with thunder, both damage numbers, twelve screen lines and the map name; the same
 //                   figures;
-//   BM_LoopAtRest   the real frame loop in game, nobody moving, for a few seconds: the CPU it takes and its rate.
+//   BM_TilePasses   the tile passes of that frame (every layer of every tile, lower then upper) against a reference
+//                   loop making the same keyed copies over plain arrays, timed in turns in one run: both medians
+//                   and their ratio;
+//   BM_LoopAtRest   the real frame loop in game, nobody moving, tiles animating, for a few seconds: the CPU it
+//                   takes and its rate.
 #include "core/connection.h"
 #include "core/effectstate.h"
 #include "core/helpers.h"
@@ -25,6 +29,7 @@
 #include "world/display.h"
 #include "world/frameloop.h"
 #include "world/overlays.h"
+#include "world/tiles.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,6 +45,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -314,6 +320,140 @@ void BM_MapFrame(benchmark::State& state) {
   platform::SetProgramFolder({});
 }
 BENCHMARK(BM_MapFrame)->Arg(20)->Arg(961)->Iterations(2000)->Unit(benchmark::kMillisecond);
+
+// One copy of the tile passes, as the reference loop makes it.
+struct PlainCopy {
+  int sheet;
+  int sourceX, sourceY;
+  int targetX, targetY;
+  bool keyed;
+};
+
+// A sheet's pixels as a plain array.
+struct PlainSheet {
+  std::vector<std::uint32_t> pixels;
+  int width = 0;
+  int height = 0;
+  std::uint32_t key = 0;
+};
+
+// The copies the tile passes make on the busy map with the animation phase off: the ground, then the mask and the
+// second mask of every tile, then its two fringes; only those wholly on the buffer and the sheet and not wholly
+// beside the shown part of the buffer, which the passes skip.
+std::vector<PlainCopy> TilePassCopies(const platform::Rect& shown) {
+  std::vector<PlainCopy> copies;
+  const Map& map = MapRecords(1);
+  const auto add = [&](std::int32_t x, std::int32_t y, std::int32_t cell, Byte set, bool keyed) {
+    const int tx = ScreenX(x, 0);
+    const int ty = ScreenY(y, 0);
+    const int sx = 32 * (cell % kTilesetColumns);
+    const int sy = 32 * (cell / kTilesetColumns);
+    const platform::Surface& sheet = TilesetSurfaces(set);
+    const bool fits = tx >= 0 && ty >= 0 && tx + 32 <= BackBuffer.width() && ty + 32 <= BackBuffer.height() &&
+                      sx + 32 <= sheet.width() && sy + 32 <= sheet.height();
+    const bool beside = tx >= shown.right || ty >= shown.bottom || tx + 32 <= shown.left || ty + 32 <= shown.top;
+    if (fits && !beside) {
+      copies.push_back({set, sx, sy, tx, ty, keyed});
+    }
+  };
+  for (std::int32_t y = 0; y <= MaxMapY; ++y) {
+    for (std::int32_t x = 0; x <= MaxMapX; ++x) {
+      const Tile& t = map.Tiles(x, y);
+      add(x, y, t.Ground, t.GroundSet, false);
+      add(x, y, t.Mask, t.MaskSet, true);
+      add(x, y, t.Mask2, t.Mask2Set, true);
+    }
+  }
+  for (std::int32_t y = 0; y <= MaxMapY; ++y) {
+    for (std::int32_t x = 0; x <= MaxMapX; ++x) {
+      const Tile& t = map.Tiles(x, y);
+      add(x, y, t.Fringe, t.FringeSet, true);
+      add(x, y, t.Fringe2, t.Fringe2Set, true);
+    }
+  }
+  return copies;
+}
+
+void PlainCopies(std::vector<std::uint32_t>& target, int targetWidth, const std::vector<PlainSheet>& sheets,
+                 const std::vector<PlainCopy>& copies) {
+  for (const PlainCopy& c : copies) {
+    const PlainSheet& sheet = sheets[static_cast<std::size_t>(c.sheet)];
+    for (int row = 0; row < 32; ++row) {
+      std::uint32_t* __restrict d = target.data() + static_cast<std::ptrdiff_t>(c.targetY + row) * targetWidth + c.targetX;
+      const std::uint32_t* __restrict s =
+          sheet.pixels.data() + static_cast<std::ptrdiff_t>(c.sourceY + row) * sheet.width + c.sourceX;
+      if (c.keyed) {
+        for (int i = 0; i < 32; ++i) {
+          d[i] = s[i] != sheet.key ? s[i] : d[i];
+        }
+      } else {
+        std::memcpy(d, s, 32 * sizeof(std::uint32_t));
+      }
+    }
+  }
+}
+
+void BM_TilePasses(benchmark::State& state) {
+  QTemporaryDir home;
+  UseGameHome(home);
+  frmSolvane::RegisterServices();
+  frmMapEditor::RegisterServices();
+  RegisterDisplayService();
+  UseWorld(100, 20);
+  FillBusyMap(MaxMapItems);
+  InitDirectDraw();
+  AnimPhase = 0;
+  UpdateCamera();
+  const platform::Rect shown{ViewMargin, ViewMargin, ViewMargin + PrimarySurface->width(),
+                             ViewMargin + PrimarySurface->height()};
+  const std::vector<PlainCopy> copies = TilePassCopies(shown);
+  std::vector<PlainSheet> sheets(kTilesetCount);
+  for (int n = 0; n < kTilesetCount; ++n) {
+    const QImage& image = TilesetSurfaces(n).image();
+    PlainSheet& sheet = sheets[static_cast<std::size_t>(n)];
+    sheet.width = image.width();
+    sheet.height = image.height();
+    sheet.key = TilesetSurfaces(n).colorKey();
+    for (int y = 0; y < image.height(); ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+      sheet.pixels.insert(sheet.pixels.end(), row, row + image.width());
+    }
+  }
+  std::vector<std::uint32_t> target(static_cast<std::size_t>(BackBuffer.width()) * BackBuffer.height(), 0xff000000u);
+
+  std::vector<double> passMs;
+  std::vector<double> referenceMs;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    for (std::int32_t y = 0; y <= MaxMapY; ++y) {
+      for (std::int32_t x = 0; x <= MaxMapX; ++x) {
+        DrawLowerTile(x, y);
+      }
+    }
+    for (std::int32_t y = 0; y <= MaxMapY; ++y) {
+      for (std::int32_t x = 0; x <= MaxMapX; ++x) {
+        DrawUpperTile(x, y);
+      }
+    }
+    const auto middle = std::chrono::steady_clock::now();
+    PlainCopies(target, BackBuffer.width(), sheets, copies);
+    const auto end = std::chrono::steady_clock::now();
+    passMs.push_back(std::chrono::duration<double, std::milli>(middle - start).count());
+    referenceMs.push_back(std::chrono::duration<double, std::milli>(end - middle).count());
+    benchmark::DoNotOptimize(BackBuffer.image().constBits());
+    benchmark::DoNotOptimize(target.data());
+  }
+  const double passes = Percentile(passMs, 0.5);
+  const double reference = Percentile(referenceMs, 0.5);
+  state.counters["copies"] = static_cast<double>(copies.size());
+  state.counters["passes_median_ms"] = passes;
+  state.counters["reference_median_ms"] = reference;
+  state.counters["ratio_to_reference"] = passes / reference;
+  DestroyDirectDraw();
+  frmSolvane::get().hide();
+  platform::SetProgramFolder({});
+}
+BENCHMARK(BM_TilePasses)->Iterations(2000)->Unit(benchmark::kMillisecond);
 
 double CpuSeconds() {
   rusage usage{};
