@@ -63,11 +63,11 @@ void DrawAttributeNpcHPBar(std::int32_t k, std::int32_t x, std::int32_t y) {
   if (npc.MaxHP == 0) {
     return;  // no ratio to show: the background alone
   }
+  // The health part ends at left + width * HP / MaxHP, rounded half to even.
   const double edge = (npc.HP / 100.0) / (npc.MaxHP / 100.0) * static_cast<double>(width) + static_cast<double>(left);
+  const auto right = static_cast<std::int64_t>(std::nearbyint(std::clamp(edge, -65536.0, 65536.0)));
   BackBuffer.setFillColor(kGreen);
-  BackBuffer.drawBox(Pixel(left), Pixel(top + 32), Pixel(static_cast<std::int64_t>(std::nearbyint(
-                                                       std::clamp(edge, -65536.0, 65536.0)))),
-                     Pixel(top + 36));
+  BackBuffer.drawBox(Pixel(left), Pixel(top + 32), Pixel(right), Pixel(top + 36));
 }
 
 void MoveAttributeNpc(std::int32_t k, std::int32_t x, std::int32_t y) {
