@@ -180,7 +180,8 @@ void frmMapEditor::OpenMapEditor() {
   }
 }
 
-void frmMapEditor::CloseMapEditor() {
+// The steps every way of closing shares: the editing ends, both windows go and the game window shows.
+void frmMapEditor::HideEditorWindows() {
   EditingMap = false;
   if (isLoaded()) {
     get().hide();
@@ -189,6 +190,10 @@ void frmMapEditor::CloseMapEditor() {
     frmAttributes::get().hide();
   }
   frmSolvane::get().show();
+}
+
+void frmMapEditor::CloseMapEditor() {
+  HideEditorWindows();
   SetEyeDropper(false);
 }
 
@@ -198,15 +203,8 @@ void frmMapEditor::SaveMapAndCloseEditor() {
 }
 
 void frmMapEditor::CloseMapEditorForServer() {
-  EditingMap = false;
-  if (isLoaded()) {
-    get().hide();
-  }
-  if (frmAttributes::isLoaded()) {
-    frmAttributes::get().hide();
-  }
-  frmSolvane::get().show();
   // The pointers stay as they are: an eyedropper that was on still shows its crosshair.
+  HideEditorWindows();
   CloseDialogsForServerMap();
 }
 

@@ -81,6 +81,7 @@ class frmMapEditor : public platform::LoadedForm<frmMapEditor, QMainWindow> {
 
  private:
   frmMapEditor();
+  static void HideEditorWindows();
   void buildMenus();
   void picBackSelect_Mouse(int button, int shift, int x, int y);
   // Loads the picker's picture from a path under the program folder; a missing file leaves an empty picker.
