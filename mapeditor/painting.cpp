@@ -12,6 +12,9 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -48,113 +51,121 @@ std::int32_t CellNumber(std::int64_t rows, std::int64_t columns) {
   return static_cast<std::int32_t>((EditorTileRow + rows) * kTilesetColumns + EditorTileCol + columns);
 }
 
-void SetParameters(Tile& tile, std::int32_t p1, std::int32_t p2, std::int32_t p3, const QString& t1 = {},
-                   const QString& t2 = {}, const QString& t3 = {}) {
-  tile.Param1 = p1;
-  tile.Param2 = p2;
-  tile.Param3 = p3;
-  tile.Text1 = t1;
-  tile.Text2 = t2;
-  tile.Text3 = t3;
+// Where an attribute parameter lives on a tile: one of the three numbers or the three texts.
+enum class TileField { Param1, Param2, Param3, Text1, Text2, Text3 };
+
+using Parameter = std::variant<std::int32_t*, Byte*, QString*>;
+
+struct Binding {
+  Parameter parameter;
+  TileField field;
+};
+
+// What painting an attribute writes: its parameters into their fields, and whether the tile's other fields are
+// cleared or kept.
+struct AttributeRule {
+  std::vector<Binding> bindings;
+  bool keepsOtherFields = false;
+};
+
+// One table for both ways: a stroke writes each parameter into its field, the eyedropper reads it back.
+const AttributeRule& RuleOf(int code) {
+  using F = TileField;
+  static const std::vector<AttributeRule> rules = [] {
+    std::vector<AttributeRule> r(TILE_TYPE_QUEST + 1);
+    r[TILE_TYPE_WARP] = {{{&EditorWarpMap, F::Param1}, {&EditorWarpX, F::Param2}, {&EditorWarpY, F::Param3}}};
+    r[TILE_TYPE_ITEM] = {{{&EditorItemNum, F::Param1}, {&EditorItemValue, F::Param2}}};
+    r[TILE_TYPE_KEY] = {{{&EditorKeyItem, F::Param1}, {&EditorKeyTake, F::Param2}}};
+    r[TILE_TYPE_KEYOPEN] = {
+        {{&EditorKeyOpenX, F::Param1}, {&EditorKeyOpenY, F::Param2}, {&EditorKeyOpenMsg, F::Text1}}};
+    r[TILE_TYPE_SHOP] = {{{&EditorShopNum, F::Param1}}};
+    r[TILE_TYPE_CBLOCK] = {
+        {{&EditorClassBlock1, F::Param1}, {&EditorClassBlock2, F::Param2}, {&EditorClassBlock3, F::Param3}}};
+    r[TILE_TYPE_ARENA] = {{{&EditorArenaMap, F::Param1}, {&EditorArenaX, F::Param2}, {&EditorArenaY, F::Param3}}};
+    r[TILE_TYPE_SOUND] = {{{&EditorSoundFile, F::Text1}}};
+    r[TILE_TYPE_SPRITE_CHANGE] = {{{&EditorSprite, F::Param1},
+                                   {&EditorSpritePriceItem, F::Param2},
+                                   {&EditorSpritePriceAmount, F::Param3}}};
+    r[TILE_TYPE_SIGN] = {{{&EditorSignLine1, F::Text1}, {&EditorSignLine2, F::Text2}, {&EditorSignLine3, F::Text3}}};
+    r[TILE_TYPE_NOTICE] = {
+        {{&EditorNoticeTitle, F::Text1}, {&EditorNoticeText, F::Text2}, {&EditorNoticeSound, F::Text3}}};
+    r[TILE_TYPE_CLASS_CHANGE] = {{{&EditorNewClass, F::Param1}, {&EditorRequiredClass, F::Param2}}};
+    r[TILE_TYPE_SCRIPTED] = {{{&EditorScriptNum, F::Param1}}};
+    r[TILE_TYPE_NPC_SPAWN] = {
+        {{&EditorSpawnNpc, F::Param1}, {&EditorSpawnAmount, F::Param2}, {&EditorSpawnRange, F::Param3}}};
+    r[TILE_TYPE_QUEST] = {{{&EditorQuestNum, F::Param1}}, true};
+    // Blocked, casino, fishing and mining set only the kind: whatever the tile held stays.
+    for (int kindOnly : {TILE_TYPE_BLOCKED, TILE_TYPE_CASINO, TILE_TYPE_PESCA, TILE_TYPE_MINERIA}) {
+      r[static_cast<std::size_t>(kindOnly)].keepsOtherFields = true;
+    }
+    return r;
+  }();
+  static const AttributeRule none;
+  return code >= 0 && code < static_cast<int>(rules.size()) ? rules[static_cast<std::size_t>(code)] : none;
 }
 
-// An attribute painted on a tile: its code, and its parameters as each code carries them.
-void PaintAttribute(Tile& tile, int code) {
-  tile.Type = static_cast<Byte>(code);
-  switch (code) {
-    case TILE_TYPE_WARP: SetParameters(tile, EditorWarpMap, EditorWarpX, EditorWarpY); break;
-    case TILE_TYPE_ITEM: SetParameters(tile, EditorItemNum, EditorItemValue, 0); break;
-    case TILE_TYPE_KEY: SetParameters(tile, EditorKeyItem, EditorKeyTake, 0); break;
-    case TILE_TYPE_KEYOPEN: SetParameters(tile, EditorKeyOpenX, EditorKeyOpenY, 0, EditorKeyOpenMsg); break;
-    case TILE_TYPE_SHOP: SetParameters(tile, EditorShopNum, 0, 0); break;
-    case TILE_TYPE_CBLOCK: SetParameters(tile, EditorClassBlock1, EditorClassBlock2, EditorClassBlock3); break;
-    case TILE_TYPE_ARENA: SetParameters(tile, EditorArenaMap, EditorArenaX, EditorArenaY); break;
-    case TILE_TYPE_SOUND: SetParameters(tile, 0, 0, 0, EditorSoundFile); break;
-    case TILE_TYPE_SPRITE_CHANGE:
-      SetParameters(tile, EditorSprite, EditorSpritePriceItem, EditorSpritePriceAmount);
-      break;
-    case TILE_TYPE_SIGN: SetParameters(tile, 0, 0, 0, EditorSignLine1, EditorSignLine2, EditorSignLine3); break;
-    case TILE_TYPE_NOTICE:
-      SetParameters(tile, 0, 0, 0, EditorNoticeTitle, EditorNoticeText, EditorNoticeSound);
-      break;
-    case TILE_TYPE_CLASS_CHANGE: SetParameters(tile, EditorNewClass, EditorRequiredClass, 0); break;
-    case TILE_TYPE_SCRIPTED: SetParameters(tile, EditorScriptNum, 0, 0); break;
-    case TILE_TYPE_NPC_SPAWN: SetParameters(tile, EditorSpawnNpc, EditorSpawnAmount, EditorSpawnRange); break;
-    case TILE_TYPE_QUEST: tile.Param1 = EditorQuestNum; break;
-    // Blocked, casino, fishing and mining set only the kind: whatever the tile held stays.
-    case TILE_TYPE_BLOCKED:
-    case TILE_TYPE_CASINO:
-    case TILE_TYPE_PESCA:
-    case TILE_TYPE_MINERIA: break;
-    default: SetParameters(tile, 0, 0, 0); break;
+std::int32_t& Number(Tile& tile, TileField field) {
+  switch (field) {
+    case TileField::Param2: return tile.Param2;
+    case TileField::Param3: return tile.Param3;
+    default: return tile.Param1;
   }
 }
 
-// A byte-wide parameter read back from a tile made elsewhere, which may hold any number there.
-Byte ToParameterByte(std::int32_t value) { return static_cast<Byte>(std::clamp<std::int32_t>(value, 0, 255)); }
+QString& Text(Tile& tile, TileField field) {
+  switch (field) {
+    case TileField::Text2: return tile.Text2;
+    case TileField::Text3: return tile.Text3;
+    default: return tile.Text1;
+  }
+}
+
+void ClearParameters(Tile& tile) {
+  tile.Param1 = tile.Param2 = tile.Param3 = 0;
+  tile.Text1.clear();
+  tile.Text2.clear();
+  tile.Text3.clear();
+}
+
+// An attribute painted on a tile: its code, and its parameters as each code carries them. A byte-wide parameter
+// goes into its 32-bit field as an unsigned value.
+void PaintAttribute(Tile& tile, int code) {
+  tile.Type = static_cast<Byte>(code);
+  const AttributeRule& rule = RuleOf(code);
+  if (!rule.keepsOtherFields) {
+    ClearParameters(tile);
+  }
+  for (const Binding& b : rule.bindings) {
+    std::visit(
+        [&](auto* parameter) {
+          if constexpr (std::is_same_v<decltype(parameter), QString*>) {
+            Text(tile, b.field) = *parameter;
+          } else {
+            Number(tile, b.field) = *parameter;
+          }
+        },
+        b.parameter);
+  }
+}
 
 // The eyedropper in attributes mode: the parameters take the tile's values back, then the code's option is
-// selected as a click would select it, opening its dialog on those values.
-void PickAttribute(const Tile& tile) {
+// selected as a click would select it, opening its dialog on those values. A byte-wide parameter from a tile made
+// elsewhere, which may hold any number there, is brought into 0..255.
+void PickAttribute(Tile& tile) {
   const int code = tile.Type;
-  switch (code) {
-    case TILE_TYPE_WARP:
-      EditorWarpMap = tile.Param1;
-      EditorWarpX = tile.Param2;
-      EditorWarpY = tile.Param3;
-      break;
-    case TILE_TYPE_ITEM:
-      EditorItemNum = tile.Param1;
-      EditorItemValue = tile.Param2;
-      break;
-    case TILE_TYPE_KEY:
-      EditorKeyItem = tile.Param1;
-      EditorKeyTake = tile.Param2;
-      break;
-    case TILE_TYPE_KEYOPEN:
-      EditorKeyOpenX = tile.Param1;
-      EditorKeyOpenY = tile.Param2;
-      EditorKeyOpenMsg = tile.Text1;
-      break;
-    case TILE_TYPE_SHOP: EditorShopNum = tile.Param1; break;
-    case TILE_TYPE_CBLOCK:
-      EditorClassBlock1 = ToParameterByte(tile.Param1);
-      EditorClassBlock2 = ToParameterByte(tile.Param2);
-      EditorClassBlock3 = ToParameterByte(tile.Param3);
-      break;
-    case TILE_TYPE_ARENA:
-      EditorArenaMap = ToParameterByte(tile.Param1);
-      EditorArenaX = ToParameterByte(tile.Param2);
-      EditorArenaY = ToParameterByte(tile.Param3);
-      break;
-    case TILE_TYPE_SOUND: EditorSoundFile = tile.Text1; break;
-    case TILE_TYPE_SPRITE_CHANGE:
-      EditorSprite = tile.Param1;
-      EditorSpritePriceItem = tile.Param2;
-      EditorSpritePriceAmount = tile.Param3;
-      break;
-    case TILE_TYPE_SIGN:
-      EditorSignLine1 = tile.Text1;
-      EditorSignLine2 = tile.Text2;
-      EditorSignLine3 = tile.Text3;
-      break;
-    case TILE_TYPE_NOTICE:
-      EditorNoticeTitle = tile.Text1;
-      EditorNoticeText = tile.Text2;
-      EditorNoticeSound = tile.Text3;
-      break;
-    case TILE_TYPE_CLASS_CHANGE:
-      EditorNewClass = tile.Param1;
-      EditorRequiredClass = tile.Param2;
-      break;
-    case TILE_TYPE_SCRIPTED: EditorScriptNum = tile.Param1; break;
-    case TILE_TYPE_NPC_SPAWN:
-      EditorSpawnNpc = tile.Param1;
-      EditorSpawnAmount = tile.Param2;
-      EditorSpawnRange = tile.Param3;
-      break;
-    case TILE_TYPE_QUEST: EditorQuestNum = tile.Param1; break;
-    default: break;
+  for (const Binding& b : RuleOf(code).bindings) {
+    std::visit(
+        [&](auto* parameter) {
+          using P = std::remove_pointer_t<decltype(parameter)>;
+          if constexpr (std::is_same_v<P, QString>) {
+            *parameter = Text(tile, b.field);
+          } else if constexpr (std::is_same_v<P, Byte>) {
+            *parameter = static_cast<Byte>(std::clamp<std::int32_t>(Number(tile, b.field), 0, 255));
+          } else {
+            *parameter = Number(tile, b.field);
+          }
+        },
+        b.parameter);
   }
   if (code >= TILE_TYPE_BLOCKED && code <= TILE_TYPE_QUEST) {
     frmAttributes::get().SelectAttribute(code);
@@ -208,7 +219,7 @@ void EraseTile(Tile& tile, EditorMode mode) {
     case EditorMode::Lights: tile.Light = 0; break;
     case EditorMode::Attributes:
       tile.Type = TILE_TYPE_WALKABLE;
-      SetParameters(tile, 0, 0, 0);
+      ClearParameters(tile);
       break;
   }
 }
