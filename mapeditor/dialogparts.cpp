@@ -131,6 +131,17 @@ void StoringBars::store() {
   }
 }
 
+void StoringBars::closeWith(QPushButton& ok, QPushButton& cancel, const std::function<void()>& unload) {
+  QObject::connect(&ok, &QPushButton::clicked, &ok, [this, unload] {
+    store();
+    unload();
+  });
+  QObject::connect(&cancel, &QPushButton::clicked, &cancel, [this, unload] {
+    reset();
+    unload();
+  });
+}
+
 void StoringBars::reset() {
   for (platform::ScrollBar* bar : bars_) {
     bar->setValue(0);

@@ -84,6 +84,8 @@ class StoringBars {
   void store();
   // Every bar to 0, and 0 into every parameter.
   void reset();
+  // "Ok" stores what the bars show and "Cancelar" resets them, each then closing the dialog with `unload`.
+  void closeWith(QPushButton& ok, QPushButton& cancel, const std::function<void()>& unload);
 
  private:
   void changed(std::size_t row);

@@ -35,14 +35,7 @@ frmArena::frmArena() : LoadedForm(QStringLiteral("Atributos de Arena"), 300, 180
                                         [](std::int16_t n) { return QString::number(n); });
   cmdOk = DialogButton(QStringLiteral("Ok"), page, 10, 100);
   cmdCancel = DialogButton(QStringLiteral("Cancelar"), page, 199, 100);
-  connect(cmdOk, &QPushButton::clicked, this, [this] {
-    bars_->store();
-    Unload();
-  });
-  connect(cmdCancel, &QPushButton::clicked, this, [this] {
-    bars_->reset();
-    Unload();
-  });
+  bars_->closeWith(*cmdOk, *cmdCancel, [] { Unload(); });
 }
 
 void frmArena::takeParameters() {

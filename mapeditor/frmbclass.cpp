@@ -25,14 +25,7 @@ frmBClass::frmBClass() : LoadedForm(QStringLiteral("Bloquear Razas"), 340, 180) 
       [](std::int16_t n) { return NumberAndName(n, Classes(n).Name.raw()); });
   cmdOk = DialogButton(QStringLiteral("Ok"), page, 10, 100);
   cmdCancel = DialogButton(QStringLiteral("Cancelar"), page, 239, 100);
-  connect(cmdOk, &QPushButton::clicked, this, [this] {
-    bars_->store();
-    Unload();
-  });
-  connect(cmdCancel, &QPushButton::clicked, this, [this] {
-    bars_->reset();
-    Unload();
-  });
+  bars_->closeWith(*cmdOk, *cmdCancel, [] { Unload(); });
 }
 
 void frmBClass::takeParameters() { bars_->take({MaxClasses, MaxClasses, MaxClasses}); }
