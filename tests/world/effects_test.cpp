@@ -43,12 +43,9 @@ class Effects : public WorldTest {
   void SetUp() override {
     WorldTest::SetUp();
     clock.emplace(kStart);
-    ViewTileX = ViewTileY = ViewScrollX = ViewScrollY = 0;
-    ViewMargin = 32;
+    probe::UseCornerView();
     OwnScreenX = 5 * 32;
     OwnScreenY = 5 * 32;
-    BackBuffer = platform::Surface(32 * 31, 32 * 31);
-    BackBuffer.fill(probe::kBlank);
     SpellSurface = probe::Sheet(32 * 12, 32 * 4);
     EmoticonSurface = probe::Sheet(32 * 12, 32 * 4);
     ArrowSurface = probe::Sheet(32 * 4, 32 * 4);

@@ -4,6 +4,7 @@
 // drawn pixel tells which sheet pixel was copied there.
 
 #include "platform/surface.h"
+#include "world/camera.h"
 #include "world/display.h"
 
 #include <QPoint>
@@ -58,6 +59,15 @@ inline QRect DrawnArea() {
 inline std::optional<QPoint> DrawnSource() {
   const QRect r = DrawnArea();
   return r.isEmpty() ? std::nullopt : SourceAt(r.left(), r.top());
+}
+
+// The camera at the corner of a 31 x 31 map with the usual margin, so that a map pixel (mx, my) lands at
+// (mx + 32, my + 32) of a blank back buffer.
+inline void UseCornerView() {
+  ViewTileX = ViewTileY = ViewScrollX = ViewScrollY = 0;
+  ViewMargin = 32;
+  BackBuffer = platform::Surface(32 * 31, 32 * 31);
+  BackBuffer.fill(kBlank);
 }
 
 }  // namespace probe

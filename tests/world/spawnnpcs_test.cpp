@@ -27,10 +27,7 @@ class SpawnNpcs : public WorldTest {
   void SetUp() override {
     WorldTest::SetUp();
     clock.emplace(kNow);
-    ViewTileX = ViewTileY = ViewScrollX = ViewScrollY = 0;
-    ViewMargin = 32;
-    BackBuffer = platform::Surface(32 * 31, 32 * 31);
-    BackBuffer.fill(probe::kBlank);
+    probe::UseCornerView();
     SpriteSurface = probe::Sheet(384, 64 * 6);
     BigSpriteSurface = probe::Sheet(768, 64 * 4);
     SetFont(QStringLiteral("Fixedsys"), 18);
