@@ -87,14 +87,15 @@ std::optional<Surface> Surface::loadBitmap(const QString& path) {
   reader.setDecideFormatFromContent(false);
   // A file cut short leaves the rows it lacks as the reader found them in memory: read into a picture of the
   // header's size cleared to black, so that those rows are black on every load.
-  QImage image;
+  // No sheet of the game comes near 4 million pixels (2048 x 2048); a header that claims more is not read at all.
   const QSize size = reader.size();
   const QImage::Format format = reader.imageFormat();
-  if (size.isValid() && format != QImage::Format_Invalid &&
-      std::int64_t{size.width()} * size.height() <= std::int64_t{1} << 26) {
-    image = QImage(size, format);
-    image.fill(format == QImage::Format_RGB32 ? kOpaque : 0u);
+  if (!size.isValid() || format == QImage::Format_Invalid ||
+      std::int64_t{size.width()} * size.height() > std::int64_t{1} << 22) {
+    return std::nullopt;
   }
+  QImage image(size, format);
+  image.fill(format == QImage::Format_RGB32 ? kOpaque : 0u);
   if (!reader.read(&image) || image.isNull()) {
     return std::nullopt;
   }

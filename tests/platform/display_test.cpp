@@ -251,7 +251,7 @@ TEST(SurfaceFile, SheetsLoadFromBitmapsOnly) {
   EXPECT_FALSE(Surface::loadBitmap(dir.filePath("missing.bmp")));
 }
 
-TEST(SurfaceFile, ABitmapCutShortLoadsItsMissingRowsBlackAndEveryPixelOpaque) {
+TEST(SurfaceFile, ABitmapCutShortLoadsItsMissingRowsBlackEveryPixelOpaqueAndAHugeOneNotAtAll) {
   QTemporaryDir dir;
   QImage picture(4, 4, QImage::Format_RGB32);
   picture.fill(qRgb(10, 20, 30));
@@ -274,6 +274,16 @@ TEST(SurfaceFile, ABitmapCutShortLoadsItsMissingRowsBlackAndEveryPixelOpaque) {
       EXPECT_EQ(reinterpret_cast<const QRgb*>(sheet->image().constScanLine(y))[x] >> 24, 0xffu) << x << "," << y;
     }
   }
+
+  // A header that claims 3000 x 3000 pixels (width and height at bytes 18 and 22) is not read at all.
+  for (const int at : {18, 22}) {
+    bytes[at] = static_cast<char>(3000 & 0xFF);
+    bytes[at + 1] = static_cast<char>(3000 >> 8);
+  }
+  QFile huge(dir.filePath("huge.bmp"));
+  ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.write(bytes) == bytes.size());
+  huge.close();
+  EXPECT_FALSE(Surface::loadBitmap(dir.filePath("huge.bmp")));
 }
 
 TEST(SurfaceView, ShowsTheSourceFromItsOffsetAndKeepsWhatTheSourceDoesNotCover) {
@@ -292,7 +302,7 @@ TEST(SurfaceView, ShowsTheSourceFromItsOffsetAndKeepsWhatTheSourceDoesNotCover) 
   EXPECT_EQ(view.drawn().pixel(0, 0), small.pixel(0, 0));
   EXPECT_EQ(view.drawn().pixel(1, 0), buffer.pixel(2, 1));  // kept from before
 
-  // Setting or clearing the box's picture erases its drawing, as a repaint erased the original's.
+  // Setting or clearing the box's picture erases its drawing, as a Windows repaint erases it.
   view.clearPicture();
   EXPECT_EQ(qAlpha(view.drawn().pixel(0, 0)), 0);
 }
@@ -369,7 +379,7 @@ TEST(KeyState, FollowsPressesAndReleasesButNotTheReleasesOfAutoRepeat) {
   EXPECT_FALSE(platform::KeyIsDown(100000));
 }
 
-TEST(KeyState, KeysHaveTheOriginalsVirtualKeyCodes) {
+TEST(KeyState, KeysHaveTheVirtualKeyCodesOfWindows) {
   const struct {
     int qt;
     int vk;
