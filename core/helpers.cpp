@@ -5,8 +5,6 @@
 #include "platform/paths.h"
 #include "platform/textbox.h"
 
-#include <QWidget>
-
 #include <random>
 #include <utility>
 
@@ -86,13 +84,6 @@ QString GetLastPart(const QString& text, const QString& delimiter) {
 }
 
 QString GetFileExtension(const QString& text) { return GetLastPart(text, QStringLiteral(".")); }
-
-void DragPictureBox(QWidget& box, int button, int x, int y) {
-  if (button != 1) {
-    return;
-  }
-  box.move(box.x() + x - DragStartX, box.y() + y - DragStartY);
-}
 
 std::int32_t FindCurrencyItem() {
   for (std::int32_t i = 1; i <= MaxItems; ++i) {

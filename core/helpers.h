@@ -5,15 +5,13 @@
 
 #include <QString>
 
-class QWidget;
-
 namespace platform {
 class TextBox;
 }
 
-// One key of an INI file under the program folder. `file` is the original's relative path ("\config.ini").
-// A missing file, section or key reads as ""; a value is cut to its first 254 characters, as the original's
-// 255-character buffer did.
+// One key of an INI file under the program folder. `file` is the game's relative path ("\config.ini").
+// A missing file, section or key reads as ""; a value is cut to its first 254 characters, as the
+// 255-character buffer of the Windows profile calls does.
 QString ReadIni(const QString& section, const QString& key, const QString& file);
 void WriteIni(const QString& section, const QString& key, const QString& value, const QString& file);
 
@@ -41,13 +39,10 @@ QString GetLastPart(const QString& text, const QString& delimiter);
 // The part after the last ".", the whole text when it holds none.
 QString GetFileExtension(const QString& text);
 
-// Where the mouse went down on a draggable picture box; its mouse-down handler stores it.
+// Where the mouse went down on a draggable picture box; its mouse-down handler stores it for
+// platform::DragPictureBox.
 extern int DragStartX;
 extern int DragStartY;
-
-// Moves a picture box with the mouse while the left button (1) is held; called from its mouse-move handler with
-// the event's button and position inside the box.
-void DragPictureBox(QWidget& box, int button, int x, int y);
 
 // The first item number 1..MaxItems whose type is currency, 0 when there is none.
 std::int32_t FindCurrencyItem();

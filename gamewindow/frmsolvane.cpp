@@ -653,7 +653,9 @@ void frmSolvane::buildOptionSwitches() {
     DragStartY = py;
   });
   connect(picOptions, &platform::PictureBox::mouseMove, this,
-          [this](int button, int, int px, int py) { DragPictureBox(*picOptions, button, px, py); });
+          [this](int button, int, int px, int py) {
+            platform::DragPictureBox(*picOptions, button, px, py, DragStartX, DragStartY);
+          });
   // Connected once all boxes stand at their designed value, so that only real changes are written.
   for (const OptionSwitch& option : optionSwitches()) {
     connect(option.box, &platform::CheckBox::click, this, [option] {

@@ -115,4 +115,11 @@ bool LoadSkin(PictureBox& box, const QString& base) {
   return found;
 }
 
+void DragPictureBox(QWidget& box, int button, int x, int y, int startX, int startY) {
+  if (button != 1) {
+    return;
+  }
+  box.move(box.x() + x - startX, box.y() + y - startY);
+}
+
 }  // namespace platform

@@ -55,7 +55,7 @@ class PictureBox : public QWidget {
   bool designedPanel_ = false;
 };
 
-// The original's number of a mouse button (1 left, 2 right, 4 middle), 0 for none.
+// The game's number of a mouse button (1 left, 2 right, 4 middle), 0 for none.
 int ButtonNumber(Qt::MouseButtons buttons);
 // The Windows shift state of keyboard modifiers: 1 Shift, 2 Ctrl, 4 Alt, added together.
 int ShiftNumber(Qt::KeyboardModifiers modifiers);
@@ -66,5 +66,9 @@ bool LoadSkin(PictureBox& box, const QString& base);
 
 // Loads one skin file when it exists; returns whether it did.
 bool LoadSkinFile(PictureBox& box, const QString& file);
+
+// Moves a draggable box with the mouse while the left button (1) is held; called from its mouse-move handler with
+// the event's button and position inside the box, and the position inside it where the mouse went down.
+void DragPictureBox(QWidget& box, int button, int x, int y, int startX, int startY);
 
 }  // namespace platform

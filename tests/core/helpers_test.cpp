@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QWidget>
 
 #include <set>
 
@@ -82,18 +81,6 @@ TEST(RandomBetween, CoversTheWholeRangeAndNothingElse) {
   }
   EXPECT_EQ(seen.size(), 6u);
   EXPECT_EQ(RandomBetween(5, 5), 5);
-}
-
-TEST(DragPictureBox, MovesWithTheLeftButtonOnly) {
-  QWidget parent;
-  QWidget box(&parent);
-  box.move(100, 50);
-  DragStartX = 10;
-  DragStartY = 20;
-  DragPictureBox(box, 2, 40, 40);
-  EXPECT_EQ(box.pos(), QPoint(100, 50));
-  DragPictureBox(box, 1, 15, 10);
-  EXPECT_EQ(box.pos(), QPoint(105, 40));
 }
 
 }  // namespace

@@ -157,6 +157,18 @@ TEST(LoadSkin, TriesGifJpgPngAndTheLastOneFoundStays) {
   EXPECT_EQ(box.picture().width(), 3);  // the old picture stays
 }
 
+TEST(DragPictureBox, MovesWithTheLeftButtonOnlyByWhatThePointerMoved) {
+  QWidget parent;
+  QWidget box(&parent);
+  box.move(100, 50);
+  platform::DragPictureBox(box, 2, 40, 40, 10, 20);  // right button: stays
+  EXPECT_EQ(box.pos(), QPoint(100, 50));
+  platform::DragPictureBox(box, 1, 15, 10, 10, 20);
+  EXPECT_EQ(box.pos(), QPoint(105, 40));
+  platform::DragPictureBox(box, 3, 0, 0, 10, 20);  // left and right together: not the left button alone
+  EXPECT_EQ(box.pos(), QPoint(105, 40));
+}
+
 TEST(KeyPreview, TheWindowSeesKeysBeforeItsControlsOnce) {
   QWidget window;
   platform::EditBox* edit = new platform::EditBox(&window);
