@@ -371,7 +371,9 @@ TEST_F(TestServer, AMapperInTheGameIsAllowedToEditTheMapAndAPlayerIsNot) {
 TEST_F(TestServer, AnEditedMapIsKeptUnderANewRevisionAndSentToEveryoneOnIt) {
   WireClient ana(server.port());
   WireClient bea(server.port());
+  server.setNewCharacterAccess(ADMIN_MAPPER);
   const Entry entry = enter(ana, "Ana", "Anita");
+  server.setNewCharacterAccess(ADMIN_PLAYER);
   enter(bea, "Bea", "Beatriz");
   QStringList edit;
   for (const QStringList& m : entry.road) {
@@ -402,6 +404,11 @@ TEST_F(TestServer, AnEditedMapIsKeptUnderANewRevisionAndSentToEveryoneOnIt) {
   other[0] = map == u"1" ? QStringLiteral("2") : QStringLiteral("1");
   ana.send("MAPDATA", other);
   EXPECT_FALSE(WireClient::Names(ana.drain()).contains("mapdata"));
+  // A player is no mapper: its edit is not kept.
+  QStringList fromPlayer = edit.mid(1);
+  fromPlayer[1] = QStringLiteral("Robada");
+  bea.send("MAPDATA", fromPlayer);
+  EXPECT_FALSE(WireClient::Names(bea.drain()).contains("mapdata"));
   EXPECT_EQ(world().map(map.toInt()).Record.Revision, revision);
 }
 

@@ -676,11 +676,11 @@ void GameServer::onOnlineList(Client& c, FieldReader& /*f*/) {
   send(c, list);
 }
 
-// Every character of the test world is an administrator, so the map it stands on takes its edit: the record is
-// kept under the revision of its new content and sent to everybody on that map, the editor among them.
+// A mapper or above may save the map it stands on: the record is kept under the revision of its new content and
+// sent to everybody on that map, the editor among them.
 void GameServer::onMapData(Client& c, FieldReader& f) {
   const std::int32_t m = f.number();
-  if (!c.InGame || !f.ok() || m != c.Ch.Map || !world_.hasMap(m) ||
+  if (!c.InGame || c.Ch.Access < ADMIN_MAPPER || !f.ok() || m != c.Ch.Map || !world_.hasMap(m) ||
       f.count() != MapMessageFieldCount(world_.limits().MaxMapX, world_.limits().MaxMapY)) {
     return;
   }
