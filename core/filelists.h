@@ -4,12 +4,12 @@
 // properties dialog, the sound lists of the sound-tile and notice-tile dialogs).
 //
 // Each returns the entries in list order; the dialog that owns the list box fills it when it loads
-// (`lstMusic`, and `lstSound` of frmSound for target 1 or of frmNotice for target 2). The original's `target`
-// argument only chose which of the editor's two boxes to fill; the caller is that dialog and knows its own box,
+// (`lstMusic`, and `lstSound` of frmSound for target 1 or of frmNotice for target 2). A `target`
+// argument would only choose which of the editor's two boxes to fill; the caller is that dialog and knows its own box,
 // so core returns a plain list and never reaches into a later subsystem's windows.
 //
-// Rules (the original's, with the two choices noted):
-// - `folder` is an original path, relative to the program folder ("\Music\") or the program folder's absolute
+// Rules (the editor's, with the two choices noted):
+// - `folder` is one of the game's paths, relative to the program folder ("\Music\") or the program folder's absolute
 //   path followed by it; each part is matched without regard to case.
 // - Only regular, non-hidden files are listed (a link to a regular file counts as one); folders and special
 //   files are skipped.

@@ -53,7 +53,7 @@ std::int32_t GetCachedMapRevision(std::int32_t mapNum);
 
 // --- Lower-level pieces, for the handlers and tests ---------------------------------------------------------------
 
-// The cache file's original relative path, "maps\map<N>.dat".
+// The cache file's path relative to the program folder, "maps\map<N>.dat".
 QString MapCacheFileName(std::int32_t mapNum);
 
 // The size of a record whose MusicFile and tile texts are all empty, for the current limits.

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-// A table indexed first..last, as the original's arrays were. An index outside the range never reaches memory
+// A table indexed first..last, as the game's arrays are declared. An index outside the range never reaches memory
 // outside the table: reading gives a default element, and writing goes to a scratch element that the next
 // out-of-range access resets. Callers that take an index from a message check it with contains() first; this is
 // the last line of defence, not the rule.

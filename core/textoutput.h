@@ -14,7 +14,7 @@ class RichTextBox;
 class Surface;
 }  // namespace platform
 
-// An RGB value as the original's colour numbers hold it: red in the low byte.
+// An RGB value as a Windows COLORREF holds it: red in the low byte.
 constexpr std::uint32_t RgbColor(int red, int green, int blue) {
   return static_cast<std::uint32_t>(red & 0xFF) | static_cast<std::uint32_t>(green & 0xFF) << 8 |
          static_cast<std::uint32_t>(blue & 0xFF) << 16;

@@ -84,7 +84,7 @@ void MenuState(int step) {
       form.hide();
       if (ConnectToServer()) {
         SetStatus(QStringLiteral("Conectando..."));
-        // The server takes the position in the list of classes offered, as the original sent it.
+        // The server expects the position in the list of classes offered.
         SendAddCharacter(form.txtName->text(), form.optMale->value() ? 0 : 1, form.cmbClass->listIndex(),
                          ChosenSlot());
       }

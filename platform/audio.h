@@ -4,8 +4,8 @@
 
 namespace platform {
 
-// The music device: one MIDI song held under one alias, with a status query, as the original's media control
-// interface gave it. Every call succeeds or does nothing; none reports an error.
+// The music device: one MIDI song held under one alias, with a status query, as the Windows media control
+// interface gives it. Every call succeeds or does nothing; none reports an error.
 class MusicPlayer {
  public:
   virtual ~MusicPlayer() = default;

@@ -8,7 +8,7 @@
 
 namespace platform {
 
-// The button sets, icons and answers of the original runtime's message box (their numeric values are the ones
+// The button sets, icons and answers of the Windows message box (their numeric values are the ones
 // callers combine with "+", e.g. vbYesNo + vbQuestion).
 enum MsgBoxStyle : int {
   vbOKOnly = 0,

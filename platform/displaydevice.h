@@ -2,8 +2,8 @@
 
 namespace platform {
 
-// The display that the game's surfaces belong to. The original's could be taken away by another program (a mode
-// change, a full-screen game), after which every surface had to be restored and drawn anew. Nothing takes this
+// The display that the game's surfaces belong to. A DirectDraw display can be taken away by another program (a mode
+// change, a full-screen game), after which every surface must be restored and drawn anew. Nothing takes this
 // platform's display away, so it is never lost by itself; a loss can be forced to exercise the restore path.
 class DisplayDevice {
  public:

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-// A one-line text box with the original's rules: the maximum length limits typing only (text set from code may be
+// A one-line text box with the Windows text box's rules: the maximum length limits typing only (text set from code may be
 // longer), a password character masks the text, a numeric box takes only digits and Backspace, and Esc and Enter
 // do nothing of their own.
 class EditBox : public QLineEdit {

@@ -6,7 +6,7 @@
 namespace platform {
 
 // Lets every pending window, socket and timer event run, then returns. May be entered again from inside an
-// event it runs, as the original runtime's event pump could.
+// event it runs, as the game's DoEvents calls expect.
 void DoEvents();
 
 // Lets events run until `done` holds or `timeoutMs` milliseconds of TickCount() have passed. Between events it

@@ -42,7 +42,7 @@ Font::Font() { useFixedPitchFace(); }
 
 Font::Font(const QString& face, int height) {
   if (face.compare(QStringLiteral("Fixedsys"), Qt::CaseInsensitive) == 0) {
-    // The original face is a bitmap font of one size: whatever height is asked, its cells stay 8 pixels wide.
+    // "Fixedsys" is a bitmap font of one size: whatever height is asked, its cells stay 8 pixels wide.
     useFixedPitchFace();
     return;
   }
@@ -57,7 +57,7 @@ Font::Font(const QString& face, int height) {
 void Font::useFixedPitchFace() {
   font_ = FixedPitchFont();
   SetCrisp(font_);
-  // The smallest size whose characters are 8 pixels wide keeps the cell near the original's 8 x 15.
+  // The smallest size whose characters are 8 pixels wide keeps the cell near Fixedsys' 8 x 15.
   int size = kSmallestPixelSize;
   for (; size < kLargestPixelSize; ++size) {
     font_.setPixelSize(size);

@@ -10,8 +10,8 @@
 
 namespace platform {
 
-// A font for text drawn on a surface, made from the original's face name and character cell height. Glyphs are
-// drawn without antialiasing, so every pixel of a character is either set or not. The original's fixed-pitch
+// A font for text drawn on a surface, made from a Windows face name and character cell height. Glyphs are
+// drawn without antialiasing, so every pixel of a character is either set or not. Windows' fixed-pitch
 // system face "Fixedsys" is not on this platform; it becomes DejaVu Sans Mono, sized so that each character
 // takes exactly 8 pixels, as the text placement of the game view assumes.
 class Font {

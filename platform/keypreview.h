@@ -10,7 +10,7 @@ namespace platform {
 
 // A window's key preview: key presses (and, with a second handler, key releases) meant for any control of
 // `window` reach the handler first. A handler returns true to swallow the key. Releases that only pair with an
-// auto-repeated press are not passed on: a held key is one press that repeats, as the original saw it.
+// auto-repeated press are not passed on: a held key is one press that repeats, as the game's key handling expects.
 class KeyPreview : public QObject {
   Q_OBJECT
 

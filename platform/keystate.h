@@ -4,7 +4,7 @@ class QKeyEvent;
 
 namespace platform {
 
-// The original platform's virtual-key codes, which the game's key handling is written in.
+// The virtual-key codes of Windows, which the game's key handling is written in.
 enum VirtualKey : int {
   VK_BACK = 0x08,
   VK_TAB = 0x09,
@@ -29,10 +29,10 @@ enum VirtualKey : int {
 };
 
 // The virtual-key code of a key event: letters as their capital's code, digits as theirs, F1..F24, the arrows,
-// the modifiers and the editing keys; 0 for a key the original had no code for.
+// the modifiers and the editing keys; 0 for a key Windows has no code for.
 int VirtualKeyCode(const QKeyEvent& event);
 
-// Whether the key is held down now, as the high bit of the original's asynchronous key state said. The state is
+// Whether the key is held down now, as the high bit of Windows' GetAsyncKeyState says. The state is
 // kept by a filter on the whole application, so it follows the keyboard whichever window has the focus; a key
 // released while another program had the focus reads as up, and auto-repeat never reads as a release.
 bool KeyIsDown(int virtualKey);

@@ -17,7 +17,7 @@ class Label : public QLabel {
   QString caption() const { return text(); }
   void setCaption(const QString& caption) { setText(caption); }
 
-  // Colours as the original gave them: red in the low byte.
+  // Colours as the game gives them: red in the low byte, as in a Windows COLORREF.
   void setForeColor(std::uint32_t bgr);
 
   void setHotArea(bool hot);
@@ -36,7 +36,7 @@ class Label : public QLabel {
   bool skinned_ = false;
 };
 
-// The colour of a value with red in the low byte, as the original's colour numbers are.
+// The colour of a value with red in the low byte, as in a Windows COLORREF.
 QColor ColorFromBgr(std::uint32_t bgr);
 
 }  // namespace platform

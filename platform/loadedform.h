@@ -4,7 +4,7 @@
 
 namespace platform {
 
-// A window that exists at most once and is loaded when it is first touched, as the original's forms were:
+// A window that exists at most once and is loaded when it is first touched, as the game's forms expect:
 // `Form::get()` creates it hidden on first use, `Form::Unload()` destroys it, and the next `get()` creates it
 // afresh with its initial state. Derive as `class frmX : public platform::LoadedForm<frmX> { ... }`; the window
 // class needs a default constructor (it may be private, with LoadedForm<frmX> a friend).

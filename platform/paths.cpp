@@ -45,9 +45,9 @@ void SetProgramFolder(const QString& folder) {
   OverrideFolder() = folder.isEmpty() ? QString() : QDir(folder).absolutePath();
 }
 
-QString ResolvePath(const QString& originalPath) {
+QString ResolvePath(const QString& gamePath) {
   const QString root = ProgramFolder();
-  QString relative = originalPath;
+  QString relative = gamePath;
   relative.replace(u'\\', u'/');
   if (relative.startsWith(root + u'/')) {
     relative = relative.mid(root.size() + 1);

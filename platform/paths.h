@@ -13,11 +13,11 @@ QString ProgramFolder();
 // Points the program folder elsewhere (tests, the run command's own folder).
 void SetProgramFolder(const QString& folder);
 
-// Maps one of the original's paths relative to the program folder ("\GFX\tiles0.bmp", "maps\map3.dat",
+// Maps one of the game's paths relative to the program folder ("\GFX\tiles0.bmp", "maps\map3.dat",
 // "config.ini") to an absolute path: backslashes become slashes and each part names the existing entry that
 // matches it without regard to case. Parts that do not exist yet are kept as written, so the result can also
 // be used to create a file. An absolute path inside the program folder is accepted as it is.
-QString ResolvePath(const QString& originalPath);
+QString ResolvePath(const QString& gamePath);
 
 // Whether an absolute path names a regular file that is not hidden (folders and hidden files do not count).
 bool IsVisibleFile(const QString& path);
@@ -26,8 +26,8 @@ bool IsVisibleFile(const QString& path);
 // plain path part: not empty, not "." or "..", no separator, drive colon, quote, wildcard or control character.
 bool IsSafeFileName(const QString& name);
 
-// The absolute path of an outside `name` inside the program folder's `folder` (itself an original relative
-// path such as "Music"), or nothing when the name is not a single safe part.
+// The absolute path of an outside `name` inside the program folder's `folder` (itself one of the game's relative
+// paths, such as "Music"), or nothing when the name is not a single safe part.
 std::optional<QString> ResolveNameInFolder(const QString& folder, const QString& name);
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 namespace platform {
 
 // The progress bar of the common controls: a value between a minimum (0 unless set) and a maximum. A value
-// outside them is refused and the bar keeps the one it had, as the original control refused it.
+// outside them is refused and the bar keeps the one it had, as the Windows control refuses it.
 class ProgressBar : public QProgressBar {
   Q_OBJECT
 

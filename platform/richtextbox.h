@@ -7,7 +7,7 @@
 namespace platform {
 
 // A rich text box: appended text keeps the colour it was inserted in, but what goes in is always plain text, never
-// markup. Positions count characters from the start, as the original's SelStart did; a line break is one
+// markup. Positions count characters from the start, as the Windows rich edit's SelStart does; a line break is one
 // character. Edits keep no undo history, so a log that only grows does not hold every insertion twice.
 class RichTextBox : public QTextEdit {
   Q_OBJECT
@@ -23,7 +23,7 @@ class RichTextBox : public QTextEdit {
   int selStart() const;
   void setSelStart(int position);
 
-  // The colour of what `setSelText` inserts, with red in the low byte as the original's colour values.
+  // The colour of what `setSelText` inserts, with red in the low byte as in a Windows COLORREF.
   void setSelColor(std::uint32_t bgr);
   std::uint32_t selColor() const { return selColor_; }
 

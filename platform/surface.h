@@ -11,7 +11,7 @@ namespace platform {
 
 class Font;
 
-// A rectangle as the original's RECT: left and top inside it, right and bottom just outside.
+// A rectangle in Windows' RECT convention: left and top inside it, right and bottom just outside.
 struct Rect {
   std::int32_t left = 0;
   std::int32_t top = 0;
@@ -23,7 +23,7 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-// A 32-bit drawing surface of the game's display, with the two kinds of drawing the original had on it.
+// A 32-bit drawing surface of the game's display, with its two kinds of drawing: copies and device-context drawing.
 //
 // Copies (the display's blits) are all or nothing: one whose target is not wholly inside this surface, or whose
 // source is not wholly inside its sheet, draws nothing at all. A keyed copy skips the source pixels that equal the
@@ -31,7 +31,7 @@ struct Rect {
 //
 // Device-context drawing (text, boxes, lines, the AND copy) clips per pixel: what falls outside is dropped, so
 // these may start or run off any edge. While a device context is held on a surface, copies to or from it draw
-// nothing, as the original's locked surface refused them.
+// nothing, as a locked DirectDraw surface refuses them.
 class Surface {
  public:
   Surface() = default;

@@ -15,7 +15,7 @@ namespace platform {
 class SurfaceView;
 }
 
-// The display, made by InitDirectDraw; lost and restored as the original's was.
+// The display, made by InitDirectDraw; lost and restored as a DirectDraw display is.
 extern std::optional<platform::DisplayDevice> DirectDrawObject;
 // The screen as the game sees it: the view picScreen, which every copy to the screen is cut to.
 extern QPointer<platform::SurfaceView> PrimarySurface;

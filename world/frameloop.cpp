@@ -252,7 +252,7 @@ void DrawLevelUpBanners() {
       continue;
     }
     Player& p = Players(i);
-    // A tick of 0 is no level-up: this clock starts near 0 with the program, where the original's counted from
+    // A tick of 0 is no level-up: this clock starts near 0 with the program, where Windows' counts from
     // the start of the machine, so "0 + 3000 ms" would show banners for everyone in the first seconds.
     if (p.LevelUpTick == 0 || platform::TicksBetween(p.LevelUpTick, now) >= kLevelUpMs) {
       p.LevelUpTick = 0;

@@ -249,7 +249,7 @@ TEST_F(MapCache, ASaveWithShorterTextsReadsBackAsTheNewRecord) {
 }
 
 TEST_F(MapCache, TheTailOfAnOlderLongerCopyIsIgnored) {
-  // What the original left behind: the new record over the start of a longer old copy.
+  // What an older writer left behind: the new record over the start of a longer old copy.
   Map longer = FullMap();
   longer.Revision = 1;
   longer.Tiles(1, 1).Text3 = QString(400, u'z');

@@ -116,10 +116,10 @@ TEST(IniWrite, ALineBreakInAValueCannotAddAKey) {
 
 TEST(IniWrite, HighBytesOfOtherLinesSurvive) {
   TestFolder folder;
-  const QByteArray original = "[S]\r\nA=\xE9\xFF\x81\r\n";
-  folder.write("a.ini", original);
+  const QByteArray before = "[S]\r\nA=\xE9\xFF\x81\r\n";
+  folder.write("a.ini", before);
   ASSERT_TRUE(WriteString(folder.file("a.ini"), "S", "B", "1"));
-  EXPECT_EQ(folder.read("a.ini"), original + "B=1\r\n");
+  EXPECT_EQ(folder.read("a.ini"), before + "B=1\r\n");
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ TEST(ResolvePath, MatchesEachPartWithoutRegardToCase) {
   folder.write("maps/map1.dat", "x");
   folder.write("config.ini", "x");
   const struct {
-    const char* original;
+    const char* gamePath;
     const char* expected;  // relative to the folder
   } cases[] = {
       {"\\GFX\\tiles0.bmp", "GFX/Tiles0.bmp"},
@@ -27,7 +27,7 @@ TEST(ResolvePath, MatchesEachPartWithoutRegardToCase) {
   };
   for (const auto& c : cases) {
     const QString expected = c.expected[0] ? folder.path() + u'/' + QString::fromUtf8(c.expected) : folder.path();
-    EXPECT_EQ(platform::ResolvePath(QString::fromUtf8(c.original)), expected) << c.original;
+    EXPECT_EQ(platform::ResolvePath(QString::fromUtf8(c.gamePath)), expected) << c.gamePath;
   }
   // An absolute path inside the folder is taken as it stands.
   EXPECT_EQ(platform::ResolvePath(folder.path() + "\\gfx\\tiles0.bmp"), folder.file("GFX/Tiles0.bmp"));

@@ -1,5 +1,5 @@
 // Writes a complete set of placeholder game files (pictures, sounds, music and the empty folders) laid out as
-// the program folder expects, so the client and its tests run without any original asset.
+// the program folder expects, so the client and its tests run without any outside asset.
 #include <QDir>
 #include <QString>
 
