@@ -306,6 +306,11 @@ TEST_F(EndToEnd, ANewPlayerEntersWalksThreeStepsSaysALineAndTheProgramEndsWithTh
   ASSERT_TRUE(program.run({"click frmUpdater.Command1", Wait("visible frmSendGetData.Picture1"),
                            Wait("text frmSendGetData.lblss Online")}));
 
+  // The new-account window opened and left again: its hiding leaves no window active, and the click on the login
+  // window makes it the active one again, so what is typed next reaches it.
+  ASSERT_TRUE(program.run({"click frmSendGetData.picNewAccount", Wait("visible frmNewAccount"),
+                           "click frmNewAccount.picCancel", Wait("visible frmSendGetData.Picture1")}));
+
   // A name and a password typed into the login panel; the server makes the account on first login.
   ASSERT_TRUE(program.run(QStringList{"click frmSendGetData.picLogin", Wait("visible frmSendGetData.Picture2"),
                                       "click frmSendGetData.txtName", "type Viajero",
