@@ -81,7 +81,8 @@ std::optional<QString> SectionName(const QByteArray& line) {
   if (!t.startsWith('[')) {
     return std::nullopt;
   }
-  const qsizetype close = t.indexOf(']');
+  // Up to the last bracket, so that a section written with a "]" in its name reads back under that name.
+  const qsizetype close = t.lastIndexOf(']');
   if (close < 0) {
     return std::nullopt;
   }

@@ -76,6 +76,15 @@ TEST(IniRead, ARewriteByAnotherProgramIsSeenAtTheNextRead) {
             QStringLiteral("gone"));
 }
 
+TEST(IniWrite, ASectionWithABracketInItsNameReadsBackUnderThatName) {
+  TestFolder folder;
+  const QString path = folder.file(QStringLiteral("UpdaterInfo.ini"));
+  ASSERT_TRUE(WriteString(path, QStringLiteral("GFX\\o]"), QStringLiteral("Version"), QStringLiteral("3")));
+  ASSERT_TRUE(WriteString(path, QStringLiteral("GFX\\o"), QStringLiteral("Version"), QStringLiteral("1")));
+  EXPECT_EQ(ReadString(path, QStringLiteral("GFX\\o]"), QStringLiteral("Version"), {}), QStringLiteral("3"));
+  EXPECT_EQ(ReadString(path, QStringLiteral("GFX\\o"), QStringLiteral("Version"), {}), QStringLiteral("1"));
+}
+
 TEST(IniRead, LongValuesComeWhole) {
   TestFolder folder;
   folder.write("a.ini", "[S]\r\nK=" + QByteArray(300, 'x') + "\r\n");

@@ -404,8 +404,12 @@ void BM_TilePasses(benchmark::State& state) {
   InitDirectDraw();
   AnimPhase = 0;
   UpdateCamera();
-  const platform::Rect shown{ViewMargin, ViewMargin, ViewMargin + PrimarySurface->width(),
-                             ViewMargin + PrimarySurface->height()};
+  const platform::SurfaceView* screen = PrimarySurface.data();
+  if (screen == nullptr) {
+    state.SkipWithError("no game view to draw for");
+    return;
+  }
+  const platform::Rect shown{ViewMargin, ViewMargin, ViewMargin + screen->width(), ViewMargin + screen->height()};
   const std::vector<PlainCopy> copies = TilePassCopies(shown);
   std::vector<PlainSheet> sheets(kTilesetCount);
   for (int n = 0; n < kTilesetCount; ++n) {
