@@ -221,6 +221,10 @@ void DrawSpeechBubble(std::int32_t p) {
   }
 }
 
+void DrawHealthBar(std::int64_t left, std::int64_t top, std::int64_t width, std::int32_t hp, std::int32_t maxHp) {
+  DrawBar(left, top, width, hp, maxHp);
+}
+
 void DrawOwnHealthBar() {
   const std::int32_t me = LocalPlayerIndex;
   if (GetPlayerHP(me) == 0) {

@@ -9,6 +9,9 @@ class Surface;
 }
 
 void DrawOwnHealthBar();
+// A health bar under the figure whose tile corner is at (left, top) of the back buffer: red over `width` pixels,
+// green over the share hp / maxHp of it (the red alone for a maximum of 0).
+void DrawHealthBar(std::int64_t left, std::int64_t top, std::int64_t width, std::int32_t hp, std::int32_t maxHp);
 // Map NPC slot n, 1..15.
 void DrawNpcHealthBar(std::int32_t n);
 // The overlay cell of tileset 6 at the screen position of map pixel (x, y).

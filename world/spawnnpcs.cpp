@@ -7,19 +7,11 @@
 #include "world/characters.h"
 #include "world/display.h"
 #include "world/movement.h"
+#include "world/overlays.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
-
-namespace {
-
-constexpr QRgb kRed = 0xffff0000u;
-constexpr QRgb kGreen = 0xff00ff00u;
-
-int Pixel(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -65536, 65536)); }
-
-}  // namespace
 
 NpcInstance* ShownAttributeNpc(std::int32_t k, std::int32_t x, std::int32_t y) {
   if (!AttributeNpcs.contains(k, x, y)) {
@@ -58,16 +50,7 @@ void DrawAttributeNpcHPBar(std::int32_t k, std::int32_t x, std::int32_t y) {
   const std::int64_t width = big ? 50 : 32;
   const std::int64_t left = std::int64_t{ScreenX(npc.X, npc.XOffset)} - (big ? 9 : 0);
   const std::int64_t top = ScreenY(npc.Y, npc.YOffset);
-  BackBuffer.setFillColor(kRed);
-  BackBuffer.drawBox(Pixel(left), Pixel(top + 32), Pixel(left + width), Pixel(top + 36));
-  if (npc.MaxHP == 0) {
-    return;  // no ratio to show: the background alone
-  }
-  // The health part ends at left + width * HP / MaxHP, rounded half to even.
-  const double edge = (npc.HP / 100.0) / (npc.MaxHP / 100.0) * static_cast<double>(width) + static_cast<double>(left);
-  const auto right = static_cast<std::int64_t>(std::nearbyint(std::clamp(edge, -65536.0, 65536.0)));
-  BackBuffer.setFillColor(kGreen);
-  BackBuffer.drawBox(Pixel(left), Pixel(top + 32), Pixel(right), Pixel(top + 36));
+  DrawHealthBar(left, top, width, npc.HP, npc.MaxHP);
 }
 
 void MoveAttributeNpc(std::int32_t k, std::int32_t x, std::int32_t y) {
