@@ -142,12 +142,20 @@ bool Surface::bltFast(int x, int y, const Surface& source, const Rect& sourceRec
   const qsizetype targetStride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
   const QRgb* const sourceBits = reinterpret_cast<const QRgb*>(source.image_.constBits());
   const qsizetype sourceStride = source.image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-  for (int row = 0; row < h; ++row) {
-    QRgb* d = targetBits + (y + row) * targetStride + x;
-    const QRgb* s = sourceBits + (sourceRect.top + row) * sourceStride + sourceRect.left;
-    if (keyed && w == 32) {
-      CopyRowKeyedFixed<32>(d, s, key);
-    } else if (keyed) {
+  QRgb* d = targetBits + y * targetStride + x;
+  const QRgb* s = sourceBits + sourceRect.top * sourceStride + sourceRect.left;
+  if (w == 32) {
+    for (int row = 0; row < h; ++row, d += targetStride, s += sourceStride) {
+      if (keyed) {
+        CopyRowKeyedFixed<32>(d, s, key);
+      } else {
+        std::memcpy(d, s, 32 * sizeof(QRgb));
+      }
+    }
+    return true;
+  }
+  for (int row = 0; row < h; ++row, d += targetStride, s += sourceStride) {
+    if (keyed) {
       CopyRowKeyed(d, s, static_cast<int>(w), key);
     } else {
       std::memcpy(d, s, static_cast<std::size_t>(w) * sizeof(QRgb));

@@ -71,6 +71,12 @@ class Surface {
   // Unset, the whole surface is shown.
   void setShownArea(const Rect& area) { shownArea_ = area; }
   void clearShownArea() { shownArea_.reset(); }
+  // Whether the `width` x `height` area at (x, y) lies wholly outside the shown area, so that drawing there can be
+  // left out by callers with work of their own to spare.
+  bool unseen(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height) const {
+    return shownArea_ && (x >= shownArea_->right || y >= shownArea_->bottom || x + width <= shownArea_->left ||
+                          y + height <= shownArea_->top);
+  }
 
   // The device context. Nesting is not counted: one release ends the hold.
   void getDC() { dcHeld_ = true; }
@@ -110,12 +116,6 @@ class Surface {
 
   template <typename Pixels>
   void stampText(long long x, long long y, const QString& text, const Font& font, QRgb colour, Pixels&& pixels);
-
-  // Whether the `width` x `height` area at (x, y) lies wholly outside the shown area.
-  bool unseen(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height) const {
-    return shownArea_ && (x >= shownArea_->right || y >= shownArea_->bottom || x + width <= shownArea_->left ||
-                          y + height <= shownArea_->top);
-  }
 };
 
 // The part of a `width` x `height` area at (x, y) that lies inside a `limitWidth` x `limitHeight` area at the

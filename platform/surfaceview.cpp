@@ -84,9 +84,17 @@ void SurfaceView::paintEvent(QPaintEvent* event) {
   if (opaque_) {
     // Every pixel of what was drawn is opaque and covers the box: neither the black nor the picture under it
     // shows, and the pixels go to the screen as they are.
+    // Read as RGB32, the same bytes let the paint engine copy the rows straight into the window's buffer instead
+    // of blending them, which it would spread over a thread pool at the cost of waking it every frame.
+    const QRect r = event->rect() & drawn_.rect();
+    if (r.isEmpty()) {
+      return;
+    }
+    const QImage rows(drawn_.constScanLine(r.top()) + std::size_t{4} * static_cast<std::size_t>(r.left()), r.width(),
+                      r.height(), drawn_.bytesPerLine(), QImage::Format_RGB32);
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(event->rect(), drawn_, event->rect());
+    p.drawImage(r.topLeft(), rows);
     return;
   }
   if (testAttribute(Qt::WA_OpaquePaintEvent) && !hasPicture()) {

@@ -65,6 +65,9 @@ void DrawLowerTile(std::int32_t x, std::int32_t y) {
   const Tile& t = OwnMap().Tiles(x, y);
   const std::int32_t sx = ScreenX(x, 0);
   const std::int32_t sy = ScreenY(y, 0);
+  if (BackBuffer.unseen(sx, sy, kCell, kCell)) {
+    return;  // every layer of a tile lands on its own cell, so none of them would change a shown pixel
+  }
   if (!Loaded(t.GroundSet)) {
     return;
   }
@@ -88,6 +91,9 @@ void DrawUpperTile(std::int32_t x, std::int32_t y) {
   const Tile& t = OwnMap().Tiles(x, y);
   const std::int32_t sx = ScreenX(x, 0);
   const std::int32_t sy = ScreenY(y, 0);
+  if (BackBuffer.unseen(sx, sy, kCell, kCell)) {
+    return;
+  }
   const auto fringe = Choose(t.Fringe, t.FringeSet, t.Fringe > 0, t.FAnim, t.FAnimSet);
   if (fringe) {
     if (!Loaded(fringe->tileset)) {
