@@ -6,22 +6,61 @@
 #include "platform/textbox.h"
 
 #include <random>
+#include <vector>
 #include <utility>
 
 namespace {
 
 constexpr qsizetype kIniValueLimit = 254;
 
+struct KeptRead {
+  QString section;
+  QString key;
+  QString file;
+  QString value;
+};
+
+struct KeptReads {
+  int depth = 0;
+  std::vector<KeptRead> reads;
+};
+
+KeptReads& Kept() {
+  static KeptReads kept;
+  return kept;
+}
+
 }  // namespace
+
+IniReadsOfOneFrame::IniReadsOfOneFrame() { ++Kept().depth; }
+
+IniReadsOfOneFrame::~IniReadsOfOneFrame() {
+  if (--Kept().depth == 0) {
+    Kept().reads.clear();
+  }
+}
 
 int DragStartX = 0;
 int DragStartY = 0;
 
 QString ReadIni(const QString& section, const QString& key, const QString& file) {
-  return platform::ini::ReadString(platform::ResolvePath(file), section, key).left(kIniValueLimit);
+  KeptReads& kept = Kept();
+  if (kept.depth > 0) {
+    for (const KeptRead& read : kept.reads) {
+      if (read.key == key && read.section == section && read.file == file) {
+        return read.value;
+      }
+    }
+  }
+  QString value = platform::ini::ReadString(platform::ResolvePath(file), section, key).left(kIniValueLimit);
+  if (kept.depth > 0) {
+    kept.reads.push_back({section, key, file, value});
+  }
+  return value;
 }
 
 void WriteIni(const QString& section, const QString& key, const QString& value, const QString& file) {
+  Kept().reads.clear();
   platform::ini::WriteString(platform::ResolvePath(file), section, key, value);
 }
 

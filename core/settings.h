@@ -1,7 +1,7 @@
 #pragma once
 
 // The settings file config.ini in the program folder: its keys, the first-run defaults and the reading rule of
-// its on/off switches. Values are read when they are used, never cached.
+// its on/off switches. Values are read when they are used; a frame reads each once (IniReadsOfOneFrame).
 
 #include <optional>
 

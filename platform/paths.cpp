@@ -13,19 +13,24 @@ QString& OverrideFolder() {
   return folder;
 }
 
+struct Entry {
+  QString name;
+  bool exists;
+};
+
 // The entry of `dir` named `part` without regard to case; the exact spelling wins when several match.
-QString MatchEntry(const QString& dir, const QString& part) {
+Entry MatchEntry(const QString& dir, const QString& part) {
   if (QFileInfo::exists(dir + u'/' + part)) {
-    return part;
+    return {part, true};
   }
   const QStringList entries = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                                   QDir::Name);
   for (const QString& entry : entries) {
     if (entry.compare(part, Qt::CaseInsensitive) == 0) {
-      return entry;
+      return {entry, QFileInfo::exists(dir + u'/' + entry)};
     }
   }
-  return part;
+  return {part, false};
 }
 
 }  // namespace
@@ -56,9 +61,13 @@ QString ResolvePath(const QString& gamePath) {
   bool exists = true;
   for (const QString& part : relative.split(u'/', Qt::SkipEmptyParts)) {
     // Once a part is missing nothing below it can exist; keep the rest as written.
-    const QString entry = exists ? MatchEntry(path, part) : part;
-    path += u'/' + entry;
-    exists = exists && QFileInfo::exists(path);
+    if (exists) {
+      const Entry entry = MatchEntry(path, part);
+      path += u'/' + entry.name;
+      exists = entry.exists;
+    } else {
+      path += u'/' + part;
+    }
   }
   return path;
 }

@@ -1,6 +1,7 @@
 #include "world/frameloop.h"
 
 #include "core/connection.h"
+#include "core/helpers.h"
 #include "core/player.h"
 #include "core/settings.h"
 #include "core/sound.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 bool MiniMapShown = false;
@@ -377,6 +379,7 @@ void RunFrame(FrameLoop& loop) {
     RestoreSurfaces();
   }
 
+  std::optional<IniReadsOfOneFrame> oneRead(std::in_place);
   if (!IsMapLoading) {
     if (GameViewService* view = GameView()) {
       view->setStatPointLabelsVisible(GetPlayerPoints(LocalPlayerIndex) >= 1);
@@ -427,6 +430,7 @@ void RunFrame(FrameLoop& loop) {
     DrawMiniMap();
   }
   PresentBackBuffer();
+  oneRead.reset();
 
   Note("StepOwnPlayer");
   StepOwnPlayer();

@@ -25,6 +25,28 @@ TEST(WriteIni, CreatesTheFileUnderTheProgramFolder) {
   EXPECT_EQ(folder.read("config.ini"), QByteArray("[IPCONFIG]\r\nPORT=4000\r\n"));
 }
 
+TEST(IniReadsOfOneFrame, KeepsWhatWasReadUntilAWriteOrItsEnd) {
+  TestFolder folder;
+  folder.write("config.ini", "[CONFIG]\r\nMusic=1\r\n");
+  {
+    const IniReadsOfOneFrame outer;
+    EXPECT_EQ(ReadIni("CONFIG", "Music", "\\config.ini"), QStringLiteral("1"));
+    folder.write("config.ini", "[CONFIG]\r\nMusic=0\r\nSound=0\r\n");  // another program's change
+    {
+      const IniReadsOfOneFrame inner;
+      EXPECT_EQ(ReadIni("CONFIG", "Music", "\\config.ini"), QStringLiteral("1"));
+    }
+    EXPECT_EQ(ReadIni("CONFIG", "Music", "\\config.ini"), QStringLiteral("1"));  // the inner end forgets nothing
+    EXPECT_EQ(ReadIni("CONFIG", "Sound", "\\config.ini"), QStringLiteral("0"));  // a key not read yet is read
+    WriteIni("CONFIG", "Other", "2", "\\config.ini");
+    EXPECT_EQ(ReadIni("CONFIG", "Music", "\\config.ini"), QStringLiteral("0"));  // a write forgets
+    folder.write("config.ini", "[CONFIG]\r\nMusic=1\r\n");
+    EXPECT_EQ(ReadIni("CONFIG", "Music", "\\config.ini"), QStringLiteral("0"));
+    EXPECT_EQ(ReadIni("CONFIG", "Music", "\\other.ini"), QString());  // kept per file
+  }
+  EXPECT_EQ(ReadIni("CONFIG", "Music", "\\config.ini"), QStringLiteral("1"));  // read again after the frame
+}
+
 TEST(FileExists, CountsOnlyVisibleRegularFiles) {
   TestFolder folder;
   folder.write("GFX/items.bmp", "x");
