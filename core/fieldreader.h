@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include <QString>
 #include <QStringView>
@@ -16,8 +15,9 @@
 // gives 0 or "".
 class FieldReader {
  public:
-  // Splits a message (its terminator removed) at every separator. The fields are views into the message, so a
-  // "mapdata" of a quarter of a million fields costs no text copies until a handler reads its texts.
+  // Reads a message (its terminator removed) whose fields lie between its separators. Fields are found as they
+  // are read, from where the last read ended, so a "mapdata" of one and a half million fields is read in one pass
+  // with no copy of the message and no table of its fields.
   explicit FieldReader(const QString& message);
   FieldReader(FieldReader&&) = default;
   FieldReader(const FieldReader&) = delete;
@@ -50,10 +50,14 @@ class FieldReader {
 
  private:
   std::optional<QStringView> take();
+  // Field i, 1..count_.
+  QStringView piece(qsizetype i) const;
 
   QString message_;
-  std::vector<QStringView> pieces_;  // into message_, the name first
   QString name_;
+  qsizetype firstField_ = 0;           // where field 1 starts in message_
+  mutable qsizetype cursorField_ = 1;  // the field that starts at cursorAt_
+  mutable qsizetype cursorAt_ = 0;
   qsizetype count_ = 0;
   qsizetype next_ = 1;
   bool ok_ = true;

@@ -14,6 +14,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -37,31 +38,54 @@ std::int64_t TileCount() {
 // Appends little-endian fields to a byte array.
 class ByteWriter {
  public:
-  explicit ByteWriter(std::int64_t reserve) { out_.reserve(static_cast<qsizetype>(reserve)); }
+  explicit ByteWriter(std::int64_t reserve) { grow(reserve); }
 
-  void u8(Byte v) { out_.append(static_cast<char>(v)); }
+  void u8(Byte v) { put(v, 1); }
   void i16(std::int16_t v) { put(static_cast<std::uint16_t>(v), 2); }
   void u16(std::uint16_t v) { put(v, 2); }
   void i32(std::int32_t v) { put(static_cast<std::uint32_t>(v), 4); }
-  void bytes(const QByteArray& b) { out_.append(b); }
+  void bytes(const QByteArray& b) {
+    grow(b.size());
+    std::memcpy(out_.data() + size_, b.constData(), static_cast<std::size_t>(b.size()));
+    size_ += b.size();
+  }
 
   // A 16-bit length, then the text's bytes (cut to what the length can count).
   void text(const QString& t) {
+    if (t.isEmpty()) {
+      u16(0);  // most of a map's texts are empty
+      return;
+    }
     const QByteArray b = platform::ToWindows1252(t).left(kMaxTextBytes);
     u16(static_cast<std::uint16_t>(b.size()));
-    out_.append(b);
+    bytes(b);
   }
 
-  QByteArray take() { return std::move(out_); }
+  QByteArray take() {
+    out_.truncate(size_);
+    size_ = 0;
+    return std::move(out_);
+  }
 
  private:
-  void put(std::uint32_t v, int width) {
-    for (int i = 0; i < width; ++i) {
-      out_.append(static_cast<char>((v >> (8 * i)) & 0xFFu));
+  // Room for `n` more bytes; the array's own size runs ahead of what is written, so that each field is a store.
+  void grow(std::int64_t n) {
+    if (size_ + n > out_.size()) {
+      out_.resize(static_cast<qsizetype>(std::max<std::int64_t>(size_ + n, 2 * std::int64_t{out_.size()})));
     }
   }
 
+  void put(std::uint32_t v, int width) {
+    grow(width);
+    char* at = out_.data() + size_;
+    for (int i = 0; i < width; ++i) {
+      at[i] = static_cast<char>((v >> (8 * i)) & 0xFFu);
+    }
+    size_ += width;
+  }
+
   QByteArray out_;
+  qsizetype size_ = 0;
 };
 
 // Reads little-endian fields from the front of a byte view. Every read checks the bytes left; after the first

@@ -18,6 +18,25 @@ std::optional<double> LeadingNumberIfAny(QStringView text);
 // The whole text as one number (blanks allowed around it), or nothing when anything else is in it or it is empty.
 std::optional<double> StrictNumber(QStringView text);
 
+// A text that is nothing but an optional minus and one to nine digits, as a whole number: the value both readings
+// above give it, found without them. Anything else gives nothing, and is left to them.
+inline std::optional<std::int32_t> PlainWholeNumber(QStringView text) {
+  const qsizetype first = !text.isEmpty() && text.front() == u'-' ? 1 : 0;
+  const qsizetype digits = text.size() - first;
+  if (digits < 1 || digits > 9) {
+    return std::nullopt;
+  }
+  std::int32_t value = 0;
+  for (qsizetype i = first; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c < u'0' || c > u'9') {
+      return std::nullopt;
+    }
+    value = 10 * value + (c - u'0');
+  }
+  return first == 1 ? -value : value;
+}
+
 // Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 double RoundHalfEven(double value);
 

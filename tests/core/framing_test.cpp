@@ -93,6 +93,36 @@ TEST(FieldReader, CountsTheFieldsButNotWhatFollowsTheLastSeparator) {
   EXPECT_EQ(fields.field(2), QString());
 }
 
+TEST(FieldReader, FieldsReadTheSameInAnyOrder) {
+  const QString message = T("m|a||ccc|4|five|");
+  FieldReader fields(message);
+  ASSERT_EQ(fields.count(), 5);
+  const QString expected[] = {QStringLiteral("a"), QString(), QStringLiteral("ccc"), QStringLiteral("4"),
+                              QStringLiteral("five")};
+  // Backwards, forwards, skipping, and random reads between sequential ones.
+  for (const qsizetype i : {5, 4, 3, 2, 1, 1, 3, 5, 2}) {
+    EXPECT_EQ(fields.field(i), expected[i - 1]) << i;
+  }
+  fields.seek(3);
+  EXPECT_EQ(fields.text(), QStringLiteral("ccc"));
+  EXPECT_EQ(fields.field(1), QStringLiteral("a"));
+  EXPECT_EQ(fields.number(), 4);  // the read goes on from the field after "ccc"
+  fields.seek(1);
+  EXPECT_EQ(fields.text(), QStringLiteral("a"));
+  EXPECT_EQ(fields.text(), QString());
+  EXPECT_EQ(fields.field(0), QString());
+  EXPECT_EQ(fields.field(6), QString());
+  EXPECT_TRUE(fields.ok());
+
+  FieldReader last(T("m|x|y"));  // no separator after the last field
+  EXPECT_EQ(last.count(), 2);
+  EXPECT_EQ(last.field(2), QStringLiteral("y"));
+  last.seek(2);
+  EXPECT_EQ(last.text(), QStringLiteral("y"));
+  EXPECT_EQ(last.text(), QString());
+  EXPECT_FALSE(last.ok());
+}
+
 TEST(FieldReader, ReadsNumbersByTheirLeadingTextIntoTheirWidth) {
   const struct {
     const char* text;
@@ -114,6 +144,16 @@ TEST(FieldReader, ReadsNumbersByTheirLeadingTextIntoTheirWidth) {
       {"-2147483648", INT32_MIN, std::nullopt, std::nullopt},
       {"2147483648", std::nullopt, std::nullopt, std::nullopt},
       {"1e3", 1000, 1000, std::nullopt},
+      {"-0", 0, 0, 0},
+      {"007", 7, 7, 7},
+      {"-", 0, 0, 0},
+      {"+5", 5, 5, 5},
+      {"5 ", 5, 5, 5},
+      {"999999999", 999999999, std::nullopt, std::nullopt},
+      {"-999999999", -999999999, std::nullopt, std::nullopt},
+      {"2147483647", INT32_MAX, std::nullopt, std::nullopt},
+      {"-32768", -32768, -32768, std::nullopt},
+      {"-32769", -32769, std::nullopt, std::nullopt},
   };
   for (const auto& c : cases) {
     const QString message = T("m|") + QString::fromLatin1(c.text) + FieldSeparator;
