@@ -198,6 +198,12 @@ void Surface::drawLine(int x1, int y1, int x2, int y2) {
   if (isNull()) {
     return;
   }
+  // Every pixel of the line lies in the box of its two ends.
+  const std::int64_t left = std::min(x1, x2);
+  const std::int64_t top = std::min(y1, y2);
+  if (unseen(left, top, std::int64_t{std::max(x1, x2)} - left + 1, std::int64_t{std::max(y1, y2)} - top + 1)) {
+    return;
+  }
   // Each step moves one pixel along the longer axis; the other coordinate is the nearest one to the ideal line
   // (halves away from the start). Only the steps whose long coordinate lies on the surface are visited, so a line
   // from far outside costs no more than one across it.

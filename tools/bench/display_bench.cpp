@@ -4,8 +4,10 @@
 //   BM_MapFrame     the frame loop's own frames (RunFrame on a driven clock) over a 31 x 31 map with all nine
 //                   layers in every tile and every map-item slot in use, and everything over it: 50 players
 //                   with names, guilds and three-line bubbles, 15 NPCs with bars and names, night with lit
-//                   tiles, rain with thunder, both damage numbers, twelve screen lines and the map name; the same
-//                   figures;
+//                   tiles, rain with thunder, both damage numbers, twelve screen lines and the map name, each
+//                   player with three spell animations, an emoticon and ten arrows in flight (100 in the last
+//                   run), the minimap with its dots and five spawn tiles of 25 walking NPCs with bars and names;
+//                   the same figures;
 //   BM_TilePasses   the tile passes of that frame (every layer of every tile, lower then upper) against a reference
 //                   loop making the same keyed copies over plain arrays, timed in turns in one run: both medians
 //                   and their ratio;
@@ -14,6 +16,7 @@
 #include "core/connection.h"
 #include "core/effectstate.h"
 #include "core/helpers.h"
+#include "core/player.h"
 #include "core/settings.h"
 #include "core/tables.h"
 #include "core/textoutput.h"
@@ -44,8 +47,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -253,6 +258,93 @@ void FillEffects() {
   }
 }
 
+// Where the spawn tiles lie, in the view around the map's middle.
+constexpr std::array<std::array<std::int32_t, 2>, 5> kSpawnTiles = {{{6, 10}, {12, 12}, {18, 14}, {22, 18}, {9, 20}}};
+
+// The spawn NPC k of a spawn tile, one of a five by five block around it.
+std::pair<Byte, Byte> SpawnNpcTile(std::int32_t tileX, std::int32_t tileY, std::int32_t k) {
+  return {static_cast<Byte>(tileX - 2 + (k - 1) % 5), static_cast<Byte>(tileY - 2 + (k - 1) / 5)};
+}
+
+// The tiles of the view where no character stands, for arrows that stay in flight. An arrow that hits ends its
+// shooter's pass for the frame, so the figures would otherwise measure fewer arrows than asked.
+std::vector<std::array<std::int32_t, 2>> FreeTiles() {
+  std::vector<std::vector<bool>> taken(static_cast<std::size_t>(MaxMapX) + 1,
+                                       std::vector<bool>(static_cast<std::size_t>(MaxMapY) + 1, false));
+  const auto take = [&](std::int64_t x, std::int64_t y) {
+    if (x >= 0 && y >= 0 && x <= MaxMapX && y <= MaxMapY) {
+      taken[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = true;
+    }
+  };
+  for (std::int32_t i = 1; i <= MaxPlayers; ++i) {
+    take(GetPlayerX(i), GetPlayerY(i));
+  }
+  for (std::int32_t n = 1; n <= kMapNpcSlots; ++n) {
+    take(MapNpcs(n).X, MapNpcs(n).Y);
+  }
+  for (const auto& [tx, ty] : kSpawnTiles) {
+    for (std::int32_t k = 1; k <= kSpawnTileNpcs; ++k) {
+      const auto [x, y] = SpawnNpcTile(tx, ty, k);
+      take(x, y);
+    }
+  }
+  std::vector<std::array<std::int32_t, 2>> free;
+  for (std::int32_t y = 8; y <= 22; ++y) {
+    for (std::int32_t x = 5; x <= 24; ++x) {
+      if (!taken[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]) {
+        free.push_back({x, y});
+      }
+    }
+  }
+  return free;
+}
+
+// The spell animations, emoticons, arrows, minimap and spawn NPCs over the rest, `arrows` arrows a player.
+void FillSpellsAndSpawns(std::int32_t arrows) {
+  for (std::int32_t s = 1; s <= MaxSpells; ++s) {
+    Spells(s).SpellAnim = 1 + s % 4;
+    Spells(s).SpellTime = 40;
+    Spells(s).SpellDone = 1000000;
+  }
+  for (std::int32_t n = 1; n <= kMaxArrows; ++n) {
+    Arrows(n).Range = 30;
+  }
+  const std::vector<std::array<std::int32_t, 2>> free = FreeTiles();
+  for (std::int32_t i = 1; i <= MaxPlayers; ++i) {
+    Player& p = Players(i);
+    p.AnimSpell = 1 + i % MaxSpells;
+    for (std::int32_t slot = 1; slot <= 3; ++slot) {
+      SpellAnimSlot& anim = p.SpellAnimSlots(slot);
+      anim.Active = 1;
+      anim.TargetIsNpc = slot == 3 ? 1 : 0;
+      anim.TargetIndex = slot == 3 ? 1 + i % kMapNpcSlots : 1 + (i + slot) % MaxPlayers;
+    }
+    p.EmoticonNum = i % 4;
+    for (std::int32_t a = 1; a <= arrows && a <= kProjectileSlots; ++a) {
+      Projectile& arrow = p.Projectiles(a);
+      const auto& [x, y] = free[static_cast<std::size_t>(i * arrows + a) % free.size()];
+      arrow = Projectile{1, 1 + a % kMaxArrows, a % 4, 0, 0, 0, x, y, PROJECTILE_RIGHT};
+    }
+  }
+  Map& map = MapRecords(1);
+  for (const auto& [tx, ty] : kSpawnTiles) {
+    Tile& tile = map.Tiles(tx, ty);
+    tile.Type = TILE_TYPE_NPC_SPAWN;
+    tile.Param2 = kSpawnTileNpcs;
+    for (std::int32_t k = 1; k <= kSpawnTileNpcs; ++k) {
+      NpcInstance& npc = AttributeNpcs(k, tx, ty);
+      const auto [x, y] = SpawnNpcTile(tx, ty, k);
+      npc.Num = 1 + k % MaxNpcs;
+      npc.X = x;
+      npc.Y = y;
+      npc.HP = 4 * k;
+      npc.MaxHP = 100;
+    }
+  }
+  MiniMapShown = true;
+  MiniMapDotsShown = true;
+}
+
 void Restart(Tick now) {
   for (std::int32_t i = 1; i <= MaxPlayers; ++i) {
     PlayerSpeechBubbles(i).Tick = now;
@@ -268,10 +360,34 @@ void Restart(Tick now) {
       SpawnRainDrop(i);
     }
   }
+  // Spells go on casting, emoticons start again, arrows are back at their start, spawn NPCs set off once more.
+  for (std::int32_t i = 1; i <= MaxPlayers; ++i) {
+    Player& p = Players(i);
+    for (std::int32_t slot = 1; slot <= 3; ++slot) {
+      p.SpellAnimSlots(slot).Active = 1;
+      p.SpellAnimSlots(slot).CyclesDone = 0;
+    }
+    p.EmoticonTick = now;
+    for (Projectile& arrow : p.Projectiles) {
+      if (arrow.ArrowNum > 0) {
+        arrow.Active = 1;
+        arrow.ProgressX = 0;
+      }
+    }
+  }
+  for (const auto& [tx, ty] : kSpawnTiles) {
+    for (std::int32_t k = 1; k <= kSpawnTileNpcs; ++k) {
+      NpcInstance& npc = AttributeNpcs(k, tx, ty);
+      npc.Moving = MOVING_WALKING;
+      npc.Dir = DIR_LEFT;
+      npc.XOffset = 16;
+    }
+  }
 }
 
 // Whole frames of the frame loop, on a clock that the frame cap moves instead of sleeping: the camera, the draw
-// passes over every tile and item, the texts, the copy to the view and the event pump. Argument: MaxMapItems.
+// passes over every tile and item, the texts, the copy to the view and the event pump. Arguments: MaxMapItems and
+// the arrows each player has in flight.
 void BM_MapFrame(benchmark::State& state) {
   QTemporaryDir home;
   UseGameHome(home);
@@ -281,6 +397,7 @@ void BM_MapFrame(benchmark::State& state) {
   UseWorld(100, static_cast<std::int32_t>(state.range(0)));
   FillBusyMap(MaxMapItems);
   FillEffects();
+  FillSpellsAndSpawns(static_cast<std::int32_t>(state.range(1)));
   InitDirectDraw();
   for (int n = 0; n < kTilesetCount; ++n) {
     if (TilesetLoaded(n) != 1) {
@@ -315,11 +432,17 @@ void BM_MapFrame(benchmark::State& state) {
   state.counters["p99_budget_pct"] = 100.0 * p99 / kFrameMs;
   DayNight = 0;
   WeatherKind = WeatherIntensity = WeatherDropCount = 0;
+  MiniMapShown = MiniMapDotsShown = false;
   DestroyDirectDraw();
   frmSolvane::get().hide();
   platform::SetProgramFolder({});
 }
-BENCHMARK(BM_MapFrame)->Arg(20)->Arg(961)->Iterations(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapFrame)
+    ->Args({20, 10})
+    ->Args({961, 10})
+    ->Args({961, 100})
+    ->Iterations(2000)
+    ->Unit(benchmark::kMillisecond);
 
 // One copy of the tile passes, as the reference loop makes it.
 struct PlainCopy {
