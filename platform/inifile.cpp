@@ -6,8 +6,10 @@
 #include <QHash>
 #include <QList>
 #include <QSaveFile>
+#include <QSet>
 
 #include <optional>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -47,6 +49,8 @@ QList<Line> ParseLines(const QString& path) {
 struct CachedFile {
   struct stat seen {};
   QList<Line> lines;
+  // Section and key, case-folded, to the value the profile calls read for them; made at the first read.
+  std::optional<QHash<std::pair<QString, QString>, QString>> values;
 };
 
 QHash<QString, CachedFile>& Cache() {
@@ -60,19 +64,26 @@ bool Same(const struct stat& a, const struct stat& b) {
          a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
-const QList<Line>& ReadLines(const QString& path) {
-  static const QList<Line> none;
+// The file as it is now, or nothing when it cannot be seen.
+CachedFile* ReadFile(const QString& path) {
   struct stat now {};
   if (::stat(QFile::encodeName(path).constData(), &now) != 0) {
     Cache().remove(path);
-    return none;
+    return nullptr;
   }
   CachedFile& cached = Cache()[path];
   if (!Same(cached.seen, now)) {
     cached.lines = ParseLines(path);
+    cached.values.reset();
     cached.seen = now;
   }
-  return cached.lines;
+  return &cached;
+}
+
+const QList<Line>& ReadLines(const QString& path) {
+  static const QList<Line> none;
+  const CachedFile* file = ReadFile(path);
+  return file != nullptr ? file->lines : none;
 }
 
 // The section name of a "[name]" line, or nothing.
@@ -116,28 +127,35 @@ bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::Case
 }  // namespace
 
 QString ReadString(const QString& path, const QString& section, const QString& key, const QString& fallback) {
-  bool inSection = false;
-  const QString wantedSection = section.trimmed();
-  const QString wantedKey = key.trimmed();
-  bool sectionSeen = false;
-  for (const Line& l : ReadLines(path)) {
-    const QByteArray& line = l.text;
-    if (const auto name = SectionName(line)) {
-      // Only the first section of a name counts, as with the profile calls.
-      if (inSection) {
-        break;
-      }
-      inSection = !sectionSeen && SameName(*name, wantedSection);
-      sectionSeen = sectionSeen || inSection;
-      continue;
-    }
-    if (inSection) {
-      if (const auto entry = KeyLine(line); entry && SameName(entry->key, wantedKey)) {
-        return entry->value;
-      }
-    }
+  CachedFile* file = ReadFile(path);
+  if (file == nullptr) {
+    return fallback;
   }
-  return fallback;
+  if (!file->values) {
+    // Only the first section of a name counts, and in it the first line of a key, as with the profile calls.
+    QHash<std::pair<QString, QString>, QString> values;
+    QSet<QString> sectionsSeen;
+    std::optional<QString> current;  // the section being read, when it is the first of its name
+    for (const Line& l : file->lines) {
+      if (const auto name = SectionName(l.text)) {
+        const QString folded = name->toCaseFolded();
+        current = sectionsSeen.contains(folded) ? std::nullopt : std::optional(folded);
+        sectionsSeen.insert(folded);
+        continue;
+      }
+      if (current) {
+        if (const auto entry = KeyLine(l.text)) {
+          std::pair<QString, QString> name{*current, entry->key.toCaseFolded()};
+          if (!values.contains(name)) {
+            values.insert(std::move(name), entry->value);
+          }
+        }
+      }
+    }
+    file->values = std::move(values);
+  }
+  const auto found = file->values->constFind({section.trimmed().toCaseFolded(), key.trimmed().toCaseFolded()});
+  return found != file->values->cend() ? *found : fallback;
 }
 
 bool WriteString(const QString& path, const QString& section, const QString& key, const QString& value) {

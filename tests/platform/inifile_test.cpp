@@ -13,8 +13,10 @@ using platform::ini::WriteString;
 
 const QByteArray kSample =
     "; settings\r\n"
+    "Stray=x\r\n"
     "[CONFIG]\r\n"
     "Music=1\r\n"
+    "music=2\r\n"
     "  Sound = 0  \r\n"
     "Quoted=\"a b\"\r\n"
     "NoEquals\r\n"
@@ -48,6 +50,8 @@ TEST(IniRead, FollowsTheProfileStringRules) {
       {"Nowhere", "IP", "<none>"},
       {"CONFIG", "Late", "<none>"},     // only the first section of a name counts
       {"CONFIG", "IP", "<none>"},       // keys of the next section are not this one's
+      {"", "Stray", "<none>"},          // a key before every section is in none
+      {" CONFIG ", " Music ", "1"},     // the first line of a key counts; names are trimmed
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReadString(path, c.section, c.key, "<none>"), QString::fromUtf8(c.value))
