@@ -867,6 +867,9 @@ QString Describe(const NamedWidget& named) {
   if (QApplication::focusWidget() == w) {
     state += QStringLiteral(", has the focus");
   }
+  if (const auto* button = qobject_cast<const QAbstractButton*>(w); button != nullptr && button->isCheckable()) {
+    state += button->isChecked() ? QStringLiteral(", checked") : QStringLiteral(", not checked");
+  }
   if (const std::optional<QString> text = TextOf(w)) {
     state += QStringLiteral(", text \"%1\"").arg(*text);
   }
@@ -874,6 +877,15 @@ QString Describe(const NamedWidget& named) {
     state += QStringLiteral(", items \"%1\"").arg(items->join(QStringLiteral("\", \"")));
   }
   return state;
+}
+
+// A menu item, named as its window's name, a dot and its own name ("frmMapEditor.mnuMapGrid"), when that window
+// is loaded and has it.
+QAction* MenuItemNamed(const QString& name) {
+  const qsizetype dot = name.indexOf(u'.');
+  const NamedWidget* form = dot > 0 ? Find(name.left(dot)) : nullptr;
+  QWidget* window = form != nullptr ? form->find() : nullptr;
+  return window != nullptr ? window->findChild<QAction*>(name.mid(dot + 1)) : nullptr;
 }
 
 QString PlayerReport() {
@@ -1106,13 +1118,11 @@ class TestDriver final : public QObject {
   // A menu item, named as its window's name, a dot and its own name ("frmMapEditor.mnuSet(3)"), chosen as a
   // click on it in its menu would choose it. Whether there was one of that name.
   bool clickMenuItem(const QString& name) {
-    const qsizetype dot = name.indexOf(u'.');
-    const NamedWidget* form = dot > 0 ? Find(name.left(dot)) : nullptr;
-    QWidget* window = form != nullptr ? form->find() : nullptr;
-    QAction* item = window != nullptr ? window->findChild<QAction*>(name.mid(dot + 1)) : nullptr;
+    QAction* item = MenuItemNamed(name);
     if (item == nullptr) {
       return false;
     }
+    QWidget* window = Find(name.left(name.indexOf(u'.')))->find();
     // A person reaches the item only through its menu, which may be disabled as a whole.
     bool menuEnabled = true;
     for (QObject* shownIn : item->associatedObjects()) {
@@ -1270,6 +1280,22 @@ class TestDriver final : public QObject {
 
     // The rest name a window or control.
     const QStringList parts = Split(head[1], 1);
+    if ((kind == u"checked" || kind == u"unchecked") && parts[1].isEmpty() && Find(parts[0]) == nullptr &&
+        MenuItemNamed(parts[0]) != nullptr) {
+      const QString name = parts[0];
+      const bool checked = kind == u"checked";
+      return Condition{[name, checked] {
+                         const QAction* item = MenuItemNamed(name);
+                         return item != nullptr && item->isCheckable() && item->isChecked() == checked;
+                       },
+                       [name] {
+                         const QAction* item = MenuItemNamed(name);
+                         return item == nullptr       ? name + QStringLiteral(" is not there")
+                                : !item->isCheckable() ? name + QStringLiteral(" has no check mark")
+                                : item->isChecked()    ? name + QStringLiteral(" is checked")
+                                                       : name + QStringLiteral(" is not checked");
+                       }};
+    }
     const NamedWidget* found = Find(parts[0]);
     if (found == nullptr) {
       error = QStringLiteral("no window or control named \"%1\"").arg(parts[0]);
@@ -1291,6 +1317,14 @@ class TestDriver final : public QObject {
       return Condition{[named, enabled] {
                          const QWidget* w = named.find();
                          return w != nullptr && Usable(*w) == enabled;
+                       },
+                       describe};
+    }
+    if (kind == u"checked" || kind == u"unchecked") {
+      const bool checked = kind == u"checked";
+      return Condition{[named, checked] {
+                         const auto* button = qobject_cast<const QAbstractButton*>(named.find());
+                         return button != nullptr && button->isCheckable() && button->isChecked() == checked;
                        },
                        describe};
     }

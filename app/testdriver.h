@@ -17,6 +17,7 @@
 //   key press|release KEY    one key on the widget that has the focus; KEY as Qt names keys ("Right", "Return")
 //   wait MS CONDITION        answers once the condition holds, or with an error after MS milliseconds:
 //                              visible NAME | hidden NAME | enabled NAME | disabled NAME | focus NAME |
+//                              checked NAME | unchecked NAME (a check box, an option button or a menu item) |
 //                              text NAME TEXT (a window's text is its caption, a scroll bar's its value) | line NAME INDEX TEXT (a line of
 //                              the text, from 0; -1 is the last) | listcount NAME N | listitem NAME INDEX TEXT |
 //                              asked PROMPT (a message or input box with that prompt was answered) |

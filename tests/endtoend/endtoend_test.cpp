@@ -347,6 +347,11 @@ TEST_F(EndToEnd, ANewPlayerEntersWalksThreeStepsSaysALineAndTheProgramEndsWithTh
   ASSERT_TRUE(program.run(QStringList{"click frmSolvane.Label7", Wait("visible frmSolvane.picInv3"),
                                       "click frmSolvane.Label2", Wait("visible frmSolvane.picOptions")} +
                           Grab("frmSolvane", "game-window.png")));
+  // The options panel shows the settings as stored, and a box clicked off is written at once.
+  ASSERT_TRUE(program.run({Wait("checked frmSolvane.chkmusic"), "click frmSolvane.chkbubblebar",
+                           Wait("unchecked frmSolvane.chkbubblebar")}));
+  EXPECT_EQ(platform::ini::ReadString(folder.file(QStringLiteral("config.ini")), "CONFIG", "SpeechBubbles"),
+            QStringLiteral("0"));
   ASSERT_TRUE(program.run({"click frmSolvane.Command1", Wait("hidden frmSolvane.picOptions"),
                            "click frmSolvane.refre", Wait("hidden frmSolvane.refre"), Wait("ingame"),
                            "key press Left", Wait("tile 7 5"), "key release Left", Wait("standing")}));
