@@ -2,9 +2,10 @@
 // web server, "Abrir Juego", a new account logs in, makes a character and enters the village, walks three steps
 // with the arrow keys and says a line. The program is driven through its test driver (AMBERFALL_TEST_DRIVER);
 // a relay between it and the game server keeps every byte it sends. When the server goes away, the program must
-// end by itself.
+// end by itself. An administrator comes in the same way, opens the map editor from the administrators' panel,
+// switches its grid off, paints a tile and saves the map to the server.
 //
-// With AMBERFALL_SCREENSHOTS naming a folder, the login window and the game view are saved there.
+// With AMBERFALL_SCREENSHOTS naming a folder, the login window, the game view and the map editor are saved there.
 #include "platform/eventpump.h"
 #include "platform/inifile.h"
 #include "testfolder.h"
@@ -209,6 +210,8 @@ QByteArray Framed(std::initializer_list<const char*> nameAndFields) {
   return message + '\xED';
 }
 
+QString Wait(const QString& condition) { return QStringLiteral("wait %1 %2").arg(kWaitMs).arg(condition); }
+
 class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -256,7 +259,8 @@ class EndToEnd : public ::testing::Test {
                  {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--http-port"),
                   QString::number(httpPort), QStringLiteral("--gamedata"), qEnvironmentVariable("AMBERFALL_GAMEDATA"),
                   // NPCs that stand still never block the walk.
-                  QStringLiteral("--npc-step-ms"), QStringLiteral("0"), QStringLiteral("--wait-for-button")});
+                  QStringLiteral("--npc-step-ms"), QStringLiteral("0"), QStringLiteral("--wait-for-button"),
+                  QStringLiteral("--access"), QString::number(access)});
     const QRegularExpression started(
         QStringLiteral("game server on 127\\.0\\.0\\.1:(\\d+); updates on port %1 ").arg(httpPort));
     QRegularExpressionMatch match;
@@ -283,6 +287,51 @@ class EndToEnd : public ::testing::Test {
     return {QStringLiteral("grab %1 %2/%3").arg(QLatin1StringView(window), shots, QLatin1StringView(file))};
   }
 
+  // The way in of a new player: the update pass and "Abrir Juego", a new account, a new character in the first
+  // slot, and the game with the keyboard at the chat input.
+  ::testing::AssertionResult EnterTheGameAsANewPlayer() {
+    program.start(folder.path());
+
+    // The update pass runs against the update web server, then waits for the button.
+    if (auto done = program.run({Wait("visible frmUpdater.Command1")}); !done) {
+      return done;
+    }
+    QFile served(qEnvironmentVariable("AMBERFALL_GAMEDATA") + QStringLiteral("/Music/Town.mid"));
+    if (!served.open(QIODevice::ReadOnly) || folder.read(QStringLiteral("Music/Town.mid")) != served.readAll() ||
+        platform::ini::ReadString(folder.file(QStringLiteral("UpdaterInfo.ini")), "Music\\Town.mid", "Version") !=
+            QStringLiteral("1")) {
+      return ::testing::AssertionFailure() << "the updater did not fetch and record Music\\Town.mid";
+    }
+    const QList<QStringList> steps = {
+        {"click frmUpdater.Command1", Wait("visible frmSendGetData.Picture1"), Wait("text frmSendGetData.lblss Online")},
+        // The new-account window opened and left again: its hiding leaves no window active, and the click on the
+        // login window makes it the active one again, so what is typed next reaches it.
+        {"click frmSendGetData.picNewAccount", Wait("visible frmNewAccount"), "click frmNewAccount.picCancel",
+         Wait("visible frmSendGetData.Picture1")},
+        // A name and a password typed into the login panel; the server makes the account on first login.
+        QStringList{"click frmSendGetData.picLogin", Wait("visible frmSendGetData.Picture2"),
+                    "click frmSendGetData.txtName", "type Viajero", "click frmSendGetData.txtPassword",
+                    "type secreto", Wait("text frmSendGetData.txtPassword secreto")} +
+            Grab("frmSendGetData", "login.png"),
+        {"click frmSendGetData.picConnect", Wait("listcount frmSendGetData.lstChars 3"),
+         Wait("listitem frmSendGetData.lstChars 0 Vacio")},
+        // A character in the empty first slot.
+        {"click frmSendGetData.picNewChar", Wait("visible frmNewChar"), Wait("listcount frmNewChar.cmbClass 3"),
+         "click frmNewChar.txtName", "type Anita", "click frmNewChar.optFemale", "click frmNewChar.picAddChar",
+         Wait("listitem frmSendGetData.lstChars 0 Anita nivel 1 Guerrero")},
+        // In the game the keyboard is at the chat input at once, so the player can walk and type without a click.
+        {"click frmSendGetData.picUseChar", Wait("ingame"), Wait("visible frmSolvane"),
+         Wait("focus frmSolvane.txtMyTextBox")},
+    };
+    for (const QStringList& step : steps) {
+      if (auto done = program.run(step); !done) {
+        return done;
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  int access = 0;  // of the characters the server makes
   TestFolder folder;
   QString shots;
   QProcess server;
@@ -290,45 +339,8 @@ class EndToEnd : public ::testing::Test {
   DrivenProgram program;
 };
 
-QString Wait(const QString& condition) { return QStringLiteral("wait %1 %2").arg(kWaitMs).arg(condition); }
-
 TEST_F(EndToEnd, ANewPlayerEntersWalksThreeStepsSaysALineAndTheProgramEndsWithTheServer) {
-  program.start(folder.path());
-
-  // The update pass runs against the update web server, then waits for the button.
-  ASSERT_TRUE(program.run({Wait("visible frmUpdater.Command1")}));
-  QFile served(qEnvironmentVariable("AMBERFALL_GAMEDATA") + QStringLiteral("/Music/Town.mid"));
-  ASSERT_TRUE(served.open(QIODevice::ReadOnly));
-  EXPECT_EQ(folder.read(QStringLiteral("Music/Town.mid")), served.readAll());
-  EXPECT_EQ(platform::ini::ReadString(folder.file(QStringLiteral("UpdaterInfo.ini")), "Music\\Town.mid", "Version"),
-            QStringLiteral("1"));
-
-  ASSERT_TRUE(program.run({"click frmUpdater.Command1", Wait("visible frmSendGetData.Picture1"),
-                           Wait("text frmSendGetData.lblss Online")}));
-
-  // The new-account window opened and left again: its hiding leaves no window active, and the click on the login
-  // window makes it the active one again, so what is typed next reaches it.
-  ASSERT_TRUE(program.run({"click frmSendGetData.picNewAccount", Wait("visible frmNewAccount"),
-                           "click frmNewAccount.picCancel", Wait("visible frmSendGetData.Picture1")}));
-
-  // A name and a password typed into the login panel; the server makes the account on first login.
-  ASSERT_TRUE(program.run(QStringList{"click frmSendGetData.picLogin", Wait("visible frmSendGetData.Picture2"),
-                                      "click frmSendGetData.txtName", "type Viajero",
-                                      "click frmSendGetData.txtPassword", "type secreto",
-                                      Wait("text frmSendGetData.txtPassword secreto")} +
-                          Grab("frmSendGetData", "login.png")));
-  ASSERT_TRUE(program.run({"click frmSendGetData.picConnect", Wait("listcount frmSendGetData.lstChars 3"),
-                           Wait("listitem frmSendGetData.lstChars 0 Vacio")}));
-
-  // A character in the empty first slot.
-  ASSERT_TRUE(program.run({"click frmSendGetData.picNewChar", Wait("visible frmNewChar"),
-                           Wait("listcount frmNewChar.cmbClass 3"), "click frmNewChar.txtName", "type Anita",
-                           "click frmNewChar.optFemale", "click frmNewChar.picAddChar",
-                           Wait("listitem frmSendGetData.lstChars 0 Anita nivel 1 Guerrero")}));
-
-  // In the game the keyboard is at the chat input at once, so the player can walk and type without a click.
-  ASSERT_TRUE(program.run({"click frmSendGetData.picUseChar", Wait("ingame"), Wait("visible frmSolvane"),
-                           Wait("focus frmSolvane.txtMyTextBox")}));
+  ASSERT_TRUE(EnterTheGameAsANewPlayer());
   ASSERT_TRUE(program.run({"player"}));
   ASSERT_EQ(program.lastReply(), QStringLiteral("ok player 1 5 5 1 0"));  // the village, facing down
 
@@ -383,6 +395,44 @@ TEST_F(EndToEnd, ANewPlayerEntersWalksThreeStepsSaysALineAndTheProgramEndsWithTh
                 Framed({"gatglasses"}), Framed({"addachara", "Anita", "1", "0", "1"}), Framed({"usagakarim", "1"}),
                 Framed({"needmap", "yes"}), step, step, step, said, Framed({"refresh"}), Framed({"needmap", "no"}),
                 stepLeft}));
+}
+
+// An administrator of the server, whose characters may edit maps.
+class EndToEndAdministrator : public EndToEnd {
+ protected:
+  EndToEndAdministrator() { access = 5; }
+};
+
+TEST_F(EndToEndAdministrator, OpensTheMapEditorSwitchesItsGridPaintsATileAndSavesTheMap) {
+  ASSERT_TRUE(EnterTheGameAsANewPlayer());
+
+  // F1 brings up the administrators' panel; its map editor button asks the server, which opens the editor.
+  ASSERT_TRUE(program.run({"key press F1", "key release F1", Wait("visible frmadmin"), "click frmadmin.btnMapeditor",
+                           Wait("visible frmMapEditor"), Wait("visible frmAttributes"),
+                           Wait("checked frmMapEditor.mnuMapGrid")}));
+  ASSERT_TRUE(program.run(QStringList{"click frmMapEditor.mnuMapGrid", Wait("unchecked frmMapEditor.mnuMapGrid")} +
+                          Grab("frmMapEditor", "map-editor.png")));
+  EXPECT_EQ(platform::ini::ReadString(folder.file(QStringLiteral("config.ini")), "CONFIG", "MapGrid"),
+            QStringLiteral("0"));
+
+  // A click on the view paints the chosen tile; "Guardar" asks first, then sends the map and closes the editor.
+  ASSERT_TRUE(program.run({"click frmSolvane.picScreen", "answer msgbox 6", "click frmMapEditor.mnuSave",
+                           Wait("asked Seguro quieres guardar los cambios?"), Wait("hidden frmMapEditor"),
+                           Wait("hidden frmAttributes")}));
+  const auto mapSent = [&] {
+    for (const QByteArray& connection : relay->sent()) {
+      for (const QByteArray& message : Messages(connection)) {
+        if (message.startsWith(QByteArray("MAPDATA") + '\0')) {
+          return true;
+        }
+      }
+    }
+    return false;
+  };
+  platform::WaitUntil(mapSent, kWaitMs);
+  EXPECT_TRUE(mapSent()) << "no MAPDATA reached the server";
+  // The server keeps the map under a new revision and sends it back; the player stays in the game.
+  EXPECT_TRUE(program.run({Wait("ingame")}));
 }
 
 }  // namespace
