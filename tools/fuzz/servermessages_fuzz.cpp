@@ -4,16 +4,21 @@
 // whatever the messages left. Every route of the dispatcher is reachable, the later ones too: the input's names
 // are looked up in the dispatcher's own table.
 //
-// The client is wired once and walks the test server's road into the game; each input then starts from that
-// road handed to it again (all but "ingame": limits, tables, map and players as the road left them), while the
-// windows that earlier inputs opened stay as they are. Message boxes answer their first button,
-// input boxes "1", and modal windows close as soon as they show. Two things cannot run here and are skipped: the
-// "updater" answer (its pass fetches from the web; the updater target covers its files) and the real frame loop
-// (it never returns; one frame of it runs instead).
+// The client is wired once, walks the test server's road into the game and keeps the state the road left
+// (GameState below). Each input then starts from that state again: the kept variables are assigned back, the
+// map cache and config.ini get their bytes of that moment back, and the road's in-game messages are handed in
+// once more for what they show in the game's windows (RoadMessagesForWindows says which). Windows that earlier
+// inputs opened stay as they are. Message boxes answer their first button, input boxes "1", and modal windows
+// close as soon as they show. Two things cannot run here and are skipped: the "updater" answer (its pass fetches
+// from the web; the updater target covers its files) and the real frame loop (it never returns; one frame of it
+// runs instead, on a clock that skips the frame cap's wait).
 
 #include "core/connection.h"
+#include "core/effectstate.h"
 #include "core/framing.h"
+#include "core/helpers.h"
 #include "core/settings.h"
+#include "core/sound.h"
 #include "core/tables.h"
 #include "dispatch/dispatcher.h"
 #include "dispatch/handlerservices.h"
@@ -21,13 +26,27 @@
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/eventpump.h"
+#include "platform/keystate.h"
+#include "platform/paths.h"
+#include "platform/tickcount.h"
 #include "platform/windowing.h"
 #include "tools/fuzz/fuzzsupport.h"
 #include "tools/fuzz/road.h"
+#include "world/camera.h"
 #include "world/frameloop.h"
+#include "world/overlays.h"
+#include "world/viewservices.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
 #include <QWidget>
 
+#include <filesystem>
+#include <map>
+#include <system_error>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -39,11 +58,142 @@ class FuzzHandlers : public HandlerServices {
   bool loopStarted = false;
 };
 
+// The game's clock is the real one moved on by every wait the frame cap asks for: time runs as in the game, but
+// the 35 ms cap of each input's frame is not sat out.
+std::uint32_t SkippedMs = 0;
+
+std::uint32_t SkippingTickCount() {
+  static const QElapsedTimer clock = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
+  return static_cast<std::uint32_t>(clock.elapsed()) + SkippedMs;
+}
+
+// The name of a message without cutting up the rest of it (a "mapdata" has thousands of fields).
+QStringView MessageName(const QString& message) {
+  const qsizetype end = message.indexOf(FieldSeparator);
+  return QStringView(message).left(end < 0 ? message.size() : end);
+}
+
 void HandleUnlessUpdater(const QString& message) {
-  if (message.section(FieldSeparator, 0, 0) == u"updater") {
+  if (MessageName(message) == u"updater") {
     return;
   }
   HandleServerMessage(message);
+}
+
+// Every variable of the program's own that messages change and that is not a window: the limits, tables,
+// counts and flags of core/tables.h, the damage numbers, the camera, the weather's spawn places, the music
+// name, the map editor's drag start. (The frame loop's animation phase and frame count are left running, as
+// in the game.)
+#define AMBERFALL_FUZZ_GAME_STATE(X)                                                                          \
+  X(GameTitle) X(MaxPlayers) X(MaxItems) X(MaxNpcs) X(MaxShops) X(MaxSpells) X(MaxMaps) X(MaxMapItems)        \
+  X(MaxMapX) X(MaxMapY) X(MaxEmoticons) X(MaxQuests) X(MaxSkills) X(WebSiteText)                              \
+  X(LocalPlayerIndex) X(HighPlayerIndex) X(MaxClasses) X(SpellAnimSlotCount) X(ScreenTextLineCount)           \
+  X(WeatherDropCount) X(SelectedInvSlot)                                                                      \
+  X(IsInGame) X(IsMapLoading) X(MovementLocked) X(PhotoMode) X(EditingMap) X(EditingItems) X(EditingNpcs)     \
+  X(EditingShops) X(EditingSpells) X(EditingEmoticons) X(EditingArrows) X(EditRecordNum) X(DayNight)          \
+  X(WeatherKind) X(WeatherIntensity) X(OpenQuestNum) X(MiningToken) X(FishingToken)                           \
+  X(KeyUpHeld) X(KeyDownHeld) X(KeyLeftHeld) X(KeyRightHeld) X(ShiftHeld) X(CtrlHeld) X(ChatLine)             \
+  X(Players) X(MapRecords) X(Items) X(Npcs) X(Shops) X(Spells) X(Emoticons) X(Quests) X(PlayerQuestStates)    \
+  X(Skills) X(PlayerSkills) X(MapItems) X(IncomingMapItems) X(MapNpcs) X(IncomingMapNpcs) X(DoorStates)       \
+  X(PlayerSpeechBubbles) X(ScreenTextLeft) X(ScreenTextRight) X(Classes) X(Arrows) X(TradePages)              \
+  X(RainDrops) X(SnowDrops) X(AttributeNpcs) X(IncomingAttributeNpcs)                                         \
+  X(DamageDealt) X(DamageDealtNpc) X(DamageDealtTick) X(DamageDealtRise) X(DamageTaken) X(DamageTakenTick)    \
+  X(DamageTakenRise)                                                                                          \
+  X(ViewTileX) X(ViewTileY) X(ViewScrollX) X(ViewScrollY) X(OwnScreenX) X(OwnScreenY) X(ViewMargin)           \
+  X(RainSpawnIndex) X(SnowSpawnIndex) X(CurrentMusic) X(DragStartX) X(DragStartY)
+
+// A file the handlers write, as it was when the state was taken: its bytes, and its size and time of change to
+// see cheaply whether it was written since.
+struct KeptFile {
+  QByteArray bytes;
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type changed;
+};
+
+struct GameState {
+#define AMBERFALL_FUZZ_DECLARE(name) std::remove_cvref_t<decltype(::name)> name;
+  AMBERFALL_FUZZ_GAME_STATE(AMBERFALL_FUZZ_DECLARE)
+#undef AMBERFALL_FUZZ_DECLARE
+  // The files the handlers write: the map cache (by "mapdata") and config.ini (by the option boxes), by their
+  // path.
+  std::map<std::filesystem::path, KeptFile> files;
+};
+
+// The size and time of change of each file the handlers write, as they are now.
+std::map<std::filesystem::path, KeptFile> WrittenFiles() {
+  std::map<std::filesystem::path, KeptFile> files;
+  const std::filesystem::path home(platform::ProgramFolder().toStdString());
+  std::vector<std::filesystem::path> paths{home / "config.ini"};
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(home / "maps", error)) {
+    paths.push_back(entry.path());
+  }
+  for (const std::filesystem::path& path : paths) {
+    KeptFile file;
+    file.size = std::filesystem::file_size(path, error);
+    if (!error) {
+      file.changed = std::filesystem::last_write_time(path, error);
+    }
+    if (!error) {
+      files.emplace(path, std::move(file));
+    }
+  }
+  return files;
+}
+
+GameState TakeGameState() {
+  GameState state;
+#define AMBERFALL_FUZZ_TAKE(name) state.name = ::name;
+  AMBERFALL_FUZZ_GAME_STATE(AMBERFALL_FUZZ_TAKE)
+#undef AMBERFALL_FUZZ_TAKE
+  state.files = WrittenFiles();
+  for (auto& [path, file] : state.files) {
+    QFile in(QString::fromStdString(path.string()));
+    if (!in.open(QIODevice::ReadOnly)) {
+      fuzz::Fail("cannot read a file of the game state", in.fileName());
+    }
+    file.bytes = in.readAll();
+  }
+  return state;
+}
+
+void PutGameStateBack(const GameState& state) {
+  // "mapdata", which this takes the place of, closes the map editor when it is open.
+  if (EditingMap && !state.EditingMap) {
+    CloseMapEditor();
+  }
+#define AMBERFALL_FUZZ_PUT(name) ::name = state.name;
+  AMBERFALL_FUZZ_GAME_STATE(AMBERFALL_FUZZ_PUT)
+#undef AMBERFALL_FUZZ_PUT
+  // What "maxinfo" did besides the tables.
+  if (QGuiApplication::applicationDisplayName() != GameTitle) {
+    QGuiApplication::setApplicationDisplayName(GameTitle);
+  }
+  const auto now = WrittenFiles();
+  const auto same = [](const KeptFile& a, const KeptFile& b) { return a.size == b.size && a.changed == b.changed; };
+  for (const auto& [path, file] : now) {
+    if (!state.files.contains(path)) {
+      std::error_code error;
+      std::filesystem::remove(path, error);
+    }
+  }
+  for (const auto& [path, kept] : state.files) {
+    const auto found = now.find(path);
+    if (found == now.end() || !same(found->second, kept)) {
+      QFile out(QString::fromStdString(path.string()));
+      if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(kept.bytes) != kept.bytes.size()) {
+        fuzz::Fail("cannot put a file of the game state back", out.fileName());
+      }
+      out.close();
+      // The time of change stays the state's, so that the next look sees the file as put back.
+      std::error_code error;
+      std::filesystem::last_write_time(path, kept.changed, error);
+    }
+  }
 }
 
 // The road the test server walks into the game, as text.
@@ -58,13 +208,18 @@ const QString& RoadIntoTheGame() {
   return road;
 }
 
-// The road without "ingame": the limits, tables, map and players of the game are the road's again, while the game
-// window, its surfaces and the sheets stay loaded (loading them for every input would slow the fuzzer to a crawl).
-const QString& RoadBackIntoTheGame() {
+// The road's messages of the game itself, for what they show in the game's windows (the own player's bars and
+// captions, the spells): all but "ingame" (the game is running); "maxinfo" and "mapdata", which change only the
+// state (tables, the application's name, the map cache, the map editor's closing) and cost most of the road;
+// and "allchars" and "loginok", which fill and show the login window that "ingame" hid (handed in again, they
+// left it open under the game for every input).
+const QString& RoadMessagesForWindows() {
   static const QString road = [] {
     QString again;
     for (const QString& message : RoadIntoTheGame().split(MessageTerminator, Qt::SkipEmptyParts)) {
-      if (message.section(FieldSeparator, 0, 0) != u"ingame") {
+      const QStringView name = MessageName(message);
+      if (name != u"ingame" && name != u"maxinfo" && name != u"mapdata" && name != u"allchars" &&
+          name != u"loginok") {
         again += message + MessageTerminator;
       }
     }
@@ -83,8 +238,13 @@ int AnswerFirstButton(const platform::MsgBoxRequest& box) {
   }
 }
 
-// The client wired once for the whole run, in the game on the road's map.
-void EnterTheGame() {
+FrameLoop& Loop() {
+  static FrameLoop loop;
+  return loop;
+}
+
+// The client wired for the whole run, in the game on the road's map, with the frame loop begun.
+GameState EnterTheGame() {
   static fuzz::ScratchFolder* folder = new fuzz::ScratchFolder;
   folder->addGameData();
   WriteDefaultSettings();
@@ -96,35 +256,51 @@ void EnterTheGame() {
   platform::SetMsgBoxResponder(&AnswerFirstButton);
   platform::SetInputBoxResponder([](const platform::InputBoxRequest&) { return QStringLiteral("1"); });
   platform::SetModalHook([](QWidget& form) { form.hide(); });
+  platform::SetTickSource(&SkippingTickCount);
   ReceiveBuffer.clear();
   ReceiveText(RoadIntoTheGame());
   if (!IsInGame || !handlers.loopStarted) {
     fuzz::Fail("the road did not bring the player into the game");
   }
+  // Once: its font keeps the glyphs it has drawn, and making it again for every input cost a third of the time.
+  Loop().waitFor = [](std::uint32_t ms) { SkippedMs += ms; };
+  BeginGameLoop(Loop());
+  return TakeGameState();
+}
+
+// The state the road left, taken on the first call, which enters the game.
+const GameState& RoadState() {
+  static const GameState* state = new GameState(EnterTheGame());
+  return *state;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzz::StartApplication(argc, argv);
-  EnterTheGame();
+  RoadState();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
     ReceiveBuffer.clear();
-    IsInGame = true;
-    ReceiveText(RoadBackIntoTheGame());
+    PutGameStateBack(RoadState());
+    ReceiveText(RoadMessagesForWindows());
     ReceiveText(platform::FromWindows1252(
         QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size))));
-    FrameLoop loop;
-    loop.waitFor = [](std::uint32_t) {};
-    BeginGameLoop(loop);
+    // What the game loop's start does besides making its font.
+    FrameLoop& loop = Loop();
+    platform::TrackKeyState();
+    if (GameViewService* view = GameView()) {
+      view->focusView();
+    }
+    loop.fpsWindowStart = platform::TickCount();
+    loop.frameCount = 0;
     RunFrame(loop);
     platform::FlushDeferredDeletes();
   } catch (const ProgramEnded&) {
-    // "kickear" and the like end the program; the next input starts from the road again.
+    // "kickear" and the like end the program; the next input starts from the road's state again.
   }
   return 0;
 }
