@@ -5,6 +5,8 @@
 #include "platform/paths.h"
 #include "platform/textbox.h"
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <vector>
 #include <utility>
@@ -13,16 +15,14 @@ namespace {
 
 constexpr qsizetype kIniValueLimit = 254;
 
-struct KeptRead {
-  QString section;
-  QString key;
-  QString file;
-  QString value;
+struct KeptFile {
+  QString file;  // as the game names it
+  platform::ini::Values values;
 };
 
 struct KeptReads {
   int depth = 0;
-  std::vector<KeptRead> reads;
+  std::vector<KeptFile> reads;
 };
 
 KeptReads& Kept() {
@@ -45,18 +45,15 @@ int DragStartY = 0;
 
 QString ReadIni(const QString& section, const QString& key, const QString& file) {
   KeptReads& kept = Kept();
-  if (kept.depth > 0) {
-    for (const KeptRead& read : kept.reads) {
-      if (read.key == key && read.section == section && read.file == file) {
-        return read.value;
-      }
-    }
+  if (kept.depth == 0) {
+    return platform::ini::ReadString(platform::ResolvePath(file), section, key).left(kIniValueLimit);
   }
-  QString value = platform::ini::ReadString(platform::ResolvePath(file), section, key).left(kIniValueLimit);
-  if (kept.depth > 0) {
-    kept.reads.push_back({section, key, file, value});
+  auto read = std::find_if(kept.reads.begin(), kept.reads.end(), [&](const KeptFile& f) { return f.file == file; });
+  if (read == kept.reads.end()) {
+    kept.reads.push_back({file, platform::ini::ReadValues(platform::ResolvePath(file))});
+    read = std::prev(kept.reads.end());
   }
-  return value;
+  return platform::ini::Lookup(read->values, section, key).left(kIniValueLimit);
 }
 
 void WriteIni(const QString& section, const QString& key, const QString& value, const QString& file) {

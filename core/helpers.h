@@ -15,9 +15,9 @@ class TextBox;
 QString ReadIni(const QString& section, const QString& key, const QString& file);
 void WriteIni(const QString& section, const QString& key, const QString& value, const QString& file);
 
-// While one lives, ReadIni gives each key it has read once again without going to the file, and every WriteIni
-// forgets what it kept. A frame tests the same switches many times over; a change another program makes to a
-// file shows from the next frame. They nest: what was kept is forgotten when the outermost one ends.
+// While one lives, ReadIni reads each file once and gives every key from what it read, and every WriteIni forgets
+// what it kept. A frame tests the same switches many times over; a change another program makes to a file shows
+// from the next frame. They nest: what was kept is forgotten when the outermost one ends.
 class IniReadsOfOneFrame {
  public:
   IniReadsOfOneFrame();

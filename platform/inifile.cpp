@@ -50,7 +50,7 @@ struct CachedFile {
   struct stat seen {};
   QList<Line> lines;
   // Section and key, case-folded, to the value the profile calls read for them; made at the first read.
-  std::optional<QHash<std::pair<QString, QString>, QString>> values;
+  std::optional<Values> values;
 };
 
 QHash<QString, CachedFile>& Cache() {
@@ -126,14 +126,14 @@ bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::Case
 
 }  // namespace
 
-QString ReadString(const QString& path, const QString& section, const QString& key, const QString& fallback) {
+Values ReadValues(const QString& path) {
   CachedFile* file = ReadFile(path);
   if (file == nullptr) {
-    return fallback;
+    return {};
   }
   if (!file->values) {
     // Only the first section of a name counts, and in it the first line of a key, as with the profile calls.
-    QHash<std::pair<QString, QString>, QString> values;
+    Values values;
     QSet<QString> sectionsSeen;
     std::optional<QString> current;  // the section being read, when it is the first of its name
     for (const Line& l : file->lines) {
@@ -154,8 +154,16 @@ QString ReadString(const QString& path, const QString& section, const QString& k
     }
     file->values = std::move(values);
   }
-  const auto found = file->values->constFind({section.trimmed().toCaseFolded(), key.trimmed().toCaseFolded()});
-  return found != file->values->cend() ? *found : fallback;
+  return *file->values;
+}
+
+QString Lookup(const Values& values, const QString& section, const QString& key, const QString& fallback) {
+  const auto found = values.constFind({section.trimmed().toCaseFolded(), key.trimmed().toCaseFolded()});
+  return found != values.cend() ? *found : fallback;
+}
+
+QString ReadString(const QString& path, const QString& section, const QString& key, const QString& fallback) {
+  return Lookup(ReadValues(path), section, key, fallback);
 }
 
 bool WriteString(const QString& path, const QString& section, const QString& key, const QString& value) {

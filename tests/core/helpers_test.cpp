@@ -37,9 +37,11 @@ TEST(IniReadsOfOneFrame, KeepsWhatWasReadUntilAWriteOrItsEnd) {
       EXPECT_EQ(ReadIni("CONFIG", "Music", "\\config.ini"), QStringLiteral("1"));
     }
     EXPECT_EQ(ReadIni("CONFIG", "Music", "\\config.ini"), QStringLiteral("1"));  // the inner end forgets nothing
-    EXPECT_EQ(ReadIni("CONFIG", "Sound", "\\config.ini"), QStringLiteral("0"));  // a key not read yet is read
+    EXPECT_EQ(ReadIni("CONFIG", "Sound", "\\config.ini"), QString());  // the file as first read, every key
     WriteIni("CONFIG", "Other", "2", "\\config.ini");
     EXPECT_EQ(ReadIni("CONFIG", "Music", "\\config.ini"), QStringLiteral("0"));  // a write forgets
+    EXPECT_EQ(ReadIni("CONFIG", "Sound", "\\config.ini"), QStringLiteral("0"));
+    EXPECT_EQ(ReadIni("CONFIG", "Other", "\\config.ini"), QStringLiteral("2"));
     folder.write("config.ini", "[CONFIG]\r\nMusic=1\r\n");
     EXPECT_EQ(ReadIni("CONFIG", "Music", "\\config.ini"), QStringLiteral("0"));
     EXPECT_EQ(ReadIni("CONFIG", "Music", "\\other.ini"), QString());  // kept per file
