@@ -25,10 +25,11 @@ void CopyRowKeyed(QRgb* __restrict target, const QRgb* __restrict source, int co
   }
 }
 
-// Most copies are one cell wide; a fixed count lets the compiler unroll the row completely.
-template <int kCount>
-void CopyRowKeyedFixed(QRgb* __restrict target, const QRgb* __restrict source, QRgb key) {
-  for (int i = 0; i < kCount; ++i) {
+// Most copies are one cell wide; a fixed count lets the compiler unroll the row completely, and wider vectors,
+// where the processor has them, take the row in four steps.
+__attribute__((target_clones("avx2", "default"))) void CopyCellRowKeyed(QRgb* __restrict target,
+                                                                        const QRgb* __restrict source, QRgb key) {
+  for (int i = 0; i < 32; ++i) {
     const QRgb s = source[i];
     target[i] = s != key ? s : target[i];
   }
@@ -147,7 +148,7 @@ bool Surface::bltFast(int x, int y, const Surface& source, const Rect& sourceRec
   if (w == 32) {
     for (int row = 0; row < h; ++row, d += targetStride, s += sourceStride) {
       if (keyed) {
-        CopyRowKeyedFixed<32>(d, s, key);
+        CopyCellRowKeyed(d, s, key);
       } else {
         std::memcpy(d, s, 32 * sizeof(QRgb));
       }
