@@ -12,6 +12,7 @@
 #include "world/overlays.h"
 
 #include <QMouseEvent>
+#include <QTest>
 
 namespace {
 
@@ -59,6 +60,69 @@ TEST_F(HotKeys, AHeldPotionKeyUsesOnePotion) {
   }
   Release(Qt::Key_F6);
   EXPECT_EQ(Sent(), QStringList{QStringLiteral("USEITEM 3")});
+}
+
+// The keyboard sends a key to the control that has the focus; one that does not take it goes on up to the window.
+void KeyAt(QWidget& control, Qt::Key key, const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(&control, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(&control, &release);
+}
+
+TEST_F(HotKeys, EachKeyActsOnceWhateverControlHasTheFocus) {
+  GivePotion(3, 1, ITEM_TYPE_POTIONADDHP);
+  GivePotion(9, 2, ITEM_TYPE_POTIONADDHP);
+  window().lstSpells->addItem(QStringLiteral("Fuego"));
+  window().picOptions->show();
+  window().picPlayerSpells->show();
+  window().show();
+  const struct {
+    const char* name;
+    QWidget* control;
+  } controls[] = {
+      {"an option box", window().chkmusic},
+      {"the spell list", window().lstSpells},
+      {"the chat input", window().txtMyTextBox},
+  };
+  const struct {
+    Qt::Key key;
+    const char* text;
+    QStringList sent;
+    QStringList lines;
+  } keys[] = {
+      {Qt::Key_F6, "", {QStringLiteral("USEITEM 3")}, {QStringLiteral("Restauras puntos de vida, te sientes mas fuerte!")}},
+      {Qt::Key_Insert, "", {}, {QStringLiteral("Elige una magia aprendida.")}},
+      {Qt::Key_End, "", {QStringLiteral("playerdir 2")}, {}},
+      {Qt::Key_Right, "", {}, {}},
+      {Qt::Key_Escape, "\x1b", {}, {}},
+  };
+  for (const auto& c : controls) {
+    // The quit dialog took the keyboard last time.
+    QTest::qWait(50);
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    for (const auto& k : keys) {
+      c.control->setFocus();
+      ASSERT_EQ(QApplication::focusWidget(), c.control) << c.name << " " << k.key;
+      window().txtChat->setText(QString());
+      Players(1).Dir = DIR_DOWN;
+      KeyAt(*c.control, k.key, QString::fromLatin1(k.text));
+      EXPECT_EQ(Sent(), k.sent) << c.name << " " << k.key;
+      EXPECT_EQ(ChatLines(), k.lines) << c.name << " " << k.key;
+    }
+    ASSERT_TRUE(frmSalir::isLoaded());
+    EXPECT_TRUE(frmSalir::get().isVisible()) << c.name;
+    frmSalir::Unload();
+
+    // An arrow held at the control is held for the game, and its release lets it go.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(c.control, &press);
+    EXPECT_TRUE(KeyRightHeld) << c.name;
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(c.control, &release);
+    EXPECT_FALSE(KeyRightHeld) << c.name;
+  }
 }
 
 TEST_F(HotKeys, F1AndF4AreForStaffF2F3AndTheShortcutsForEveryone) {

@@ -12,6 +12,9 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QKeyEvent>
+#include <QPushButton>
+
+#include <utility>
 
 namespace {
 
@@ -184,6 +187,61 @@ TEST(KeyPreview, TheWindowSeesKeysBeforeItsControlsOnce) {
   Type(*edit, Qt::Key_Escape);
   EXPECT_EQ(seen, 2);
   EXPECT_EQ(edit->text(), QStringLiteral("x"));
+}
+
+// A key that the focused control does not take goes on to its parents and the window as the same event: the
+// handlers still see each press and each release once, whatever control has the focus and whether or not it takes
+// the key, and so does a key sent while a handler runs.
+TEST(KeyPreview, EachKeyReachesTheHandlersOnceWhateverControlHasTheFocus) {
+  QWidget window;
+  QWidget* panel = new QWidget(&window);
+  platform::CheckBox* check = new platform::CheckBox(QStringLiteral("Musica"), panel);
+  QPushButton* button = new QPushButton(QStringLiteral("Cerrar"), panel);
+  platform::ListBox* list = new platform::ListBox(panel);
+  list->addItem(QStringLiteral("uno"));
+  list->addItem(QStringLiteral("dos"));
+  platform::EditBox* edit = new platform::EditBox(&window);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  QStringList seen;
+  QWidget* nestedTarget = nullptr;
+  new platform::KeyPreview(
+      &window,
+      [&](QKeyEvent& key) {
+        seen << QStringLiteral("press %1").arg(key.key(), 0, 16);
+        if (key.key() == Qt::Key_F6 && nestedTarget != nullptr) {
+          QKeyEvent inner(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
+          QApplication::sendEvent(std::exchange(nestedTarget, nullptr), &inner);
+        }
+        return false;
+      },
+      [&](QKeyEvent& key) {
+        seen << QStringLiteral("release %1").arg(key.key(), 0, 16);
+        return false;
+      });
+  const struct {
+    const char* name;
+    QWidget* control;
+  } controls[] = {{"check box", check}, {"button", button}, {"list", list}, {"edit box", edit}};
+  const Qt::Key keys[] = {Qt::Key_F6, Qt::Key_Insert, Qt::Key_End, Qt::Key_Right, Qt::Key_Escape};
+  for (const auto& c : controls) {
+    for (const Qt::Key k : keys) {
+      c.control->setFocus();
+      seen.clear();
+      QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, k == Qt::Key_Escape ? QStringLiteral("\x1b") : QString());
+      QApplication::sendEvent(c.control, &press);
+      QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
+      QApplication::sendEvent(c.control, &release);
+      const QString hex = QString::number(k, 16);
+      EXPECT_EQ(seen, (QStringList{QStringLiteral("press ") + hex, QStringLiteral("release ") + hex})) << c.name << " " << qPrintable(hex);
+    }
+    // A key the handler lets through while it runs is a key of its own; the first goes on up once all the same.
+    nestedTarget = c.control;
+    seen.clear();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
+    QApplication::sendEvent(c.control, &press);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("press 1000035"), QStringLiteral("press 1000036")})) << c.name;
+  }
 }
 
 }  // namespace
