@@ -424,6 +424,9 @@ void frmSolvane::routeKeys() {
         if (virtualKey == platform::VK_RETURN && QApplication::focusWidget() == txtProfile) {
           return false;
         }
+        // Enter picks up an item only while no line is typed: it reads the chat input as it stands now, with the
+        // last key's character (or a paste) in it; ChatLine still holds the text from before that key.
+        ChatLine = txtMyTextBox->text();
         HandleGameKey(1, virtualKey);
         const QString typed = key.text();
         if (typed.isEmpty()) {

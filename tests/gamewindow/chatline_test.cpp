@@ -6,10 +6,15 @@
 #include "core/settings.h"
 #include "gamewindow/frmbugandsuggest.h"
 #include "platform/audio.h"
+#include "platform/tickcount.h"
 #include "platform/windowing.h"
 #include "world/frameloop.h"
 
+#include <QClipboard>
 #include <QFileInfo>
+#include <QGuiApplication>
+
+#include <functional>
 
 namespace {
 
@@ -97,6 +102,46 @@ TEST_F(ChatLineTest, EveryKeyKeepsTheLineAsTypedBeforeIt) {
   EXPECT_EQ(ChatLine, QStringLiteral("hol"));
 }
 
+// Keys as the keyboard sends them: to the chat input, which has the focus.
+void TypeAt(QWidget& input, Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QApplication::sendEvent(&input, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+  QApplication::sendEvent(&input, &release);
+}
+
+TEST_F(ChatLineTest, AnEnterThatEndsATypedLinePicksNothingUpHoweverShortTheLine) {
+  platform::ManualTickSource clock(100000);
+  QWidget& input = *window().txtMyTextBox;
+  const auto typeLetters = [&input](const char* letters) {
+    for (const char* c = letters; *c != 0; ++c) {
+      TypeAt(input, *c == ' ' ? Qt::Key_Space : static_cast<Qt::Key>(Qt::Key_A + (*c - 'a')), QString(QChar(*c)));
+    }
+  };
+  const struct {
+    const char* what;
+    std::function<void()> type;
+    QStringList sent;
+  } cases[] = {
+      {"nothing typed", [] {}, {QStringLiteral("mapgetitem")}},
+      {"one letter", [&] { typeLetters("a"); }, {QStringLiteral("saymsg a")}},
+      {"a blank and a letter", [&] { typeLetters(" b"); }, {QStringLiteral("saymsg  b")}},
+      {"a word", [&] { typeLetters("hola"); }, {QStringLiteral("saymsg hola")}},
+      {"pasted into the empty line",
+       [&] {
+         QGuiApplication::clipboard()->setText(QStringLiteral("pegado"));
+         TypeAt(input, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+       },
+       {QStringLiteral("saymsg pegado")}},
+  };
+  for (const auto& c : cases) {
+    clock.advance(1000);
+    c.type();
+    TypeAt(input, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(Sent(), c.sent) << c.what;
+    EXPECT_TRUE(window().txtMyTextBox->text().isEmpty()) << c.what;
+  }
+}
 
 // The command table: each line typed at an access level, with what the server receives and the lines the chat box
 // gains. Players 1 "Ana" (the own one) and 2 "Bob" are online.
