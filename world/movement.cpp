@@ -211,18 +211,17 @@ void StepOwnPlayer() {
     return;
   }
   Own().Moving = ShiftHeld ? MOVING_RUNNING : MOVING_WALKING;
-  const auto state = [](const Player& p) { return std::tuple(p.MapNum, p.X, p.Y, p.Dir, p.Moving); };
-  const auto before = state(Own());
+  const Byte dir = Own().Dir;
+  const Byte moving = Own().Moving;
+  const auto map = Own().MapNum;
   SendPlayerMove();
-  // The send lets events run: a correction handled meanwhile ("playerxy", a turn, a new map) is the server's word
-  // and stands, rather than a prediction from where the player no longer is, which could lead off the map.
-  if (!Players.contains(LocalPlayerIndex) || state(Own()) != before) {
+  // The send lets events run. The server takes the step from where it has the player, so a correction handled
+  // meanwhile ("playerxy", a turn) is where the step starts; a new map is no place for a step of the old one.
+  if (!Players.contains(LocalPlayerIndex) || Own().MapNum != map) {
     return;
   }
-  const Player& now = Own();
-  const Byte dir = now.Dir;
-  std::int64_t x = now.X;
-  std::int64_t y = now.Y;
+  std::int64_t x = Own().X;
+  std::int64_t y = Own().Y;
   std::int16_t xOffset = 0;
   std::int16_t yOffset = 0;
   switch (dir) {
@@ -233,8 +232,10 @@ void StepOwnPlayer() {
     default: return;
   }
   if (!IsOnMap(x, y)) {
-    return;
+    return;  // the server refuses such a step as well
   }
+  SetPlayerDir(LocalPlayerIndex, dir);
+  Own().Moving = moving;
   Own().XOffset = xOffset;
   Own().YOffset = yOffset;
   SetPlayerX(LocalPlayerIndex, x);

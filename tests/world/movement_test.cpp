@@ -362,6 +362,66 @@ TEST_F(MovementTest, ACorrectionHandledWhileTheStepIsSentStands) {
   EXPECT_EQ(Sent(), QStringList{QStringLiteral("playermove 2 1")});
 }
 
+TEST_F(MovementTest, AfterARefusedStepTheNextGoesOnFromTheCorrectedTileAsTheServerTakesIt) {
+  // The server refuses the step to the right (someone it knows of stands on (11, 10)) and puts the player back
+  // on (10, 10). Its correction arrives while the client sends the next step, which the server takes from
+  // (10, 10): the client must end where the server has the player.
+  const struct {
+    int key;
+    bool run;
+    const char* sent;
+    int x;
+    int y;
+    Byte dir;
+    std::int16_t xOffset;
+    std::int16_t yOffset;
+  } cases[] = {
+      {VK_DOWN, false, "playermove 1 1", 10, 11, DIR_DOWN, 0, -32},
+      {VK_UP, true, "playermove 0 2", 10, 9, DIR_UP, 0, 32},
+      {VK_RIGHT, false, "playermove 3 1", 11, 10, DIR_RIGHT, -32, 0},  // the tile is free by now
+  };
+  for (const auto& c : cases) {
+    Own().X = 10;
+    Own().Y = 10;
+    Own().Dir = DIR_RIGHT;
+    Hold(VK_RIGHT);
+    StepOwnPlayer();
+    ASSERT_EQ(Own().X, 11);
+    for (int frame = 0; frame < 8; ++frame) {
+      StepPlayerWalk(1);
+    }
+    ASSERT_EQ(Own().Moving, MOVING_STANDING);
+    Release(VK_RIGHT);
+
+    Hold(c.key);
+    if (c.run) {
+      Hold(VK_SHIFT);
+    }
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+          HandleServerMessage(QStringLiteral("playerxy") + FieldSeparator + QStringLiteral("10") + FieldSeparator +
+                              QStringLiteral("10") + FieldSeparator);
+        },
+        Qt::QueuedConnection);
+    StepOwnPlayer();
+    Release(c.key);
+    Release(VK_SHIFT);
+    EXPECT_EQ(Sent(), (QStringList{QStringLiteral("playermove 3 1"), QString::fromLatin1(c.sent)})) << c.sent;
+    EXPECT_EQ(Own().X, c.x) << c.sent;
+    EXPECT_EQ(Own().Y, c.y) << c.sent;
+    EXPECT_EQ(Own().Dir, c.dir) << c.sent;
+    EXPECT_EQ(Own().XOffset, c.xOffset) << c.sent;
+    EXPECT_EQ(Own().YOffset, c.yOffset) << c.sent;
+    EXPECT_EQ(Own().Moving, c.run ? MOVING_RUNNING : MOVING_WALKING) << c.sent;
+    while (Own().Moving != MOVING_STANDING) {  // and the step slides onto that tile
+      StepPlayerWalk(1);
+    }
+    EXPECT_EQ(Own().XOffset, 0);
+    EXPECT_EQ(Own().YOffset, 0);
+  }
+}
+
 TEST_F(MovementTest, EveryStepEndsOnItsTileEvenAfterATurnOrAnOddOffset) {
   const struct {
     const char* what;
