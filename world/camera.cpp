@@ -34,8 +34,9 @@ Axis ComputeAxis(std::int32_t pos, std::int32_t offset, std::int32_t maxTile, st
                  std::int32_t viewTiles, bool facingFirst, bool facingLast) {
   const Axis centred{pos - centre, offset, 32 * centre};
   // A map no larger than the view along this axis keeps its first tile at the view's edge: the rules for the far
-  // edge would start the view before the map and make it jump as the player crosses the centre.
-  if (maxTile + 1 < viewTiles) {
+  // edge would start the view before the map and make it jump as the player crosses the centre, and on a map
+  // exactly as large as the view the step onto the centre tile would scroll it by that step.
+  if (maxTile + 1 <= viewTiles) {
     return {0, 0, 32 * pos + offset};
   }
   if (pos <= centre) {
@@ -69,11 +70,9 @@ CameraView ComputeCamera(const CameraInput& in) {
   view.viewTileX = columns.viewTile;
   view.viewScrollX = columns.scroll;
   view.ownScreenX = columns.ownScreen;
-  view.viewMargin = 32;
-  // A map exactly one view wide never scrolls and needs no margin.
-  if (in.maxMapX == kViewColumns - 1) {
-    view = CameraView{0, 0, 0, 0, 32 * in.x + in.xOffset, 32 * in.y + in.yOffset, 0};
-  }
+  // A map exactly one view wide needs no margin: the back buffer is as wide as the view, and its columns never
+  // scroll. Its rows follow the player as on any map.
+  view.viewMargin = in.maxMapX == kViewColumns - 1 ? 0 : 32;
   return view;
 }
 

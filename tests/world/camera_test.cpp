@@ -46,9 +46,15 @@ TEST(Camera, TheStepOntoAnEdgeRegionScrollsSmoothlyInsteadOfJumping) {
       {"right from column 20 to 21", {21, 15, DIR_RIGHT, -32, 0, 30, 30}, {11, 8, -32, 0, 320, 224, 32}},
       {"column 21 facing up", {21, 15, DIR_UP, 0, 0, 30, 30}, {11, 8, 0, 0, 320, 224, 32}},
       {"in the middle, walking", {15, 15, DIR_RIGHT, -8, 0, 30, 30}, {5, 8, -8, 0, 320, 224, 32}},
-      // A map exactly one view wide never scrolls, whatever its height, and has no margin.
+      // A map exactly one view wide never scrolls sideways and has no margin; taller than the view, its rows
+      // follow the player as on any map. A map exactly one view tall never scrolls up or down.
       {"one view wide", {7, 9, DIR_DOWN, 0, -32, 19, 14}, {0, 0, 0, 0, 224, 256, 0}},
-      {"one view wide, tall", {19, 29, DIR_DOWN, 0, 0, 19, 30}, {0, 0, 0, 0, 608, 928, 0}},
+      {"one view wide and tall, up onto row 7", {5, 7, DIR_UP, 0, 32, 19, 14}, {0, 0, 0, 0, 160, 256, 0}},
+      {"one view wide, tall, near the bottom", {19, 29, DIR_DOWN, 0, 0, 19, 30}, {0, 16, 0, 0, 608, 416, 0}},
+      {"one view wide, tall, walking down", {7, 15, DIR_DOWN, 0, -8, 19, 30}, {0, 8, 0, -8, 224, 224, 0}},
+      {"one view wide, tall, down onto row 23", {7, 23, DIR_DOWN, 0, -32, 19, 30}, {0, 16, 0, -32, 224, 224, 0}},
+      {"one view wide, tall, left onto column 10", {10, 15, DIR_LEFT, 32, 0, 19, 30}, {0, 8, 0, 0, 352, 224, 0}},
+      {"one view tall, up onto row 7", {15, 7, DIR_UP, 0, 32, 30, 14}, {5, 0, 0, 0, 320, 256, 32}},
       // Smaller maps keep their first tile at the view's edge instead of starting the view before the map.
       {"ten by ten", {9, 9, DIR_RIGHT, -32, 0, 9, 9}, {0, 0, 0, 0, 256, 288, 32}},
       {"one column", {0, 20, DIR_DOWN, 0, 0, 0, 30}, {0, 13, 0, 0, 0, 224, 32}},
