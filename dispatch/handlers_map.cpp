@@ -28,15 +28,33 @@ MapItem ReadMapItem(FieldReader& f) {
   return item;
 }
 
-// An NPC as the map lists carry it: number, position and facing; its other fields start at 0.
+// An NPC as the map lists carry it: number, position and facing (any byte, as every NPC message keeps it); its
+// other fields start at 0.
 NpcInstance ReadMapNpc(FieldReader& f) {
   NpcInstance npc;
   npc.Num = f.number();
   npc.X = f.byte();
   npc.Y = f.byte();
   npc.Dir = f.byte();
-  f.require(npc.Num >= 0 && npc.Num <= MaxNpcs && IsOnMap(npc.X, npc.Y) && npc.Dir <= DIR_RIGHT);
+  f.require(npc.Num >= 0 && npc.Num <= MaxNpcs && IsOnMap(npc.X, npc.Y));
   return npc;
+}
+
+// Receives one of the map's lists whole into `incoming`, one slot after the other as `read` takes them. A list
+// that cannot be read is received empty: "mapdone" would otherwise put the list of the map before onto this one.
+template <typename T, typename Read>
+bool ReceiveMapList(FieldReader& fields, qsizetype fieldsPerSlot, Table<T>& incoming, Read read) {
+  Table<T> list(incoming.first(), incoming.last());
+  if (fields.requireCount(fieldsPerSlot * static_cast<qsizetype>(list.last() - list.first() + 1))) {
+    for (T& slot : list) {
+      slot = read(fields);
+    }
+  }
+  if (!fields.ok()) {
+    list.recreate(incoming.first(), incoming.last());
+  }
+  incoming = std::move(list);
+  return fields.ok();
 }
 
 bool TilesetsValid(const Map& map) {
@@ -96,33 +114,11 @@ bool HandleMapData(FieldReader& fields) {
 }
 
 bool HandleMapItemData(FieldReader& fields) {
-  if (!fields.requireCount(qsizetype{5} * MaxMapItems)) {
-    return false;
-  }
-  Table<MapItem> incoming(1, MaxMapItems);
-  for (MapItem& item : incoming) {
-    item = ReadMapItem(fields);
-  }
-  if (!fields.ok()) {
-    return false;
-  }
-  IncomingMapItems = std::move(incoming);
-  return true;
+  return ReceiveMapList(fields, 5, IncomingMapItems, ReadMapItem);
 }
 
 bool HandleMapNpcData(FieldReader& fields) {
-  if (!fields.requireCount(kSpawnNpcFields * kMapNpcSlots)) {
-    return false;
-  }
-  Table<NpcInstance> incoming(1, kMapNpcSlots);
-  for (NpcInstance& npc : incoming) {
-    npc = ReadMapNpc(fields);
-  }
-  if (!fields.ok()) {
-    return false;
-  }
-  IncomingMapNpcs = std::move(incoming);
-  return true;
+  return ReceiveMapList(fields, kSpawnNpcFields, IncomingMapNpcs, ReadMapNpc);
 }
 
 bool HandleMapAttributeNpcData(FieldReader& fields) {

@@ -194,6 +194,68 @@ TEST_F(MapTransfer, NoneStopsTheMusicAndTwoMapDonesCommitTheSameLists) {
   EXPECT_EQ(MapItems(2).Num, 7);
 }
 
+TEST_F(MapTransfer, AnNpcKeepsAnyFacingByteItArrivesWith) {
+  HandleServerMessage(Message("mapdata", MapFields(3, "None", 1, SpawnTile(2), 1, 1)));
+  QStringList npcs = Repeat({"0", "0", "0", "0"}, 15);
+  npcs.replace(0, "1");
+  npcs.replace(3, "4");
+  npcs.replace(4, "2");
+  npcs.replace(7, "255");
+  QStringList spawn = QStringList{"1", "1"} + Repeat({"3", "2", "1", "7"}, 25);
+  HandleServerMessage(Message("mapnpcdata", npcs));
+  HandleServerMessage(Message("mapattributenpcdata", spawn));
+  HandleServerMessage(Message("mapdone", {}));
+  EXPECT_EQ(MapNpcs(1).Num, 1);
+  EXPECT_EQ(MapNpcs(1).Dir, 4);
+  EXPECT_EQ(MapNpcs(2).Num, 2);
+  EXPECT_EQ(MapNpcs(2).Dir, 255);
+  EXPECT_EQ(AttributeNpcs(2, 1, 1).Num, 3);
+  EXPECT_EQ(AttributeNpcs(2, 1, 1).Dir, 7);
+}
+
+// A list that the client refuses leaves the new map without items or NPCs, not with those of the map before.
+TEST_F(MapTransfer, ARefusedListLeavesTheNewMapEmptyRatherThanWithTheLastMapsList) {
+  const QStringList items = {"4", "1", "0", "2", "1", "5", "1", "0", "0", "0"};
+  const QStringList npcs = QStringList{"2", "1", "0", "3"} + Repeat({"0", "0", "0", "0"}, 14);
+  QStringList itemOffTheMap = items;
+  itemOffTheMap.replace(3, "3");
+  QStringList npcOfNoNpc = npcs;
+  npcOfNoNpc.replace(0, "6");
+  QStringList npcsShort = npcs;
+  npcsShort.removeLast();
+  const struct {
+    const char* what;
+    QString items;
+    QString npcs;
+    bool itemsKept;
+    bool npcsKept;
+  } cases[] = {
+      {"both lists good", Message("mapitemdata", items), Message("mapnpcdata", npcs), true, true},
+      {"an item off the map", Message("mapitemdata", itemOffTheMap), Message("mapnpcdata", npcs), false, true},
+      {"items a field short", Message("mapitemdata", items.mid(1)), Message("mapnpcdata", npcs), false, true},
+      {"an npc of no npc", Message("mapitemdata", items), Message("mapnpcdata", npcOfNoNpc), true, false},
+      {"npcs a field short", Message("mapitemdata", items), Message("mapnpcdata", npcsShort), true, false},
+  };
+  HandleServerMessage(Message("mapdata", MapFields(3, "None")));
+  for (const auto& c : cases) {
+    // The map before: its lists received and committed.
+    HandleServerMessage(Message("mapitemdata", items));
+    HandleServerMessage(Message("mapnpcdata", npcs));
+    HandleServerMessage(Message("mapdone", {}));
+    ASSERT_EQ(MapItems(1).Num, 4);
+    ASSERT_EQ(MapNpcs(1).Num, 2);
+    // The new map's transfer.
+    HandleServerMessage(Message("checkformap", {"3", "1"}));
+    HandleServerMessage(c.items);
+    HandleServerMessage(c.npcs);
+    HandleServerMessage(Message("mapdone", {}));
+    EXPECT_EQ(MapItems(1).Num, c.itemsKept ? 4 : 0) << c.what;
+    EXPECT_EQ(MapItems(2).Num, c.itemsKept ? 5 : 0) << c.what;
+    EXPECT_EQ(MapNpcs(1).Num, c.npcsKept ? 2 : 0) << c.what;
+    EXPECT_EQ(MapNpcs(1).Dir, c.npcsKept ? 3 : 0) << c.what;
+  }
+}
+
 TEST_F(MapTransfer, AMapRecordClosesTheOpenEditor) {
   EditingMap = true;
   frmMapEditor::get().show();
@@ -225,7 +287,7 @@ TEST_F(MapTransfer, BadMessagesAreRefusedWholeAndNothingIsStoredOrCached) {
       {"spawn item off the map", Message("spawnitem", {"1", "1", "1", "0", "3", "0"})},
       {"map items short", Message("mapitemdata", {"1", "1", "1", "0", "0"})},
       {"map npc of no npc", Message("mapnpcdata", Repeat({"6", "0", "0", "0"}, 15))},
-      {"map npc facing 4", Message("mapnpcdata", Repeat({"1", "0", "0", "4"}, 15))},
+      {"map npc facing no byte", Message("mapnpcdata", Repeat({"1", "0", "0", "256"}, 15))},
       {"spawn tile off the map", Message("mapattributenpcdata", QStringList{"3", "0"} + Repeat({"1", "0", "0", "0"}, 25))},
       {"door off the map", Message("mapkey", {"3", "1", "1"})},
       {"door state no byte", Message("mapkey", {"2", "1", "256"})},
