@@ -313,6 +313,19 @@ TEST_F(Bank, DepositsAndWithdrawalsSendTheSlotAndTheAmount) {
 }
 
 // A "playerbank" read just after "openbank", and two back to back while the bank is open, leave the newest
+// The message line belongs to the window: a "bankmsg" before "openbank" shows at the opening, and an opening
+// after a close starts with an empty line again.
+TEST_F(Bank, ABankMessageBeforeTheOpeningShowsWhenTheBankOpens) {
+  Handle(QStringLiteral("bankmsg|  Tu cofre te espera  |"));
+  ASSERT_TRUE(frmBank::isLoaded());
+  EXPECT_FALSE(frmBank::get().isVisible());
+  OpenBank([](frmBank& bank) { EXPECT_EQ(bank.lblMsg->caption(), QStringLiteral("Tu cofre te espera")); });
+  platform::FlushDeferredDeletes();
+  OpenBank([](frmBank& bank) { EXPECT_EQ(bank.lblMsg->caption(), QString()); });
+  Handle(QStringLiteral("bankmsg|"));  // no text field: refused, nothing loaded
+  EXPECT_FALSE(frmBank::isLoaded());
+}
+
 // rows, each list whole.
 TEST_F(Bank, BankDataArrivingAroundTheOpeningLeavesWholeListsOfTheNewest) {
   SetInv(1, 1, 1);
