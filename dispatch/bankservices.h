@@ -21,7 +21,7 @@ class BankWindowsService {
   virtual void openBank(const QString& mapName) = 0;
   // Rebuilds both lists of the shown bank window.
   virtual void fillBankLists() = 0;
-  // The bank window's message line, when the window is loaded.
+  // The bank window's message line; a window not yet loaded is loaded hidden and shows it at its opening.
   virtual void setBankMessage(const QString& text) = 0;
 
   // Shows the shop with the offers of TradePages, page 1 and its first offer chosen, the repair button only

@@ -37,7 +37,8 @@ class GameWindowsService {
   // The window's status line.
   virtual void setStatus(GameForm window, const QString& text) = 0;
 
-  // Each shows its window modally and returns once it is closed.
+  // Each shows its window modally and returns once it is closed; a window already open is refreshed and the call
+  // returns at once.
   virtual void showQuest(const QString& title, const QString& description, const QString& state) = 0;
   virtual void showMining(const std::array<MiningPick, 3>& picks) = 0;
   virtual void showCasino() = 0;

@@ -41,10 +41,11 @@ platform::EditBox* Box(QWidget* frame, const QString& text, int x, int y, int wi
   return box;
 }
 
-// A coordinate as the server's byte field takes it: the number the box begins with, 1 to 255.
+// A coordinate as the server's byte field takes it: the number the box begins with, 1 to 255. The lower bound is
+// judged on the number as typed, so that "0.7" is refused rather than rounded up to 1.
 std::optional<Byte> Coordinate(const platform::EditBox& box) {
-  const std::optional<std::uint8_t> value = platform::ToByte(platform::LeadingNumber(box.text()));
-  return value && *value >= 1 ? value : std::nullopt;
+  const double typed = platform::LeadingNumber(box.text());
+  return typed >= 1 ? platform::ToByte(typed) : std::nullopt;
 }
 
 }  // namespace

@@ -246,7 +246,7 @@ void frmUpdater::DownloadFiles() {
     txtDesc->setText(description.replace(QStringLiteral("[[nl]]"), QStringLiteral("\r\n")));
     const std::optional<QString> target = UpdateTargetPath(carpeta, nombre);
     if (!target) {
-      MissingFiles.append(remote);
+      FailedInstalls.append(remote);
       continue;
     }
     const QString folder = QFileInfo(*target).absolutePath();
@@ -268,7 +268,7 @@ void frmUpdater::DownloadFiles() {
       }
     }
     if (!installed) {
-      MissingFiles.append(remote);
+      FailedInstalls.append(remote);
       continue;
     }
     const QString section = carpeta + u'\\' + nombre;

@@ -20,6 +20,7 @@
 UpdaterAnswer UpdaterServer;
 QList<std::int32_t> PendingDownloads;
 QStringList MissingFiles;
+QStringList FailedInstalls;
 
 namespace {
 
@@ -41,6 +42,15 @@ class PassGuard {
 void ShowOfflineAndEnd() {
   platform::MsgBox(QStringLiteral("El servidor parece estar offline, el cliente se cerrara"), platform::vbOKOnly);
   GameDisplay().ShutdownGame();
+}
+
+// Each file followed by CR LF.
+QString FileLines(const QStringList& files) {
+  QString text;
+  for (const QString& file : files) {
+    text += file + QStringLiteral("\r\n");
+  }
+  return text;
 }
 
 // The update list, fetched whole with a success status; false leaves no list behind.
@@ -167,6 +177,7 @@ void RunUpdate(const QString& baseUrl, std::int16_t continueWithoutInfo, std::in
 void BuildDownloadList() {
   PendingDownloads.clear();
   MissingFiles.clear();
+  FailedInstalls.clear();
   const std::int32_t count =
       std::min(UpdaterNumber(ReadIni(QStringLiteral("ServerInfo"), QStringLiteral("Archivos"), kUpdateListFile)),
                kMaxListedFiles);
@@ -182,7 +193,9 @@ void BuildDownloadList() {
     }
     const QString remote = carpetaHost + u'/' + nombre;
     // A name that would be written outside the program folder is never asked for.
-    if (UpdateTargetPath(carpeta, nombre) && frmUpdater::get().RemoteFileExists(remote)) {
+    if (!UpdateTargetPath(carpeta, nombre)) {
+      FailedInstalls.append(remote);
+    } else if (frmUpdater::get().RemoteFileExists(remote)) {
       PendingDownloads.append(n);
     } else {
       MissingFiles.append(remote);
@@ -199,15 +212,27 @@ void FinishUpdate() {
   updater.lblFileNum->setCaption(QString());
   updater.lblEstado->setCaption(QStringLiteral("ACTUALIZADO!"));
   updater.txtDesc->setText(QString());
-  if (!MissingFiles.isEmpty()) {
+  if (!MissingFiles.isEmpty() || !FailedInstalls.isEmpty()) {
+    QString report;
+    if (!MissingFiles.isEmpty()) {
+      report += QStringLiteral("Los siguientes archivos no existen en el servidor web, no han sido descargados:\r\n") +
+                ListFailedFiles();
+    }
+    if (!FailedInstalls.isEmpty()) {
+      report += QStringLiteral(
+                    "Los siguientes archivos no se pudieron descargar o descomprimir, no han sido instalados:\r\n") +
+                FileLines(FailedInstalls);
+    }
+    updater.txtDesc->setText(report);
+    updater.lblEstado->setCaption(QString::number(MissingFiles.size() + FailedInstalls.size()) +
+                                  QStringLiteral(" archivos fallaron"));
+    // The list stays in the window behind the box, so the player can see which files kept the game from starting.
     if (UpdaterServer.UpdaterContinueOnFailures == 0) {
+      platform::MsgBox(QStringLiteral("Algunos archivos no se pudieron actualizar, el cliente se cerrara"),
+                       platform::vbOKOnly);
       GameDisplay().ShutdownGame();
       return;
     }
-    updater.txtDesc->setText(
-        QStringLiteral("Los siguientes archivos no existen en el servidor web, no han sido descargados:\r\n") +
-        ListFailedFiles());
-    updater.lblEstado->setCaption(QString::number(MissingFiles.size()) + QStringLiteral(" archivos fallaron"));
   }
   if (UpdaterServer.UpdaterWaitForButton != 0) {
     updater.Command1->show();
@@ -216,10 +241,4 @@ void FinishUpdate() {
   }
 }
 
-QString ListFailedFiles() {
-  QString text;
-  for (const QString& file : MissingFiles) {
-    text += file + QStringLiteral("\r\n");
-  }
-  return text;
-}
+QString ListFailedFiles() { return FileLines(MissingFiles); }

@@ -17,7 +17,8 @@ struct UpdaterAnswer {
   QString UpdaterBaseUrl;
   // 0: a missing update list ends the program with a message; otherwise the client starts without updating.
   std::int16_t UpdaterContinueWithoutInfo = 0;
-  // 0: files that could not be installed end the program without a message; otherwise they are listed.
+  // 0: files missing on the server or not installed end the program, once the player has been told; otherwise
+  // they are listed and the pass goes on.
   std::int16_t UpdaterContinueOnFailures = 0;
   // Not 0: the updater window waits for "Abrir Juego"; 0: the client starts at once.
   std::int16_t UpdaterWaitForButton = 0;
@@ -28,9 +29,11 @@ extern UpdaterAnswer UpdaterServer;
 
 // The section numbers n of the list's "Archivo<n>" whose files the pass downloads, in list order.
 extern QList<std::int32_t> PendingDownloads;
-// The files the pass could not install, each as its folder on the server + "/" + its name: missing on the
-// server, refused by name, or not downloaded or unpacked whole.
+// The newer files that the server does not have, each as its folder on the server + "/" + its name.
 extern QStringList MissingFiles;
+// The newer files the pass could not install, named the same way: refused by name, or not downloaded or
+// unpacked whole.
+extern QStringList FailedInstalls;
 
 // The update list as the pass keeps it, the record of the installed files, and the list's name on the server.
 inline const QString kUpdateListFile = QStringLiteral("\\tmpUpdater.ini");
@@ -62,6 +65,7 @@ void RunUpdate(const QString& baseUrl, std::int16_t continueWithoutInfo, std::in
 // Steps of the pass.
 void BuildDownloadList();
 void FinishUpdate();
+// The files missing on the server, each followed by CR LF.
 QString ListFailedFiles();
 
 // One key of the installed-file record, and one key of section "Archivo<n>" of the update list.

@@ -40,11 +40,9 @@ class BankWindowsImpl final : public BankWindowsService {
     }
   }
 
-  void setBankMessage(const QString& text) override {
-    if (frmBank::isLoaded()) {
-      frmBank::get().lblMsg->setCaption(text);
-    }
-  }
+  // The message line belongs to the window: a message that comes before "openbank" loads it hidden and shows
+  // at the opening.
+  void setBankMessage(const QString& text) override { frmBank::get().lblMsg->setCaption(text); }
 
   void openShop(bool repairs) override {
     frmTrade& shop = frmTrade::get();

@@ -49,11 +49,12 @@ class OfferPicture final : public platform::PictureBox {
       return;
     }
     const std::int64_t pic = std::as_const(Items)(item).Pic;
-    if (pic < 0) {
+    // A picture number from the server may lie far below any sheet: its row is checked before it becomes pixels.
+    if (pic < 0 || pic / 6 > 4096) {
       return;
     }
-    const QRect cell(static_cast<int>(pic % 6) * 32, static_cast<int>(pic / 6) * 32, 32, 32);
-    if (pic / 6 <= 4096 && sheet_.picture().rect().contains(cell)) {
+    const QRect cell(static_cast<int>(pic % 6 * 32), static_cast<int>(pic / 6 * 32), 32, 32);
+    if (sheet_.picture().rect().contains(cell)) {
       p.drawImage(QPoint(0, 0), sheet_.picture(), cell);
     }
   }

@@ -8,14 +8,17 @@
 #include "gamewindow/frmsolvane.h"
 #include "platform/windowing.h"
 
-#include <QPointer>
-
 #include <algorithm>
 
 namespace {
 
-// Owned by the game window, centred on it and shown modally; returns once the window is closed.
+// Owned by the game window, centred on it and shown modally; returns once the window is closed. A window that
+// is already open is left as it is, refreshed by its caller: the first opening's modal loop is still running,
+// and showing it again would hide it first, which ends its wait before the token goes back.
 void ShowOverGameWindow(QWidget& window) {
+  if (window.isVisible()) {
+    return;
+  }
   platform::SetOwner(window, frmSolvane::isLoaded() ? &frmSolvane::get() : nullptr);
   platform::CenterOnOwner(window);
   platform::ShowModal(window);
@@ -88,13 +91,11 @@ class GameWindowsImpl final : public GameWindowsService {
   void showCasino() override { ShowOverGameWindow(frmCasino::get()); }
 
   void showFishing() override {
-    const bool loading = !frmPesca::isLoaded();
-    QPointer<frmPesca> fishing(&frmPesca::get());
-    if (loading) {
-      fishing->Form_Load();  // its request lets events run, and the server's answer may close it
+    if (!frmPesca::isLoaded()) {
+      frmPesca::get().Form_Load();  // its request lets events run, and the server's answer may close it
     }
-    if (fishing) {
-      ShowOverGameWindow(*fishing);
+    if (frmPesca::isLoaded()) {
+      ShowOverGameWindow(frmPesca::get());
     }
   }
 

@@ -16,6 +16,8 @@
 #include <variant>
 #include <vector>
 
+#include <QWidget>
+
 namespace {
 
 constexpr int kCell = 32;
@@ -45,6 +47,12 @@ LayerFields Layer(Tile& tile, TileLayer layer) {
 }
 
 TileLayer SelectedLayer() { return frmAttributes::get().SelectedLayer(); }
+
+// The box's pixel edge at a cell. A layer number from the server may lie far beyond any tileset sheet: the edge
+// is worked out in 64 bits and kept within the coordinates a widget can take, the cell itself as picked.
+int BoxCoordinate(std::int64_t cell) {
+  return static_cast<int>(std::clamp<std::int64_t>(cell * kCell, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
 
 // The tileset cell `rows` below and `columns` right of the selected one.
 std::int32_t CellNumber(std::int64_t rows, std::int64_t columns) {
@@ -185,7 +193,7 @@ void PickCell(Tile& tile, EditorMode mode) {
   const std::int64_t row = n >= 0 ? n / kTilesetColumns : -((-n + kTilesetColumns - 1) / kTilesetColumns);
   EditorTileRow = static_cast<std::int32_t>(row);
   EditorTileCol = static_cast<std::int32_t>(n - kTilesetColumns * row);
-  SetSelectionBox(QRect(EditorTileCol * kCell, EditorTileRow * kCell, kCell, kCell));
+  SetSelectionBox(QRect(BoxCoordinate(EditorTileCol), BoxCoordinate(EditorTileRow), kCell, kCell));
 }
 
 void PickTile(std::int64_t tx, std::int64_t ty) {

@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -312,6 +313,19 @@ TEST_F(Bank, DepositsAndWithdrawalsSendTheSlotAndTheAmount) {
   });
 }
 
+// The message line belongs to the window: a "bankmsg" before "openbank" shows at the opening, and an opening
+// after a close starts with an empty line again.
+TEST_F(Bank, ABankMessageBeforeTheOpeningShowsWhenTheBankOpens) {
+  Handle(QStringLiteral("bankmsg|  Tu cofre te espera  |"));
+  ASSERT_TRUE(frmBank::isLoaded());
+  EXPECT_FALSE(frmBank::get().isVisible());
+  OpenBank([](frmBank& bank) { EXPECT_EQ(bank.lblMsg->caption(), QStringLiteral("Tu cofre te espera")); });
+  platform::FlushDeferredDeletes();
+  OpenBank([](frmBank& bank) { EXPECT_EQ(bank.lblMsg->caption(), QString()); });
+  Handle(QStringLiteral("bankmsg|"));  // no text field: refused, nothing loaded
+  EXPECT_FALSE(frmBank::isLoaded());
+}
+
 // A "playerbank" read just after "openbank", and two back to back while the bank is open, leave the newest
 // rows, each list whole.
 TEST_F(Bank, BankDataArrivingAroundTheOpeningLeavesWholeListsOfTheNewest) {
@@ -426,6 +440,28 @@ TEST_F(Bank, TheShopIsDrivenWithRealClicks) {
   QTest::mouseClick(frmHelp::get().Label5, Qt::LeftButton);
   EXPECT_TRUE(platform::IsWindowEnabled(window()));
   frmHelp::Unload();
+}
+
+// A picture number from the server far below the item sheet leaves the product's and the price's pictures
+// black; its cell's pixels are never worked out.
+TEST_F(Bank, AnOfferWhosePictureLiesFarBeyondTheSheetStaysBlack) {
+  const std::int32_t pictures[] = {500'000'000, std::numeric_limits<std::int32_t>::max(), 4097 * 6, -1};
+  for (const std::int32_t pic : pictures) {
+    SCOPED_TRACE(pic);
+    Items(3).Pic = pic;
+    Items(2).Pic = pic;
+    Handle(Trade(QStringLiteral("0"), QStringLiteral("0"), [](int p, int k) {
+      return p == 1 && k == 1 ? QStringLiteral("2|50|3|1|") : QStringLiteral("0|0|0|0|");
+    }));
+    frmTrade& shop = frmTrade::get();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shop));
+    for (const std::size_t k : {std::size_t{0}, std::size_t{frmTrade::kSlots}}) {
+      const QImage drawn = shop.picItem[k]->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      EXPECT_EQ(drawn.pixel(16, 16), qRgb(0, 0, 0)) << k;
+    }
+    QTest::mouseClick(shop.picCancel, Qt::LeftButton);
+    platform::FlushDeferredDeletes();
+  }
 }
 
 TEST_F(Bank, TheHelpClosedWhileTheShopIsOpenLeavesTheGameWindowDisabled) {

@@ -252,6 +252,7 @@ TEST_F(Updater, AFileMissingOnTheServerIsListedAndCounted) {
   EXPECT_EQ(read("uno.txt"), QByteArray("1"));
   EXPECT_EQ(installed("\\uno.txt", "Version"), QStringLiteral("1"));
   EXPECT_EQ(MissingFiles, QStringList{QStringLiteral("f/dos.txt")});
+  EXPECT_EQ(FailedInstalls, QStringList());
   EXPECT_EQ(ListFailedFiles(), QStringLiteral("f/dos.txt\r\n"));
   EXPECT_EQ(estado(), QStringLiteral("1 archivos fallaron"));
   EXPECT_EQ(window().txtDesc->text().replace(u'\r', QString()),
@@ -263,17 +264,44 @@ TEST_F(Updater, AFileMissingOnTheServerIsListedAndCounted) {
   EXPECT_EQ(requested().count(QStringLiteral("/upd/f/dos.txt")), 1);
 }
 
+// What the server lacks and what failed to install are told apart, each under its own line, and counted together.
+TEST_F(Updater, MissingAndFailedFilesAreListedEachUnderItsOwnLine) {
+  serveList({{"falta.txt", "", "f", "1"}, {"roto.txt", "", "f", "1"}, {"bien.txt", "", "f", "1"}});
+  http.serve("/upd/f/roto.txt", "<html>error</html>", 500, "Internal Server Error");
+  serve("f/bien.txt", "bien");
+  window().show();
+
+  runAndWait();
+
+  const QString shots = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
+  if (!shots.isEmpty()) {
+    EXPECT_TRUE(window().grab().save(shots + QStringLiteral("/updater-failures.png")));
+  }
+  EXPECT_EQ(read("bien.txt"), QByteArray("bien"));
+  EXPECT_EQ(MissingFiles, QStringList{QStringLiteral("f/falta.txt")});
+  EXPECT_EQ(FailedInstalls, QStringList{QStringLiteral("f/roto.txt")});
+  EXPECT_EQ(estado(), QStringLiteral("2 archivos fallaron"));
+  EXPECT_EQ(window().txtDesc->text().replace(u'\r', QString()),
+            QStringLiteral("Los siguientes archivos no existen en el servidor web, no han sido descargados:\n"
+                           "f/falta.txt\n"
+                           "Los siguientes archivos no se pudieron descargar o descomprimir, no han sido instalados:\n"
+                           "f/roto.txt\n"));
+  EXPECT_TRUE(boxes.isEmpty());
+}
+
 TEST_F(Updater, ADownloadThatIsNotAWholeSuccessfulBodyIsNeverSaved) {
   const struct {
     const char* what;
     std::function<void(HttpFixture&)> route;
+    bool checkAnswered;  // the existence check is a full GET too: one that never completes answers "no"
   } cases[] = {
       {"a server error",
-       [](HttpFixture& h) { h.serve("/upd/f/old.txt", "<html>error</html>", 500, "Internal Server Error"); }},
+       [](HttpFixture& h) { h.serve("/upd/f/old.txt", "<html>error</html>", 500, "Internal Server Error"); }, true},
       {"another wording of not found",
-       [](HttpFixture& h) { h.serve("/upd/f/old.txt", "<html>gone</html>", 404, "File missing"); }},
-      {"forbidden", [](HttpFixture& h) { h.serve("/upd/f/old.txt", "<html>no</html>", 403, "Forbidden"); }},
-      {"a connection that drops mid-body", [](HttpFixture& h) { h.dropMidBody("/upd/f/old.txt", Bytes(4000), 1500); }},
+       [](HttpFixture& h) { h.serve("/upd/f/old.txt", "<html>gone</html>", 404, "File missing"); }, true},
+      {"forbidden", [](HttpFixture& h) { h.serve("/upd/f/old.txt", "<html>no</html>", 403, "Forbidden"); }, true},
+      {"a connection that drops mid-body", [](HttpFixture& h) { h.dropMidBody("/upd/f/old.txt", Bytes(4000), 1500); },
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -286,8 +314,15 @@ TEST_F(Updater, ADownloadThatIsNotAWholeSuccessfulBodyIsNeverSaved) {
 
     EXPECT_EQ(read("old.txt"), QByteArray("the copy that works"));
     EXPECT_EQ(installed("\\old.txt", "Version"), QString());
-    EXPECT_EQ(MissingFiles, QStringList{QStringLiteral("f/old.txt")});
+    const QStringList failed{QStringLiteral("f/old.txt")};
+    EXPECT_EQ(MissingFiles, c.checkAnswered ? QStringList() : failed);
+    EXPECT_EQ(FailedInstalls, c.checkAnswered ? failed : QStringList());  // the server has it: the download failed
     EXPECT_EQ(estado(), QStringLiteral("1 archivos fallaron"));
+    if (c.checkAnswered) {
+      EXPECT_EQ(window().txtDesc->text().replace(u'\r', QString()),
+                QStringLiteral("Los siguientes archivos no se pudieron descargar o descomprimir, no han sido "
+                               "instalados:\nf/old.txt\n"));
+    }
     EXPECT_EQ(Tree(home("")).filter(QStringLiteral(".part")), QStringList());  // no temporary file stays
   }
 }
@@ -322,7 +357,8 @@ TEST_F(Updater, NamesThatWouldLeaveTheProgramFolderAreRefusedAndCounted) {
   for (const ListedFile& f : hostile) {
     expected.append(QStringLiteral("f/") + f.nombre);
   }
-  EXPECT_EQ(MissingFiles, expected);
+  EXPECT_EQ(MissingFiles, QStringList());
+  EXPECT_EQ(FailedInstalls, expected);
   EXPECT_EQ(estado(), QStringLiteral("9 archivos fallaron"));
   // Never even asked for, and nothing written outside the program folder or through the link.
   EXPECT_EQ(requested(), (QStringList{"/upd/UpdaterServ.ini", "/upd/UpdaterServ.ini", "/upd/f/bueno.txt",
@@ -345,14 +381,15 @@ TEST_F(Updater, AnArchiveWithAnEntryOutsideItsFolderIsKeptAndCountedAsFailed) {
   EXPECT_EQ(read("Music/bueno.txt"), QByteArray("ok"));  // the sound entries are still written
   EXPECT_EQ(read("Music/malo.rar"), archive);            // kept, so that it can be looked at
   EXPECT_EQ(installed("Music\\malo.rar", "Version"), QString());
-  EXPECT_EQ(MissingFiles, QStringList{QStringLiteral("f/malo.rar")});
+  EXPECT_EQ(MissingFiles, QStringList());
+  EXPECT_EQ(FailedInstalls, QStringList{QStringLiteral("f/malo.rar")});
   EXPECT_EQ(estado(), QStringLiteral("1 archivos fallaron"));
   EXPECT_EQ(Tree(root.path()).filter(QStringLiteral("fuera")), QStringList());
 }
 
 TEST_F(Updater, TheThreeSwitchesDecideTheEndOfThePass) {
-  enum class Pass { NoList, BlankAddress, MissingFile, AllFine };
-  enum class End { InfoMessageAndEnd, SilentEnd, Button, StartClient };
+  enum class Pass { NoList, BlankAddress, MissingFile, FailedDownload, AllFine };
+  enum class End { InfoMessageAndEnd, FailureMessageAndEnd, Button, StartClient };
   const struct {
     Pass pass;
     std::int16_t withoutInfo, onFailures, waitForButton;
@@ -363,9 +400,11 @@ TEST_F(Updater, TheThreeSwitchesDecideTheEndOfThePass) {
       {Pass::BlankAddress, 0, 1, 0, End::InfoMessageAndEnd, "Finalizado con errores"},
       {Pass::NoList, 1, 0, 1, End::Button, "Finalizado con errores"},
       {Pass::BlankAddress, 1, 1, 0, End::StartClient, nullptr},
-      {Pass::MissingFile, 0, 0, 1, End::SilentEnd, "ACTUALIZADO!"},
+      {Pass::MissingFile, 0, 0, 1, End::FailureMessageAndEnd, "1 archivos fallaron"},
       {Pass::MissingFile, 1, 1, 1, End::Button, "1 archivos fallaron"},
       {Pass::MissingFile, 0, 1, 0, End::StartClient, nullptr},
+      {Pass::FailedDownload, 0, 0, 0, End::FailureMessageAndEnd, "1 archivos fallaron"},
+      {Pass::FailedDownload, 1, 1, 1, End::Button, "1 archivos fallaron"},
       {Pass::AllFine, 0, 0, 1, End::Button, "ACTUALIZADO!"},
       {Pass::AllFine, 0, 0, 0, End::StartClient, nullptr},
   };
@@ -381,6 +420,8 @@ TEST_F(Updater, TheThreeSwitchesDecideTheEndOfThePass) {
       web.serve("/upd/UpdaterServ.ini", UpdateList({{"a.txt", "", "f", "1"}}));
       if (c.pass == Pass::AllFine) {
         web.serve("/upd/f/a.txt", "a");
+      } else if (c.pass == Pass::FailedDownload) {
+        web.serve("/upd/f/a.txt", "<html>error</html>", 500, "Internal Server Error");
       }
     }
     QFile::remove(home("UpdaterInfo.ini"));
@@ -394,10 +435,13 @@ TEST_F(Updater, TheThreeSwitchesDecideTheEndOfThePass) {
       ended = true;
     }
 
-    EXPECT_EQ(ended, c.end == End::InfoMessageAndEnd || c.end == End::SilentEnd);
+    EXPECT_EQ(ended, c.end == End::InfoMessageAndEnd || c.end == End::FailureMessageAndEnd);
     const QString noList =
         QStringLiteral("El actualizador no pudo encontrar el archivo de informacion. Intente de nuevo mas tarde");
-    EXPECT_EQ(boxes, c.end == End::InfoMessageAndEnd ? QStringList{noList} : QStringList());
+    const QString failures = QStringLiteral("Algunos archivos no se pudieron actualizar, el cliente se cerrara");
+    EXPECT_EQ(boxes, c.end == End::InfoMessageAndEnd      ? QStringList{noList}
+                     : c.end == End::FailureMessageAndEnd ? QStringList{failures}
+                                                          : QStringList());
     if (c.pass == Pass::BlankAddress) {
       EXPECT_TRUE(web.requests().isEmpty());
     }

@@ -318,6 +318,48 @@ TEST_F(Games, TheFishingWaitSendsItsTokenOnceAndASecondStartReplacesIt) {
   EXPECT_EQ(Sent(), QStringList());
 }
 
+// A second opening message while the window is open refreshes it and shows nothing again: showing it anew would
+// hide it first, which stops the running wait, and its token would never go back.
+TEST_F(Games, ASecondOpeningRefreshesTheOpenWindowAndItsWaitGoesOn) {
+  int shownAgain = 0;
+  const auto countShowsAgain = [&] {
+    platform::SetModalHook([&](QWidget& form) {
+      ++shownAgain;
+      form.close();
+    });
+  };
+  OpenMining([&](frmMineria& mining) {
+    Handle("mineria1|41|");
+    countShowsAgain();
+    Handle("abrirmineria|2|Nivel 9|3|11|1|21|");
+    platform::SetModalHook({});
+    EXPECT_EQ(shownAgain, 0);
+    ASSERT_TRUE(frmMineria::isLoaded());
+    EXPECT_TRUE(mining.isVisible());
+    EXPECT_TRUE(mining.isModal());
+    EXPECT_EQ(mining.lblPicoNombre[0]->caption(), QStringLiteral("Trucha").leftJustified(20));
+    EXPECT_EQ(mining.lblPicoNivel[2]->caption(), QStringLiteral("21"));
+    ASSERT_TRUE(mining.tmrTiempo->isRunning());
+    mining.tmrTiempo->fire();
+    EXPECT_EQ(Sent(), QStringList{QStringLiteral("mineria2 41")});
+  });
+
+  SetFishingRandomSource([] { return 0.5; });
+  OpenFishing([&](frmPesca& fishing) {
+    Handle("pesca_acciones_generales|empezar|77|");
+    countShowsAgain();
+    Handle("abrirpesca|");
+    platform::SetModalHook({});
+    EXPECT_EQ(shownAgain, 0);
+    ASSERT_TRUE(frmPesca::isLoaded());
+    EXPECT_TRUE(fishing.isVisible());
+    EXPECT_EQ(Sent(), QStringList()) << "the fish are asked for once";
+    ASSERT_TRUE(fishing.tmrPesca->isRunning());
+    fishing.tmrPesca->fire();
+    EXPECT_EQ(Sent(), QStringList{QStringLiteral("pesca_acciones_generales pescar 77")});
+  });
+}
+
 // --- Casino -------------------------------------------------------------------------------------------------------
 
 TEST_F(Games, TheBetStepsNeverGoBelowTen) {

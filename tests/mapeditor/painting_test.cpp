@@ -15,6 +15,8 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 class MapPainting : public MapEditorTest {
@@ -238,6 +240,37 @@ TEST_F(MapPainting, TheEyedropperPicksTheCellOfTheSelectedLayerOrLight) {
   HandleMapEditorMouse(1, 0, -5, 0);
   EXPECT_EQ(EditorTileCol, 6);
   EXPECT_FALSE(EyeDropperOn());
+}
+
+// A layer value from the server far beyond any tileset sheet: the pick keeps its cell, so the next stroke paints
+// the value back, and the box stays within a widget's coordinates.
+TEST_F(MapPainting, TheEyedropperPicksLayerValuesFarBeyondTheSheet) {
+  const struct {
+    std::int32_t value;
+    std::int32_t row, col;
+    int boxTop;
+  } cases[] = {
+      {2'000'000'000, 142'857'142, 12, QWIDGETSIZE_MAX},
+      {std::numeric_limits<std::int32_t>::max(), 153'391'689, 1, QWIDGETSIZE_MAX},
+      {std::numeric_limits<std::int32_t>::min(), -153'391'690, 12, -QWIDGETSIZE_MAX},
+      {-15, -2, 13, -64},
+  };
+  Mode(EditorMode::Layers);
+  palette().optGround->setValue(true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    tile(1, 1).Ground = c.value;
+    tile(1, 1).GroundSet = 3;
+    editor().mnuEyeDropper_Click();
+    Stroke(1, 1, 1);
+    EXPECT_EQ(EditorTileRow, c.row);
+    EXPECT_EQ(EditorTileCol, c.col);
+    EXPECT_EQ(SelectionBox(), QRect(c.col * 32, c.boxTop, 32, 32));
+    tile(4, 3).Ground = 0;
+    Stroke(1, 4, 3);
+    EXPECT_EQ(tile(4, 3).Ground, c.value);
+    EXPECT_EQ(tile(4, 3).GroundSet, 3);
+  }
 }
 
 TEST_F(MapPainting, TheEyedropperReadsBackWhatEachAttributeWrote) {
