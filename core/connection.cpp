@@ -3,6 +3,7 @@
 #include "core/helpers.h"
 #include "core/settings.h"
 #include "platform/eventpump.h"
+#include "platform/modalwait.h"
 #include "platform/numbers.h"
 #include "platform/winsock.h"
 
@@ -31,7 +32,12 @@ MessageBuffer ReceiveBuffer;
 
 void SetSocketHost(std::function<platform::Winsock*()> host) { SocketHost() = std::move(host); }
 
-void SetServerMessageHandler(std::function<void(const QString&)> handler) { MessageHandler() = std::move(handler); }
+void SetServerMessageHandler(std::function<void(const QString&)> handler) {
+  // A handler that opens a modal window or a box waits there; what came in the same read as its message is
+  // handed on from inside that wait, since no further arrival is raised for text already read.
+  platform::SetModalWaitWork(handler ? std::function<void()>(&DispatchBufferedMessages) : std::function<void()>());
+  MessageHandler() = std::move(handler);
+}
 
 platform::Winsock* GameSocket() {
   const auto& host = SocketHost();

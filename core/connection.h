@@ -7,6 +7,8 @@
 // - the socket: it lives on the game window, which registers how to reach it (reaching it loads the window
 //   hidden); until then there is no socket and nothing is connected;
 // - the dispatcher: it registers where each complete message goes; until then messages are cut and dropped.
+//   While one is registered, every modal wait (platform/modalwait.h) hands on the complete messages the receive
+//   buffer holds, in order, before anything else.
 
 #include "core/messagebuffer.h"
 
@@ -54,6 +56,7 @@ void ReceiveSocketData(std::int64_t bytes);
 void ReceiveText(QStringView text);
 
 // Hands every complete message still in the receive buffer to the dispatcher, in order. A handler that never
-// returns (the game's loop runs inside "ingame") leaves the messages that came in the same read waiting; the
-// loop calls this so that they do not wait for the next arrival.
+// returns (the game's loop runs inside "ingame") or waits in a modal window or box leaves the messages that came
+// in the same read waiting; the loop and the modal waits call this so that they do not wait for the next
+// arrival.
 void DispatchBufferedMessages();

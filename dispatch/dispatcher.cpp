@@ -1,7 +1,18 @@
 #include "dispatch/dispatcher.h"
 
 #include "core/connection.h"
+#include "core/fieldreader.h"
 #include "dispatch/handlers.h"
+
+namespace {
+
+// The handlers that may show a modal window or a message box for a message of their name, and wait there.
+bool Waits(const FieldReader& /*fields*/) { return true; }
+
+// Of the quest messages, only the opening one shows the quest window.
+bool QuestWaits(const FieldReader& fields) { return fields.field(1) == u"abrir"; }
+
+}  // namespace
 
 const std::vector<MessageRoute>& ServerMessageRoutes() {
   static const std::vector<MessageRoute> routes = {
@@ -9,13 +20,13 @@ const std::vector<MessageRoute>& ServerMessageRoutes() {
       {QStringLiteral("mensaje"), NameMatch::Exact, &HandleMensaje},
       {QStringLiteral("kickear"), NameMatch::Exact, &HandleKickear},
       {QStringLiteral("updater"), NameMatch::Exact, &HandleUpdater},
-      {QStringLiteral("quest"), NameMatch::Exact, &HandleQuest},
-      {QStringLiteral("abrirmineria"), NameMatch::Exact, &HandleAbrirMineria},
+      {QStringLiteral("quest"), NameMatch::Exact, &HandleQuest, &QuestWaits},
+      {QStringLiteral("abrirmineria"), NameMatch::Exact, &HandleAbrirMineria, &Waits},
       {QStringLiteral("mensajesmineria"), NameMatch::Exact, &HandleMensajesMineria},
       {QStringLiteral("mineria1"), NameMatch::Exact, &HandleMineria1},
-      {QStringLiteral("abrircasino"), NameMatch::Exact, &HandleAbrirCasino},
+      {QStringLiteral("abrircasino"), NameMatch::Exact, &HandleAbrirCasino, &Waits},
       {QStringLiteral("mensajescasino"), NameMatch::Exact, &HandleMensajesCasino},
-      {QStringLiteral("abrirpesca"), NameMatch::Exact, &HandleAbrirPesca},
+      {QStringLiteral("abrirpesca"), NameMatch::Exact, &HandleAbrirPesca, &Waits},
       {QStringLiteral("pesca2"), NameMatch::Exact, &HandlePesca2},
       {QStringLiteral("mensajespesca"), NameMatch::Exact, &HandleMensajesPesca},
       {QStringLiteral("pesca_acciones_generales"), NameMatch::Exact, &HandlePescaAccionesGenerales},
@@ -24,8 +35,8 @@ const std::vector<MessageRoute>& ServerMessageRoutes() {
       {QStringLiteral("itemworn"), NameMatch::AnyCase, &HandleItemWorn},
       {QStringLiteral("npchp"), NameMatch::AnyCase, &HandleNpcHp},
       {QStringLiteral("attributenpchp"), NameMatch::AnyCase, &HandleAttributeNpcHp},
-      {QStringLiteral("alertmsg"), NameMatch::AnyCase, &HandleAlertMsg},
-      {QStringLiteral("plainmsg"), NameMatch::AnyCase, &HandlePlainMsg},
+      {QStringLiteral("alertmsg"), NameMatch::AnyCase, &HandleAlertMsg, &Waits},
+      {QStringLiteral("plainmsg"), NameMatch::AnyCase, &HandlePlainMsg, &Waits},
       {QStringLiteral("allchars"), NameMatch::AnyCase, &HandleAllChars},
       {QStringLiteral("loginok"), NameMatch::AnyCase, &HandleLoginOk},
       {QStringLiteral("profile"), NameMatch::AnyCase, &HandleProfile},
@@ -38,7 +49,7 @@ const std::vector<MessageRoute>& ServerMessageRoutes() {
       {QStringLiteral("playerworneq"), NameMatch::AnyCase, &HandlePlayerWornEq},
       {QStringLiteral("playerbank"), NameMatch::AnyCase, &HandlePlayerBank},
       {QStringLiteral("playerbankupdate"), NameMatch::AnyCase, &HandlePlayerBankUpdate},
-      {QStringLiteral("openbank"), NameMatch::AnyCase, &HandleOpenBank},
+      {QStringLiteral("openbank"), NameMatch::AnyCase, &HandleOpenBank, &Waits},
       {QStringLiteral("bankmsg"), NameMatch::AnyCase, &HandleBankMsg},
       {QStringLiteral("playerpoints"), NameMatch::AnyCase, &HandlePlayerPoints},
       {QStringLiteral("playerhp"), NameMatch::AnyCase, &HandlePlayerHp},
@@ -72,14 +83,14 @@ const std::vector<MessageRoute>& ServerMessageRoutes() {
       {QStringLiteral("spawnitem"), NameMatch::AnyCase, &HandleSpawnItem},
       {QStringLiteral("itemeditor"), NameMatch::AnyCase, &HandleItemEditor},
       {QStringLiteral("updateitem"), NameMatch::AnyCase, &HandleUpdateItem},
-      {QStringLiteral("edititem"), NameMatch::AnyCase, &HandleEditItem},
+      {QStringLiteral("edititem"), NameMatch::AnyCase, &HandleEditItem, &Waits},
       {QStringLiteral("spawnnpc"), NameMatch::AnyCase, &HandleSpawnNpc},
       {QStringLiteral("spawnattributenpc"), NameMatch::AnyCase, &HandleSpawnAttributeNpc},
       {QStringLiteral("npcdead"), NameMatch::AnyCase, &HandleNpcDead},
       {QStringLiteral("attributenpcdead"), NameMatch::AnyCase, &HandleAttributeNpcDead},
       {QStringLiteral("npceditor"), NameMatch::AnyCase, &HandleNpcEditor},
       {QStringLiteral("updatenpc"), NameMatch::AnyCase, &HandleUpdateNpc},
-      {QStringLiteral("editnpc"), NameMatch::AnyCase, &HandleEditNpc},
+      {QStringLiteral("editnpc"), NameMatch::AnyCase, &HandleEditNpc, &Waits},
       {QStringLiteral("mapkey"), NameMatch::AnyCase, &HandleMapKey},
       {QStringLiteral("editskill"), NameMatch::AnyCase, &HandleEditSkill},
       {QStringLiteral("updateskill"), NameMatch::AnyCase, &HandleUpdateSkill},
@@ -87,10 +98,10 @@ const std::vector<MessageRoute>& ServerMessageRoutes() {
       {QStringLiteral("editmap"), NameMatch::AnyCase, &HandleEditMap},
       {QStringLiteral("shopeditor"), NameMatch::AnyCase, &HandleShopEditor},
       {QStringLiteral("updateshop"), NameMatch::AnyCase, &HandleUpdateShop},
-      {QStringLiteral("editshop"), NameMatch::AnyCase, &HandleEditShop},
+      {QStringLiteral("editshop"), NameMatch::AnyCase, &HandleEditShop, &Waits},
       {QStringLiteral("spelleditor"), NameMatch::AnyCase, &HandleSpellEditor},
       {QStringLiteral("updatespell"), NameMatch::AnyCase, &HandleUpdateSpell},
-      {QStringLiteral("editspell"), NameMatch::AnyCase, &HandleEditSpell},
+      {QStringLiteral("editspell"), NameMatch::AnyCase, &HandleEditSpell, &Waits},
       {QStringLiteral("trade"), NameMatch::AnyCase, &HandleTrade},
       {QStringLiteral("spells"), NameMatch::AnyCase, &HandleSpells},
       {QStringLiteral("highindex"), NameMatch::AnyCase, &HandleHighIndex},
@@ -103,16 +114,16 @@ const std::vector<MessageRoute>& ServerMessageRoutes() {
       {QStringLiteral("qchat"), NameMatch::AnyCase, &HandleQChat},
       {QStringLiteral("sendchat"), NameMatch::AnyCase, &HandleSendChat},
       {QStringLiteral("sound"), NameMatch::AnyCase, &HandleSound},
-      {QStringLiteral("spritechange"), NameMatch::AnyCase, &HandleSpriteChange},
+      {QStringLiteral("spritechange"), NameMatch::AnyCase, &HandleSpriteChange, &Waits},
       {QStringLiteral("changedir"), NameMatch::AnyCase, &HandleChangeDir},
       {QStringLiteral("flashevent"), NameMatch::AnyCase, &HandleFlashEvent},
-      {QStringLiteral("prompt"), NameMatch::AnyCase, &HandlePrompt},
+      {QStringLiteral("prompt"), NameMatch::AnyCase, &HandlePrompt, &Waits},
       {QStringLiteral("emoticoneditor"), NameMatch::AnyCase, &HandleEmoticonEditor},
       {QStringLiteral("updateemoticon"), NameMatch::AnyCase, &HandleUpdateEmoticon},
-      {QStringLiteral("editemoticon"), NameMatch::AnyCase, &HandleEditEmoticon},
+      {QStringLiteral("editemoticon"), NameMatch::AnyCase, &HandleEditEmoticon, &Waits},
       {QStringLiteral("arroweditor"), NameMatch::AnyCase, &HandleArrowEditor},
       {QStringLiteral("updatearrow"), NameMatch::AnyCase, &HandleUpdateArrow},
-      {QStringLiteral("editarrow"), NameMatch::AnyCase, &HandleEditArrow},
+      {QStringLiteral("editarrow"), NameMatch::AnyCase, &HandleEditArrow, &Waits},
       {QStringLiteral("checkarrows"), NameMatch::AnyCase, &HandleCheckArrows},
       {QStringLiteral("checksprite"), NameMatch::AnyCase, &HandleCheckSprite},
       {QStringLiteral("mapreport"), NameMatch::AnyCase, &HandleMapReport},

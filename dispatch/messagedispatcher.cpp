@@ -4,6 +4,7 @@
 #include "core/helpers.h"
 #include "dispatch/frmdebug.h"
 #include "platform/commandline.h"
+#include "platform/modalwait.h"
 #include "platform/textbox.h"
 
 namespace {
@@ -23,16 +24,21 @@ void AddDebugLine(const QString& line) {
 
 MessageDispatcher::MessageDispatcher(const std::vector<MessageRoute>& routes) {
   for (const MessageRoute& route : routes) {
-    (route.match == NameMatch::Exact ? exact_ : anyCase_).insert(route.name, route.handler);
+    (route.match == NameMatch::Exact ? exact_ : anyCase_).insert(route.name, Route{route.handler, route.waits});
   }
 }
 
-MessageHandler MessageDispatcher::find(const QString& name) const {
+const MessageDispatcher::Route* MessageDispatcher::findRoute(const QString& name) const {
   if (const auto exact = exact_.constFind(name); exact != exact_.cend()) {
-    return *exact;
+    return &*exact;
   }
   const auto anyCase = anyCase_.constFind(name.toLower());
-  return anyCase != anyCase_.cend() ? *anyCase : nullptr;
+  return anyCase != anyCase_.cend() ? &*anyCase : nullptr;
+}
+
+MessageHandler MessageDispatcher::find(const QString& name) const {
+  const Route* route = findRoute(name);
+  return route != nullptr ? route->handler : nullptr;
 }
 
 void MessageDispatcher::dispatch(const QString& message) const {
@@ -41,15 +47,21 @@ void MessageDispatcher::dispatch(const QString& message) const {
   if (log) {
     AddDebugLine(QStringLiteral("((( Processed Packet ") + fields.name() + QStringLiteral(" )))"));
   }
-  const MessageHandler handler = find(fields.name());
-  if (handler == nullptr) {
+  const Route* route = findRoute(fields.name());
+  if (route == nullptr) {
     if (log) {
       AddDebugLine(QStringLiteral("((( Ignored Packet ") + fields.name() + QStringLiteral(" )))"));
     }
     return;
   }
+  if (route->waits != nullptr && platform::ModalWaitDepth() >= kMaxModalWaits && route->waits(fields)) {
+    if (log) {
+      AddDebugLine(QStringLiteral("((( Skipped Packet ") + fields.name() + QStringLiteral(" )))"));
+    }
+    return;
+  }
   // The handler may pump events and so run further messages, nested, before it returns (or never return).
-  if (!handler(fields) && log) {
+  if (!route->handler(fields) && log) {
     AddDebugLine(QStringLiteral("((( Rejected Packet ") + fields.name() + QStringLiteral(" )))"));
   }
 }

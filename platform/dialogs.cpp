@@ -1,5 +1,7 @@
 #include "platform/dialogs.h"
 
+#include "platform/modalwait.h"
+
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -64,7 +66,9 @@ QMessageBox::Icon IconOf(int style) {
 
 int MsgBox(const QString& prompt, int style, const std::optional<QString>& title) {
   const MsgBoxRequest request{prompt, style, ShownTitle(title)};
+  const ModalWait wait;
   if (const auto& responder = MsgBoxResponder()) {
+    RunModalWaitWork();
     return responder(request);
   }
   QMessageBox box(IconOf(style), request.title, prompt);
@@ -75,6 +79,7 @@ int MsgBox(const QString& prompt, int style, const std::optional<QString>& title
     buttons.append(box.addButton(QString::fromUtf8(spec.caption), spec.role));
   }
   box.setDefaultButton(buttons.front());
+  QMetaObject::invokeMethod(&box, &RunModalWaitWork, Qt::QueuedConnection);
   box.exec();
   const qsizetype pressed = buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
   // Closing the box with its close button answers as its cancelling button would.
@@ -87,7 +92,9 @@ int MsgBox(const QString& prompt, int style, const std::optional<QString>& title
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText,
                  std::optional<QPoint> topLeft) {
   const InputBoxRequest request{prompt, title.isEmpty() ? ShownTitle(std::nullopt) : title, defaultText, topLeft};
+  const ModalWait wait;
   if (const auto& responder = InputBoxResponder()) {
+    RunModalWaitWork();
     return responder(request);
   }
   QInputDialog dialog;
@@ -99,6 +106,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
   if (topLeft) {
     dialog.move(*topLeft);
   }
+  QMetaObject::invokeMethod(&dialog, &RunModalWaitWork, Qt::QueuedConnection);
   return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 

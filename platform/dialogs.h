@@ -43,7 +43,10 @@ int MsgBox(const QString& prompt, int style = vbOKOnly, const std::optional<QStr
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {},
                  std::optional<QPoint> topLeft = std::nullopt);
 
-// Tests answer the boxes: while a responder is set, it is called instead of showing anything.
+// Both boxes are modal waits (platform/modalwait.h): the wait's work runs first thing inside the box's loop.
+
+// Tests answer the boxes: while a responder is set, it is called instead of showing anything, after the modal
+// wait's work has run, as it would once the box is open.
 struct MsgBoxRequest {
   QString prompt;
   int style;

@@ -1,5 +1,7 @@
 #include "platform/windowing.h"
 
+#include "platform/modalwait.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -143,24 +145,26 @@ void ShowModal(QWidget& form) {
   if (form.isVisible()) {
     form.hide();  // modality takes effect when a window is shown
   }
+  const ModalWait wait;
   QEventLoop loop;
   HideWatcher watcher(form, loop);
   QObject::connect(&form, &QObject::destroyed, &loop, &QEventLoop::quit);
   form.setWindowModality(Qt::ApplicationModal);
   form.show();
-  if (ModalHook()) {
-    QMetaObject::invokeMethod(
-        &loop,
-        [alive] {
-          QWidget* shown = alive.data();
-          // A copy: the hook may remove itself while it runs.
-          const std::function<void(QWidget&)> hook = ModalHook();
-          if (shown != nullptr && shown->isVisible() && hook) {
-            hook(*shown);
-          }
-        },
-        Qt::QueuedConnection);
-  }
+  // One call for both: a test's hook acts on the window only after the waiting messages were handled, also
+  // when one of them opened a window of its own meanwhile.
+  QMetaObject::invokeMethod(
+      &loop,
+      [alive] {
+        RunModalWaitWork();
+        QWidget* shown = alive.data();
+        // A copy: the hook may remove itself while it runs.
+        const std::function<void(QWidget&)> hook = ModalHook();
+        if (shown != nullptr && shown->isVisible() && hook) {
+          hook(*shown);
+        }
+      },
+      Qt::QueuedConnection);
   if (form.isVisible()) {
     loop.exec();
   }

@@ -24,11 +24,11 @@ bool IsWindowEnabled(const QWidget& window);
 
 // Shows `form` modally and returns once it is hidden or destroyed. Events keep running meanwhile (a nested event
 // loop), so timers, the socket and other windows' handlers run inside this call; input goes to `form` and to
-// the windows it owns.
+// the windows it owns. It is a modal wait (platform/modalwait.h): its work runs first thing inside the loop.
 void ShowModal(QWidget& form);
 
 // Tests act inside a modal window: while a hook is set, it is called with the form from inside the nested loop,
-// once the form is shown. An empty function removes it.
+// once the form is shown and the modal wait's work has run. An empty function removes it.
 void SetModalHook(std::function<void(QWidget& form)> hook);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include "core/framing.h"
 #include "core/messages.h"
+#include "oneread.h"
 #include "dispatch/bankservices.h"
 #include "gamewindow/bankwindows.h"
 #include "gamewindow/frmbank.h"
@@ -357,6 +358,48 @@ TEST_F(Bank, BankDataArrivingAroundTheOpeningLeavesWholeListsOfTheNewest) {
   ASSERT_EQ(rowsSeen[1].size(), 50);
   for (int s = 1; s <= 50; ++s) {
     EXPECT_EQ(rowsSeen[1][s - 1], QStringLiteral("%1> Casco").arg(s));
+  }
+}
+
+// "openbank" and what came with it in one read: the rest is handled while the bank is open, in order, once.
+TEST_F(Bank, MessagesInTheReadThatOpensTheBankAreHandledWhileItIsOpen) {
+  const QString cascos = PlayerBank([](int) { return 3; });
+  QStringList ten{QStringLiteral("openbank|")};
+  for (int i = 1; i <= 8; ++i) {
+    ten << QStringLiteral("bankmsg|Mensaje %1|").arg(i);
+  }
+  ten << cascos;
+  const struct Case {
+    QStringList read;
+    QString message;   // lblMsg while the bank is open
+    QString firstRow;  // of lstBank
+  } cases[] = {
+      {{QStringLiteral("openbank|"), QStringLiteral("bankmsg|Guardado|")}, QStringLiteral("Guardado"),
+       QStringLiteral("1> Vacio")},
+      {{QStringLiteral("openbank|"), cascos, QStringLiteral("bankmsg|Guardado|")}, QStringLiteral("Guardado"),
+       QStringLiteral("1> Casco")},
+      {ten, QStringLiteral("Mensaje 8"), QStringLiteral("1> Casco")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.read.size());
+    Handle(PlayerBank([](int) { return 0; }));
+    const HandledMessages handled;
+    QStringList inside;
+    QString message;
+    QString firstRow;
+    platform::SetModalHook([&](QWidget& form) {
+      auto& bank = static_cast<frmBank&>(form);
+      inside = handled.names();
+      message = bank.lblMsg->caption();
+      firstRow = bank.lstBank->list(0);
+      QTest::mouseClick(bank.Label2, Qt::LeftButton);
+    });
+    ReceiveText(OneRead(c.read));
+    EXPECT_EQ(inside, Names(c.read));
+    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(firstRow, c.firstRow);
+    EXPECT_EQ(handled.names(), Names(c.read));
+    EXPECT_FALSE(frmBank::isLoaded());
   }
 }
 

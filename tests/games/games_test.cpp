@@ -8,6 +8,7 @@
 #include "gamewindow/frmmineria.h"
 #include "gamewindow/frmpesca.h"
 #include "gamewindow/frmquest.h"
+#include "oneread.h"
 #include "platform/eventpump.h"
 #include "platform/windowing.h"
 
@@ -225,6 +226,54 @@ TEST_F(Games, FishColumnsWithAnEmptyFieldAreHiddenAndTheOthersFilled) {
     Handle("pesca2|3|7|2|");  // 3 fields
     EXPECT_EQ(fishing.Nombre[0]->caption(), QStringLiteral("Caña").leftJustified(20));
   });
+}
+
+// An opening message and what came with it in one read: the rest is handled while its window is open, in
+// order, each once.
+TEST_F(Games, MessagesInTheReadThatOpensAWindowAreHandledWhileItIsOpen) {
+  const struct Case {
+    const char* opening;
+    const char* follower;  // %1: its number in the read
+    QString (*shown)();    // what the followers change, read while the window is open
+    const char* shownLast;  // what the last follower leaves there
+    void (*unload)();
+  } cases[] = {
+      {"abrircasino|", "mensajescasino|Apuesta %1|", [] { return frmCasino::get().lblEstado->caption(); },
+       "Apuesta %1", &frmCasino::Unload},
+      {"abrirpesca|", "mensajespesca|Pez %1|", [] { return frmPesca::get().lblEstado->caption(); }, "Pez %1",
+       &frmPesca::Unload},
+      {"abrirmineria|1|Nivel 5|2|10|3|20|", "mensajesmineria|Roca %1|",
+       [] { return frmMineria::get().lblEstado->caption(); }, "Roca %1", &frmMineria::Unload},
+      {"quest|abrir|1|Mina|Ve a la mina|Nuevo|", "quest|playerinfo|1|%1|",
+       [] { return QString::number(std::as_const(PlayerQuestStates)(1)); }, "%1", &frmQuest::Unload},
+  };
+  for (const Case& c : cases) {
+    for (int count : {2, 3, 10}) {
+      SCOPED_TRACE(std::string(c.opening) + " and " + std::to_string(count - 1));
+      QStringList read{QString::fromUtf8(c.opening)};
+      for (int i = 1; i < count; ++i) {
+        read << QString::fromUtf8(c.follower).arg(i);
+      }
+      const HandledMessages handled;
+      QStringList inside;
+      QString shown;
+      bool modal = false;
+      platform::SetModalHook([&](QWidget& form) {
+        inside = handled.names();
+        shown = c.shown();
+        modal = form.isModal() && form.isVisible();
+        c.unload();
+      });
+      ReceiveText(OneRead(read));
+      platform::SetModalHook({});
+      EXPECT_TRUE(modal);
+      EXPECT_EQ(inside, Names(read));
+      EXPECT_EQ(shown, QString::fromUtf8(c.shownLast).arg(count - 1));
+      EXPECT_EQ(handled.names(), Names(read));
+      EXPECT_FALSE(AnyGameWindowLoaded());
+      platform::FlushDeferredDeletes();
+    }
+  }
 }
 
 // --- Waits --------------------------------------------------------------------------------------------------------

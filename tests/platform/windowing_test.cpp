@@ -1,6 +1,7 @@
 // Timers, owned and disabled windows, modal showing and window pictures.
 #include "platform/eventpump.h"
 #include "platform/label.h"
+#include "platform/modalwait.h"
 #include "platform/picturebox.h"
 #include "platform/screencapture.h"
 #include "platform/timer.h"
@@ -128,6 +129,28 @@ TEST(Windows, AModalWindowKeepsEventsRunningAndReturnsWhenHidden) {
   platform::SetModalHook([](QWidget& shown) { delete &shown; });
   platform::ShowModal(*doomed);
   platform::SetModalHook({});
+}
+
+// The modal wait's work runs once, inside the loop, before a test's hook; a window it opens nests.
+TEST(Windows, AModalWindowRunsTheWaitsWorkFirstInsideItsLoop) {
+  QWidget outer;
+  QWidget inner;
+  QStringList steps;
+  platform::SetModalWaitWork([&] {
+    steps << QStringLiteral("work %1 %2").arg(platform::ModalWaitDepth()).arg(outer.isVisible() ? "outer" : "-");
+    if (!inner.isVisible() && steps.size() == 1) {
+      platform::ShowModal(inner);
+    }
+  });
+  platform::SetModalHook([&](QWidget& shown) {
+    steps << QStringLiteral("hook %1 %2").arg(platform::ModalWaitDepth()).arg(&shown == &outer ? "outer" : "inner");
+    shown.hide();
+  });
+  platform::ShowModal(outer);
+  platform::SetModalHook({});
+  platform::SetModalWaitWork({});
+  EXPECT_EQ(steps, QStringList({"work 1 outer", "work 2 outer", "hook 2 inner", "hook 1 outer"}));
+  EXPECT_EQ(platform::ModalWaitDepth(), 0);
 }
 
 TEST(Windows, APictureOfAWindowIsWhatItShowsAndNothingForNoArea) {
