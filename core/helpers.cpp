@@ -70,6 +70,18 @@ QString TrimAtNul(const QString& text) {
   return nul < 0 ? text : text.left(nul);
 }
 
+QString TrimBlanks(const QString& text) {
+  qsizetype first = 0;
+  qsizetype end = text.size();
+  while (first < end && text[first] == u' ') {
+    ++first;
+  }
+  while (end > first && text[end - 1] == u' ') {
+    --end;
+  }
+  return text.sliced(first, end - first);
+}
+
 void AddTextToTextBox(platform::TextBox& box, const QString& text, bool lineBreak) {
   box.appendText(lineBreak ? text + u'\n' : text);
   box.setSelStart(static_cast<int>(box.text().size()) - 1);

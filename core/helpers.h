@@ -32,6 +32,9 @@ bool FileExists(const QString& name);
 // The text before its first NUL character.
 QString TrimAtNul(const QString& text);
 
+// The text without the blanks at its two ends; line breaks and tabs there stay.
+QString TrimBlanks(const QString& text);
+
 // Appends text to a plain multi-line box, with a line break after it when `lineBreak` is set, and puts the caret
 // one character before the end.
 void AddTextToTextBox(platform::TextBox& box, const QString& text, bool lineBreak);

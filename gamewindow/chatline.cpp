@@ -126,28 +126,31 @@ void ToggleDayNight() {
   SendDayNightToggle();
 }
 
-// A number as it stands, or a weather word in any case; an unknown word is no weather (0). A number too wide for
-// the server's field gives nothing rather than another weather.
-std::optional<std::int32_t> WeatherKind(const QString& argument) {
+// A number as it stands, in decimal text and unrounded, or a weather word in any case; an unknown word is no
+// weather (0). A number too wide for the server's field gives nothing rather than another weather.
+std::optional<QString> WeatherField(const QString& argument) {
   if (const std::optional<double> number = platform::StrictNumber(argument)) {
-    return platform::ToInt32(*number);
+    if (!platform::ToInt32(*number)) {
+      return std::nullopt;
+    }
+    return platform::DecimalText(*number);
   }
   const QString word = argument.trimmed().toLower();
   if (word == QStringLiteral("thunder")) {
-    return 3;
+    return QStringLiteral("3");
   }
   if (word == QStringLiteral("snow")) {
-    return 2;
+    return QStringLiteral("2");
   }
-  return word == QStringLiteral("rain") ? 1 : 0;
+  return word == QStringLiteral("rain") ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 void SetWeather(const QString& line) {
   if (line.size() <= 8) {
     return;
   }
-  if (const std::optional<std::int32_t> kind = WeatherKind(line.mid(8))) {
-    OutgoingMessage(u"weather").addNumber(*kind).send();
+  if (const std::optional<QString> field = WeatherField(line.mid(8))) {
+    OutgoingMessage(u"weather").addText(*field).send();
   }
 }
 

@@ -15,23 +15,35 @@ frmFixItem::frmFixItem() {
   setFixedSize(401, 401);
   CenterOnScreen(*this);
   setBackColor(0x80C0FF);  // RGB(255, 192, 128)
+  QFont arial(QStringLiteral("Arial"));
+  arial.setPointSizeF(8.25);
   Label1 = new platform::Label(QStringLiteral("Elije el items que quieres reparar"), this);
-  Label1->setGeometry(32, 112, 231, 15);
+  Label1->setGeometry(32, 112, 156, 15);
   Label1->setForeColor(0xFFFFFF);
+  Label1->setFont(arial);
   cmbItem = new platform::ComboBox(this);
   cmbItem->setGeometry(32, 129, 231, 20);
-  QFont small = cmbItem->font();
-  small.setPixelSize(10);
-  small.setBold(true);
-  cmbItem->setFont(small);
+  QFont verdana(QStringLiteral("Verdana"));
+  verdana.setPointSizeF(6.75);
+  verdana.setBold(true);
+  cmbItem->setFont(verdana);
+  // Grey, black text: a closed drop-down list paints with the button colours, its open list with the base ones.
+  QPalette colours = cmbItem->palette();
+  colours.setColor(QPalette::Button, QColor(192, 192, 192));
+  colours.setColor(QPalette::Base, QColor(192, 192, 192));
+  colours.setColor(QPalette::ButtonText, Qt::black);
+  colours.setColor(QPalette::Text, Qt::black);
+  cmbItem->setPalette(colours);
   chkFix = new platform::Label(QStringLiteral("Reparar items"), this);
   chkFix->setHotArea(true);
   chkFix->setAlignment(Qt::AlignCenter);
-  chkFix->setGeometry(32, 160, 96, 22);
+  chkFix->setGeometry(32, 160, 83, 16);
+  chkFix->setFont(arial);
   picCancel = new platform::Label(QStringLiteral("Regresar al Juego"), this);
   picCancel->setHotArea(true);
   picCancel->setAlignment(Qt::AlignCenter);
-  picCancel->setGeometry(144, 160, 119, 22);
+  picCancel->setGeometry(144, 160, 92, 22);
+  picCancel->setFont(arial);
   connect(chkFix, &platform::Label::click, this, [this] {
     if (cmbItem->listIndex() >= 0) {
       OutgoingMessage(u"fixitem").addNumber(cmbItem->listIndex() + 1).send();

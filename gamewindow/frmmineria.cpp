@@ -27,7 +27,7 @@ platform::Label* PickLabel(QWidget* parent, QRect place) {
   // Left: the names keep the blanks that pad them to their 20 characters, which would push centred text aside.
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   label->setIndent(6);
-  label->setForeColor(kSilver);
+  label->setForeColor(kBrightGreen);  // every pick is green until the pointer first crosses the window
   QFont font = label->font();
   font.setPixelSize(11);
   font.setBold(true);

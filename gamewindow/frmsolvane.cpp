@@ -339,9 +339,10 @@ void frmSolvane::buildProfilePanel() {
   connect(Label17, &platform::Label::click, Picture17, &QWidget::hide);
 }
 
-// The server takes the profile's line breaks as the Windows control writes them, CR LF.
+// The server takes the profile's line breaks as the Windows control writes them, CR LF; breaks at the ends are
+// the player's text too, only blanks are trimmed.
 void frmSolvane::Label16_Click() {
-  QString text = txtProfile->text().trimmed();
+  QString text = TrimBlanks(txtProfile->text());
   text.replace(u'\n', QStringLiteral("\r\n"));
   OutgoingMessage(u"writeprofile").addText(text).sendWithoutFinalSeparator();
   Picture17->hide();

@@ -88,13 +88,14 @@ class Outline final : public QWidget {
   int width_;
 };
 
-platform::Label* Detail(QWidget* parent, QPoint place, int width = 80) {
+platform::Label* Detail(QWidget* parent, QPoint place) {
   auto* label = new platform::Label(parent);
-  label->setGeometry(QRect(place, QSize(width, 15)));
+  label->move(place);
   label->setForeColor(kDetailGrey);
   QFont font(QStringLiteral("Tahoma"));
   font.setPixelSize(11);
   label->setFont(font);
+  label->setAutoSize(true);
   return label;
 }
 
@@ -161,8 +162,9 @@ frmTrade::frmTrade() {
   descHp = Detail(this, {536, 201});
   descMp = Detail(this, {536, 219});
   descSp = Detail(this, {536, 235});
-  descAExp = Detail(this, {568, 256}, 56);
+  descAExp = Detail(this, {568, 256});
   desc = Detail(this, {480, 288});
+  desc->setAutoSize(false);  // the description keeps its box and wraps inside it
   desc->setGeometry(480, 288, 142, 57);
   desc->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   desc->setWordWrap(true);

@@ -13,6 +13,20 @@ Label::Label(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 
 Label::Label(const QString& caption, QWidget* parent) : Label(parent) { setText(caption); }
 
+void Label::setCaption(const QString& caption) {
+  setText(caption);
+  if (autoSize_) {
+    adjustSize();
+  }
+}
+
+void Label::setAutoSize(bool autoSize) {
+  autoSize_ = autoSize;
+  if (autoSize_) {
+    adjustSize();
+  }
+}
+
 void Label::setForeColor(std::uint32_t bgr) {
   QPalette p = palette();
   p.setColor(QPalette::WindowText, ColorFromBgr(bgr));

@@ -15,7 +15,11 @@ class Label : public QLabel {
   Label(const QString& caption, QWidget* parent);
 
   QString caption() const { return text(); }
-  void setCaption(const QString& caption) { setText(caption); }
+  void setCaption(const QString& caption);
+
+  // Sized to its caption, now and at every later caption, with its top-left corner kept: the Windows label's
+  // AutoSize.
+  void setAutoSize(bool autoSize);
 
   // Colours as the game gives them: red in the low byte, as in a Windows COLORREF.
   void setForeColor(std::uint32_t bgr);
@@ -34,6 +38,7 @@ class Label : public QLabel {
  private:
   bool hotArea_ = false;
   bool skinned_ = false;
+  bool autoSize_ = false;
 };
 
 // The colour of a value with red in the low byte, as in a Windows COLORREF.

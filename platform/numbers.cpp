@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include <QLocale>
 #include <QString>
 
 namespace platform {
@@ -140,5 +141,9 @@ double RoundHalfEven(double value) {
 std::optional<std::int32_t> ToInt32(double value) { return ToWidth<std::int32_t>(value); }
 std::optional<std::int16_t> ToInt16(double value) { return ToWidth<std::int16_t>(value); }
 std::optional<std::uint8_t> ToByte(double value) { return ToWidth<std::uint8_t>(value); }
+
+QString DecimalText(double value) {
+  return QString::number(value + 0.0, 'f', QLocale::FloatingPointShortest);
+}
 
 }  // namespace platform

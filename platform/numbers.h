@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include <QString>
 #include <QStringView>
 
 namespace platform {
@@ -36,6 +37,10 @@ inline std::optional<std::int32_t> PlainWholeNumber(QStringView text) {
   }
   return first == 1 ? -value : value;
 }
+
+// A number as plain decimal text: the fewest digits that read back as the same value, no exponent, no blank
+// before it ("2.5", "10", "-0.25"); minus zero is "0".
+QString DecimalText(double value);
 
 // Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 double RoundHalfEven(double value);

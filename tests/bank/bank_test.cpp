@@ -507,6 +507,42 @@ TEST_F(Bank, AnOfferWhosePictureLiesFarBeyondTheSheetStaysBlack) {
   }
 }
 
+// The detail labels grow and shrink with their text from a fixed top-left corner, so a long name shows whole.
+TEST_F(Bank, ShopDetailsAreSizedToTheirText) {
+  Items(3).Name = QStringLiteral("Yelmo del rey eterno");
+  Items(3).AddEXP = 2000000000;
+  Items(2).Name = QStringLiteral("Monedas de oro viejo");
+  Handle(Trade(QStringLiteral("0"), QStringLiteral("0"), [](int p, int k) {
+    return p == 1 && k == 1 ? QStringLiteral("2|1500000|3|2000000000|") : QStringLiteral("0|0|0|0|");
+  }));
+  frmTrade& shop = frmTrade::get();
+  const struct {
+    platform::Label* frmTrade::*label;
+    QPoint place;
+  } rows[] = {
+      {&frmTrade::descName, {544, 19}},    {&frmTrade::descQuantity, {544, 35}}, {&frmTrade::descStr, {536, 70}},
+      {&frmTrade::descAExp, {568, 256}},   {&frmTrade::lblTradeFor, {151, 325}}, {&frmTrade::lblQuantity, {136, 347}},
+  };
+  const auto check = [&](const char* when) {
+    for (const auto& row : rows) {
+      const platform::Label& label = *(shop.*row.label);
+      const QString text = label.caption();
+      EXPECT_EQ(label.pos(), row.place) << when << " " << text.toStdString();
+      EXPECT_GE(label.width(), label.fontMetrics().horizontalAdvance(text)) << when << " " << text.toStdString();
+      EXPECT_LE(label.width(), label.fontMetrics().horizontalAdvance(text) + 8) << when << " " << text.toStdString();
+      EXPECT_GE(label.height(), label.fontMetrics().height()) << when << " " << text.toStdString();
+    }
+  };
+  ASSERT_EQ(shop.descName->caption(), QStringLiteral("Yelmo del rey eterno"));
+  check("shown");
+  QTest::mouseClick(shop.picItem[1], Qt::LeftButton);
+  ASSERT_EQ(shop.descName->caption(), QString());
+  check("cleared");
+  // The description keeps its box and wraps inside it.
+  EXPECT_EQ(shop.desc->geometry(), QRect(480, 288, 142, 57));
+  QTest::mouseClick(shop.picCancel, Qt::LeftButton);
+}
+
 TEST_F(Bank, TheHelpClosedWhileTheShopIsOpenLeavesTheGameWindowDisabled) {
   Handle(Trade(QStringLiteral("0"), QStringLiteral("0")));
   OpenHelp();
@@ -540,6 +576,7 @@ TEST_F(Bank, Screenshots) {
   Items(3).StrReq = 4;
   Items(3).AddDef = 2;
   Items(3).Desc = QStringLiteral("Un casco de hierro forjado");
+  Items(3).Name = QStringLiteral("Yelmo del rey eterno");
   Items(1).Pic = 2;
   Handle(Trade(QStringLiteral("0"), QStringLiteral("1"), [](int p, int k) {
     return p == 1 && k <= 3 ? QStringLiteral("2|50|%1|1|").arg(k == 2 ? 1 : 3) : QStringLiteral("0|0|0|0|");

@@ -175,7 +175,11 @@ TEST_F(NpcEditor, DayAndNightKeepOneCheckedAndStoreTheSpawnTime) {
       {NPC_SPAWN_NIGHT, false, true, {"day", "night"}, NPC_SPAWN_DAY},
       {NPC_SPAWN_DAY, true, false, {}, NPC_SPAWN_DAY},
       {NPC_SPAWN_ALWAYS, true, true, {"day"}, NPC_SPAWN_NIGHT},
+      // A time the boxes do not offer opens as day and night and survives an edit that leaves the boxes alone;
+      // once a box is clicked, the boxes decide.
       {9, true, true, {}, 9},
+      {9, true, true, {"day", "day"}, NPC_SPAWN_ALWAYS},
+      {-1, true, true, {"night"}, NPC_SPAWN_DAY},
   };
   for (const auto& row : rows) {
     Npc npc = Wolf();

@@ -479,6 +479,11 @@ TEST_F(Games, TheCasinoBetsTheAmountAndWaitsForItsCloseWhileTheServerAnswers) {
 
 TEST_F(Games, PicksActWhenTheLeftButtonGoesDownAndTheHoveredPickTurnsGreen) {
   OpenMining([&](frmMineria& mining) {
+    // Every pick's labels are green until the pointer first crosses the window.
+    for (std::size_t k = 0; k < 3; ++k) {
+      EXPECT_EQ(TextColour(*mining.lblPicoNombre[k]), QColor(0, 255, 0)) << k;
+      EXPECT_EQ(TextColour(*mining.lblPicoNivel[k]), QColor(0, 255, 0)) << k;
+    }
     QTest::mousePress(mining.picPicoImagen[1], Qt::LeftButton);
     EXPECT_EQ(Sent(), QStringList{QStringLiteral("mineria1 1")});
     QTest::mouseRelease(mining.picPicoImagen[1], Qt::LeftButton);
@@ -542,6 +547,7 @@ TEST_F(Games, Screenshots) {
     EXPECT_TRUE(fishing.grab().save(target + QStringLiteral("/fishing.png")));
   });
   OpenMining([&](frmMineria& mining) {
+    EXPECT_TRUE(mining.grab().save(target + QStringLiteral("/mining-opened.png")));
     QTest::mouseMove(mining.picPico[1], QPoint(100, 100));
     EXPECT_TRUE(mining.grab().save(target + QStringLiteral("/mining.png")));
   });

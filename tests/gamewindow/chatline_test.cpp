@@ -184,6 +184,10 @@ TEST_F(ChatLineTest, EachCommandAtItsLevelSendsItsRequestOrShowsItsNotice) {
       {1, "/info", {"playerinforequest "}},
       {1, "/weather 2", {"weather 2"}},
       {1, "/weather  3 ", {"weather 3"}},
+      {1, "/weather 2.5", {"weather 2.5"}},  // as typed, not rounded
+      {1, "/weather  1.50 ", {"weather 1.5"}},
+      {1, "/weather -0.25", {"weather -0.25"}},
+      {1, "/weather 1e1", {"weather 10"}},
       {1, "/weather RAIN", {"weather 1"}},
       {1, "/weather snow", {"weather 2"}},
       {1, "/weather Thunder", {"weather 3"}},

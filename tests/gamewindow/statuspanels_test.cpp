@@ -63,6 +63,11 @@ TEST_F(StatusPanels, SavingTheProfileSendsItTrimmedWithItsBreaksAsCrLfAndClosesT
   EXPECT_EQ(window().txtProfile->document()->blockCount(), 2);
   EXPECT_EQ(BytesOf([&] { Click(window().Label16); }), QByteArray("writeprofile\0uno\r\ndos\xED", 22));
 
+  // Only the blanks at the ends go: breaks there, and tabs, are the player's text.
+  HandleServerMessage(M("profile|Ana||0|"));
+  window().txtProfile->setText(QStringLiteral("  \n\tuno\ndos \n  "));
+  EXPECT_EQ(BytesOf([&] { Click(window().Label16); }), QByteArray("writeprofile\0\r\n\tuno\r\ndos \r\n\xED", 28));
+
   // A typed break, which leaves the chat line alone, and the typing limit of 200.
   HandleServerMessage(M("profile|Ana||0|"));
   window().txtMyTextBox->setText(QStringLiteral("a medias"));

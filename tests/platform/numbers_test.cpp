@@ -66,6 +66,17 @@ TEST(StrictNumber, AcceptsOnlyAWholeNumberText) {
   }
 }
 
+TEST(DecimalText, WritesTheFewestDigitsWithoutExponentOrBlank) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{2.5, "2.5"}, {10, "10"}, {-0.25, "-0.25"}, {-0.0, "0"}, {1e10, "10000000000"}, {0.1, "0.1"},
+               {2147483647, "2147483647"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::DecimalText(c.value), QString::fromUtf8(c.text)) << c.text;
+  }
+}
+
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
   const struct {
     double in, out;
