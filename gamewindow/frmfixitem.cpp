@@ -16,19 +16,23 @@ frmFixItem::frmFixItem() {
   CenterOnScreen(*this);
   setBackColor(0x80C0FF);  // RGB(255, 192, 128)
   Label1 = new platform::Label(QStringLiteral("Elije el items que quieres reparar"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setGeometry(32, 112, 231, 15);
   Label1->setForeColor(0xFFFFFF);
   cmbItem = new platform::ComboBox(this);
+  cmbItem->setObjectName(QStringLiteral("cmbItem"));
   cmbItem->setGeometry(32, 129, 231, 20);
   QFont small = cmbItem->font();
   small.setPixelSize(10);
   small.setBold(true);
   cmbItem->setFont(small);
   chkFix = new platform::Label(QStringLiteral("Reparar items"), this);
+  chkFix->setObjectName(QStringLiteral("chkFix"));
   chkFix->setHotArea(true);
   chkFix->setAlignment(Qt::AlignCenter);
   chkFix->setGeometry(32, 160, 96, 22);
   picCancel = new platform::Label(QStringLiteral("Regresar al Juego"), this);
+  picCancel->setObjectName(QStringLiteral("picCancel"));
   picCancel->setHotArea(true);
   picCancel->setAlignment(Qt::AlignCenter);
   picCancel->setGeometry(144, 160, 119, 22);
