@@ -350,6 +350,9 @@ class TestDriver final : public QObject {
 
   void runQueue() {
     while (!waiting_ && !queue_.isEmpty()) {
+      // A command may not return before a modal window it opened closes; the commands after it then run from the
+      // window's own event loop.
+      schedule();
       execute(queue_.takeFirst());
     }
   }
