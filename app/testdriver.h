@@ -6,7 +6,8 @@
 // "error <command>: <reason>". Without the variable nothing is installed and the program behaves as always.
 //
 // Commands run one after the other, in the order they arrive; a test may send several at once, and a wait holds
-// the ones after it back until it ends. Names are a window ("frmSendGetData") or one of its controls
+// the ones after it back until it ends. A command whose event opens a modal window has answered already; the
+// commands after it run inside that window's event loop. Names are a window ("frmSendGetData") or one of its controls
 // ("frmSendGetData.picConnect"), a control of an array with its index ("frmPesca.Pez(2)"), as platform/formnames
 // finds them among the loaded windows; a window that is not loaded is never loaded by a command.
 //
