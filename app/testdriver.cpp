@@ -2,59 +2,8 @@
 
 #include "core/player.h"
 #include "core/tables.h"
-#include "frontend/frmnewaccount.h"
-#include "frontend/frmnewchar.h"
-#include "frontend/frmsendgetdata.h"
-#include "frontend/frmupdater.h"
-#include "editors/frmadmin.h"
-#include "editors/frmeditarrows.h"
-#include "editors/frmemoticoneditor.h"
-#include "editors/frmindex.h"
-#include "editors/frmitemeditor.h"
-#include "editors/frmnpceditor.h"
-#include "editors/frmshopeditor.h"
-#include "editors/frmspelleditor.h"
-#include "editors/frmmapreport.h"
-#include "editors/frmclasschooser.h"
-#include "editors/frmclasseditor.h"
-#include "editors/frmeditskill.h"
-#include "editors/frmquestchooser.h"
-#include "editors/frmquesteditar.h"
-#include "editors/frmskill.h"
-#include "frontend/frmflash.h"
-#include "gamewindow/frmbank.h"
-#include "gamewindow/frmbugandsuggest.h"
-#include "gamewindow/frmfixitem.h"
-#include "gamewindow/frmtrade.h"
-#include "gamewindow/frmcasino.h"
-#include "gamewindow/frmmineria.h"
-#include "gamewindow/frmpesca.h"
-#include "gamewindow/frmplayerchat.h"
-#include "gamewindow/frmquest.h"
-#include "gamewindow/frmguild.h"
-#include "gamewindow/frmhelp.h"
-#include "gamewindow/frmproblem.h"
-#include "gamewindow/frmsalir.h"
-#include "gamewindow/frmsolvane.h"
-#include "mapeditor/frmattributes.h"
-#include "mapeditor/frmmapeditor.h"
-#include "mapeditor/frmmapproperties.h"
-#include "mapeditor/frmmapwarp.h"
-#include "mapeditor/frmmapitem.h"
-#include "mapeditor/frmmapkey.h"
-#include "mapeditor/frmkeyopen.h"
-#include "mapeditor/frmshop.h"
-#include "mapeditor/frmbclass.h"
-#include "mapeditor/frmarena.h"
-#include "mapeditor/frmsound.h"
-#include "mapeditor/frmspritechange.h"
-#include "mapeditor/frmsign.h"
-#include "mapeditor/frmnotice.h"
-#include "mapeditor/frmclasschange.h"
-#include "mapeditor/frmscript.h"
-#include "mapeditor/frmnpcspawn.h"
-#include "mapeditor/frmquesteditor.h"
 #include "platform/dialogs.h"
+#include "platform/formnames.h"
 #include "platform/windowing.h"
 
 #include <array>
@@ -92,699 +41,9 @@ namespace {
 
 // --- What a command can name --------------------------------------------------------------------------------------
 
-struct NamedWidget {
-  QString name;
-  // Null while the window is not loaded: looking a window up must never load it.
-  std::function<QWidget*()> find;
-};
-
-template <class Form>
-NamedWidget Window(const char* name) {
-  return {QString::fromLatin1(name), []() -> QWidget* { return Form::isLoaded() ? &Form::get() : nullptr; }};
-}
-
-template <class Form, class Widget>
-NamedWidget Member(const char* name, Widget* Form::*member) {
-  return {QString::fromLatin1(name),
-          [member]() -> QWidget* { return Form::isLoaded() ? Form::get().*member : nullptr; }};
-}
-
-// The name a test uses is the window's or control's own, so it is spelt once, here.
-// One control of an array of them, named as the game names it: "frmPesca.Pez(2)".
-template <class Form, class Widget, std::size_t N>
-NamedWidget Element(const char* name, std::array<Widget*, N> Form::*member, std::size_t i) {
-  return {QStringLiteral("%1(%2)").arg(QLatin1StringView(name)).arg(i), [member, i]() -> QWidget* {
-            return Form::isLoaded() ? (Form::get().*member).at(i) : nullptr;
-          }};
-}
-
-template <class Form, class Widget, std::size_t N>
-std::vector<NamedWidget> Elements(const char* name, std::array<Widget*, N> Form::*member) {
-  std::vector<NamedWidget> all;
-  for (std::size_t i = 0; i < N; ++i) {
-    all.push_back(Element(name, member, i));
-  }
-  return all;
-}
-
-#define WINDOW(form) Window<form>(#form)
-#define CONTROL(form, member) Member<form>(#form "." #member, &form::member)
-#define CONTROLS(form, member) Elements<form>(#form "." #member, &form::member)
-
-const std::vector<NamedWidget>& Names() {
-  static const std::vector<NamedWidget> names = {
-      WINDOW(frmUpdater),
-      CONTROL(frmUpdater, Command1),
-      CONTROL(frmUpdater, lblEstado),
-      WINDOW(frmSendGetData),
-      CONTROL(frmSendGetData, lblStatus),
-      CONTROL(frmSendGetData, lblss),
-      CONTROL(frmSendGetData, Picture1),
-      CONTROL(frmSendGetData, picLogin),
-      CONTROL(frmSendGetData, picNewAccount),
-      CONTROL(frmSendGetData, Picture2),
-      CONTROL(frmSendGetData, txtName),
-      CONTROL(frmSendGetData, txtPassword),
-      CONTROL(frmSendGetData, picConnect),
-      CONTROL(frmSendGetData, Picture4),
-      CONTROL(frmSendGetData, lstChars),
-      CONTROL(frmSendGetData, picUseChar),
-      CONTROL(frmSendGetData, picNewChar),
-      CONTROL(frmSendGetData, picDelChar),
-      WINDOW(frmNewAccount),
-      CONTROL(frmNewAccount, txtName),
-      CONTROL(frmNewAccount, txtPassword),
-      CONTROL(frmNewAccount, txtPassword2),
-      CONTROL(frmNewAccount, picConnect),
-      CONTROL(frmNewAccount, picCancel),
-      WINDOW(frmNewChar),
-      CONTROL(frmNewChar, txtName),
-      CONTROL(frmNewChar, optMale),
-      CONTROL(frmNewChar, optFemale),
-      CONTROL(frmNewChar, cmbClass),
-      CONTROL(frmNewChar, picAddChar),
-      WINDOW(frmSolvane),
-      CONTROL(frmSolvane, picScreen),
-      CONTROL(frmSolvane, txtMyTextBox),
-      CONTROL(frmSolvane, txtChat),
-      CONTROL(frmSolvane, lblHP),
-      CONTROL(frmSolvane, lblMP),
-      CONTROL(frmSolvane, lblSP),
-      CONTROL(frmSolvane, lblEXP),
-      CONTROL(frmSolvane, Picture11),
-      CONTROL(frmSolvane, Picture13),
-      CONTROL(frmSolvane, Picture15),
-      CONTROL(frmSolvane, Picture16),
-      CONTROL(frmSolvane, lblLevel),
-      CONTROL(frmSolvane, lblPoints),
-      CONTROL(frmSolvane, lblSTR),
-      CONTROL(frmSolvane, lblDEF),
-      CONTROL(frmSolvane, lblMAGI),
-      CONTROL(frmSolvane, lblSPEED),
-      CONTROL(frmSolvane, lblSuerte),
-      CONTROL(frmSolvane, Lbrann),
-      CONTROL(frmSolvane, AddStr),
-      CONTROL(frmSolvane, AddDef),
-      CONTROL(frmSolvane, AddMagi),
-      CONTROL(frmSolvane, AddSpeed),
-      CONTROL(frmSolvane, AddSuerte),
-      CONTROL(frmSolvane, lblFuerza),
-      CONTROL(frmSolvane, lbldefensa),
-      CONTROL(frmSolvane, lblmagia),
-      CONTROL(frmSolvane, lblintelige),
-      CONTROL(frmSolvane, lblSue),
-      CONTROL(frmSolvane, picInv3),
-      CONTROL(frmSolvane, picEquip),
-      CONTROL(frmSolvane, picPlayerSpells),
-      CONTROL(frmSolvane, picWhosOnline),
-      CONTROL(frmSolvane, picSkills),
-      CONTROL(frmSolvane, itmDesc),
-      CONTROL(frmSolvane, Picture17),
-      CONTROL(frmSolvane, playername1),
-      CONTROL(frmSolvane, txtProfile),
-      CONTROL(frmSolvane, ProfileText),
-      CONTROL(frmSolvane, Label16),
-      CONTROL(frmSolvane, Label17),
-      CONTROL(frmSolvane, lstSpells),
-      CONTROL(frmSolvane, lstOnline),
-      CONTROL(frmSolvane, lvSkills),
-      CONTROL(frmSolvane, lblSkillInfo),
-      CONTROL(frmSolvane, picSkillInfo),
-      CONTROL(frmSolvane, lblSkillName),
-      CONTROL(frmSolvane, lblSkillDesc),
-      CONTROL(frmSolvane, lblSkillStatus),
-      CONTROL(frmSolvane, shpSkillEmpty),
-      CONTROL(frmSolvane, shpSkillFull),
-      CONTROL(frmSolvane, Label1),
-      CONTROL(frmSolvane, picGuildAdmin),
-      CONTROL(frmSolvane, Label20),
-      CONTROL(frmSolvane, txtName),
-      CONTROL(frmSolvane, Label12),
-      CONTROL(frmSolvane, txtAccess),
-      CONTROL(frmSolvane, Label11),
-      CONTROL(frmSolvane, cmdTrainee),
-      CONTROL(frmSolvane, cmdMember),
-      CONTROL(frmSolvane, cmdAccess),
-      CONTROL(frmSolvane, cmdDisown),
-      CONTROL(frmSolvane, Label21),
-      CONTROL(frmSolvane, lblGuild),
-      CONTROL(frmSolvane, Label22),
-      CONTROL(frmSolvane, lblRank),
-      CONTROL(frmSolvane, Command30),
-      CONTROL(frmSolvane, Command2),
-      CONTROL(frmSolvane, picOptions),
-      CONTROL(frmSolvane, Command1),
-      CONTROL(frmSolvane, Label6),
-      CONTROL(frmSolvane, scrlBltText),
-      CONTROL(frmSolvane, lblLines),
-      CONTROL(frmSolvane, chkbubblebar),
-      CONTROL(frmSolvane, chknpcbar),
-      CONTROL(frmSolvane, chknpcname),
-      CONTROL(frmSolvane, chkplayerbar),
-      CONTROL(frmSolvane, chkplayername),
-      CONTROL(frmSolvane, chknpcdamage),
-      CONTROL(frmSolvane, chkplayerdamage),
-      CONTROL(frmSolvane, chkmusic),
-      CONTROL(frmSolvane, chksound),
-      CONTROL(frmSolvane, chkAutoScroll),
-      CONTROL(frmSolvane, salir),
-      CONTROL(frmSolvane, mini),
-      CONTROL(frmSolvane, lblWhosOnline),
-      CONTROL(frmSolvane, lblSkills),
-      CONTROL(frmSolvane, Label2),
-      CONTROL(frmSolvane, Label7),
-      CONTROL(frmSolvane, Label19),
-      CONTROL(frmSolvane, Label8),
-      CONTROL(frmSolvane, Label13),
-      CONTROL(frmSolvane, ayuda),
-      CONTROL(frmSolvane, Label3),
-      CONTROL(frmSolvane, refre),
-      WINDOW(frmSalir),
-      CONTROL(frmSalir, Label1),
-      CONTROL(frmSalir, Label2),
-      WINDOW(frmProblem),
-      CONTROL(frmProblem, lblMensaje),
-      CONTROL(frmProblem, Label1),
-      WINDOW(frmBugAndSuggest),
-      CONTROL(frmBugAndSuggest, txtTitulo),
-      CONTROL(frmBugAndSuggest, txtInfo),
-      CONTROL(frmBugAndSuggest, Command1),
-      WINDOW(frmHelp),
-      CONTROL(frmHelp, lstBasics),
-      CONTROL(frmHelp, lstChat),
-      CONTROL(frmHelp, lstGuildParty),
-      CONTROL(frmHelp, lstAdmin),
-      CONTROL(frmHelp, Label1),
-      CONTROL(frmHelp, Label2),
-      CONTROL(frmHelp, Label3),
-      CONTROL(frmHelp, Label4),
-      CONTROL(frmHelp, Label5),
-      WINDOW(frmGuild),
-      CONTROL(frmGuild, Label2),
-      CONTROL(frmGuild, txtName),
-      CONTROL(frmGuild, Label3),
-      CONTROL(frmGuild, txtGuild),
-      CONTROL(frmGuild, Command1),
-      CONTROL(frmGuild, picCancel),
-      WINDOW(frmMapEditor),
-      CONTROL(frmMapEditor, scrlPicture),
-      CONTROL(frmMapEditor, picBack),
-      CONTROL(frmMapEditor, picBackSelect),
-      CONTROL(frmMapEditor, shpSelected),
-      WINDOW(frmAttributes),
-      CONTROL(frmAttributes, fraLayers),
-      CONTROL(frmAttributes, optGround),
-      CONTROL(frmAttributes, optMask),
-      CONTROL(frmAttributes, optAnim),
-      CONTROL(frmAttributes, optMask2),
-      CONTROL(frmAttributes, optM2Anim),
-      CONTROL(frmAttributes, optFringe),
-      CONTROL(frmAttributes, optFAnim),
-      CONTROL(frmAttributes, optFringe2),
-      CONTROL(frmAttributes, optF2Anim),
-      CONTROL(frmAttributes, cmdClear),
-      CONTROL(frmAttributes, fraAttribs),
-      CONTROL(frmAttributes, optBlocked),
-      CONTROL(frmAttributes, optWarp),
-      CONTROL(frmAttributes, optItem),
-      CONTROL(frmAttributes, optNpcAvoid),
-      CONTROL(frmAttributes, optKey),
-      CONTROL(frmAttributes, optKeyOpen),
-      CONTROL(frmAttributes, optHeal),
-      CONTROL(frmAttributes, optKill),
-      CONTROL(frmAttributes, optShop),
-      CONTROL(frmAttributes, optCBlock),
-      CONTROL(frmAttributes, optArena),
-      CONTROL(frmAttributes, optSound),
-      CONTROL(frmAttributes, optSprite),
-      CONTROL(frmAttributes, optSign),
-      CONTROL(frmAttributes, optDoor),
-      CONTROL(frmAttributes, optNotice),
-      CONTROL(frmAttributes, optChest),
-      CONTROL(frmAttributes, optClassChange),
-      CONTROL(frmAttributes, optScripted),
-      CONTROL(frmAttributes, optNPC),
-      CONTROL(frmAttributes, optBank),
-      CONTROL(frmAttributes, optCasino),
-      CONTROL(frmAttributes, optPesca),
-      CONTROL(frmAttributes, optMineria),
-      CONTROL(frmAttributes, optQuest),
-      CONTROL(frmAttributes, cmdClear2),
-      WINDOW(frmIndex),
-      CONTROL(frmIndex, lstIndex),
-      CONTROL(frmIndex, cmdOk),
-      CONTROL(frmIndex, cmdCancel),
-      WINDOW(frmMapReport),
-      CONTROL(frmMapReport, lstIndex),
-      WINDOW(frmadmin),
-      CONTROL(frmadmin, btnBan),
-      CONTROL(frmadmin, btnWarpMeTo),
-      CONTROL(frmadmin, btnKick),
-      CONTROL(frmadmin, btnSetAccess),
-      CONTROL(frmadmin, txtAccess),
-      CONTROL(frmadmin, txtPlayer),
-      CONTROL(frmadmin, btnLOC),
-      CONTROL(frmadmin, btnRespawn),
-      CONTROL(frmadmin, btnWarpto),
-      CONTROL(frmadmin, txtMap),
-      CONTROL(frmadmin, btnSprite),
-      CONTROL(frmadmin, btnPlayerSprite),
-      CONTROL(frmadmin, txtSprite),
-      CONTROL(frmadmin, btnClassEditor),
-      CONTROL(frmadmin, btnMapeditor),
-      CONTROL(frmadmin, btneditspell),
-      CONTROL(frmadmin, btnedititem),
-      CONTROL(frmadmin, btnEditShops),
-      CONTROL(frmadmin, tnEditNPC),
-      CONTROL(frmadmin, tnEditArrow),
-      CONTROL(frmadmin, tnEditEmoticon),
-      CONTROL(frmadmin, Command1),
-      CONTROL(frmadmin, btnclose),
-      WINDOW(frmCasino),
-      CONTROL(frmCasino, Label1),
-      CONTROL(frmCasino, Label2),
-      CONTROL(frmCasino, lblCantidad),
-      CONTROL(frmCasino, Command1),
-      CONTROL(frmCasino, Command2),
-      CONTROL(frmCasino, Command3),
-      CONTROL(frmCasino, Command4),
-      CONTROL(frmCasino, Command5),
-      CONTROL(frmCasino, Command6),
-      CONTROL(frmCasino, lblComenta),
-      CONTROL(frmCasino, btApostar),
-      CONTROL(frmCasino, lblEstado),
-      CONTROL(frmCasino, Label3),
-      WINDOW(frmPesca),
-      CONTROL(frmPesca, lblEstado),
-      CONTROL(frmPesca, Label1),
-      WINDOW(frmMineria),
-      CONTROL(frmMineria, lblEstado),
-      CONTROL(frmMineria, lblCerrar),
-      WINDOW(frmQuest),
-      CONTROL(frmQuest, lblTitulo),
-      CONTROL(frmQuest, txtDescripcion),
-      CONTROL(frmQuest, lblEstado),
-      CONTROL(frmQuest, lblClose),
-      WINDOW(frmPlayerChat),
-      CONTROL(frmPlayerChat, Label1),
-      CONTROL(frmPlayerChat, Label2),
-      CONTROL(frmPlayerChat, txtChat),
-      CONTROL(frmPlayerChat, txtSay),
-      CONTROL(frmPlayerChat, Label24),
-      WINDOW(frmBank),
-      CONTROL(frmBank, lblBank),
-      CONTROL(frmBank, lstInventory),
-      CONTROL(frmBank, lstBank),
-      CONTROL(frmBank, Label1),
-      CONTROL(frmBank, Label2),
-      CONTROL(frmBank, Label3),
-      CONTROL(frmBank, lblMsg),
-      WINDOW(frmTrade),
-      CONTROL(frmTrade, shpSelect),
-      CONTROL(frmTrade, shopType),
-      CONTROL(frmTrade, lblDeal),
-      CONTROL(frmTrade, picFixItems),
-      CONTROL(frmTrade, picCancel),
-      CONTROL(frmTrade, descName),
-      CONTROL(frmTrade, descQuantity),
-      CONTROL(frmTrade, descStr),
-      CONTROL(frmTrade, descDef),
-      CONTROL(frmTrade, descSpeed),
-      CONTROL(frmTrade, descAStr),
-      CONTROL(frmTrade, descADef),
-      CONTROL(frmTrade, descAMagi),
-      CONTROL(frmTrade, descASpeed),
-      CONTROL(frmTrade, descHp),
-      CONTROL(frmTrade, descMp),
-      CONTROL(frmTrade, descSp),
-      CONTROL(frmTrade, descAExp),
-      CONTROL(frmTrade, desc),
-      CONTROL(frmTrade, lblTradeFor),
-      CONTROL(frmTrade, lblQuantity),
-      WINDOW(frmFixItem),
-      CONTROL(frmFixItem, cmbItem),
-      CONTROL(frmFixItem, chkFix),
-      CONTROL(frmFixItem, picCancel),
-      WINDOW(frmFlash),
-      CONTROL(frmFlash, Label1),
-      WINDOW(frmShopEditor),
-      CONTROL(frmShopEditor, txtName),
-      CONTROL(frmShopEditor, txtJoinSay),
-      CONTROL(frmShopEditor, txtLeaveSay),
-      CONTROL(frmShopEditor, chkFixesItems),
-      CONTROL(frmShopEditor, cmbItemGive),
-      CONTROL(frmShopEditor, txtItemGiveValue),
-      CONTROL(frmShopEditor, cmbItemGet),
-      CONTROL(frmShopEditor, txtItemGetValue),
-      CONTROL(frmShopEditor, cmdPrecioDefecto),
-      CONTROL(frmShopEditor, cmdUpdate),
-      CONTROL(frmShopEditor, tabPages),
-      CONTROL(frmShopEditor, cmdOk),
-      CONTROL(frmShopEditor, cmdCancel),
-      WINDOW(frmSpellEditor),
-      CONTROL(frmSpellEditor, txtName),
-      CONTROL(frmSpellEditor, cmbClassReq),
-      CONTROL(frmSpellEditor, lblLevelReq),
-      CONTROL(frmSpellEditor, scrlLevelReq),
-      CONTROL(frmSpellEditor, lblCost),
-      CONTROL(frmSpellEditor, scrlCost),
-      CONTROL(frmSpellEditor, cmbType),
-      CONTROL(frmSpellEditor, lblVitalMod),
-      CONTROL(frmSpellEditor, scrlVitalMod),
-      CONTROL(frmSpellEditor, lblSound),
-      CONTROL(frmSpellEditor, scrlSound),
-      CONTROL(frmSpellEditor, lblRange),
-      CONTROL(frmSpellEditor, scrlRange),
-      CONTROL(frmSpellEditor, lblSpellAnim),
-      CONTROL(frmSpellEditor, scrlSpellAnim),
-      CONTROL(frmSpellEditor, Command1),
-      CONTROL(frmSpellEditor, picSpell),
-      CONTROL(frmSpellEditor, lblSpellTime),
-      CONTROL(frmSpellEditor, scrlSpellTime),
-      CONTROL(frmSpellEditor, lblSpellDone),
-      CONTROL(frmSpellEditor, scrlSpellDone),
-      CONTROL(frmSpellEditor, chkArea),
-      CONTROL(frmSpellEditor, cmdOk),
-      CONTROL(frmSpellEditor, cmdCancel),
-      WINDOW(frmEmoticonEditor),
-      CONTROL(frmEmoticonEditor, lblEmoticon),
-      CONTROL(frmEmoticonEditor, scrlEmoticon),
-      CONTROL(frmEmoticonEditor, picEmoticon),
-      CONTROL(frmEmoticonEditor, txtCommand),
-      CONTROL(frmEmoticonEditor, cmdOk),
-      CONTROL(frmEmoticonEditor, Command1),
-      WINDOW(frmQuestChooser),
-      CONTROL(frmQuestChooser, lstQuest),
-      CONTROL(frmQuestChooser, Command1),
-      CONTROL(frmQuestChooser, Command2),
-      WINDOW(frmQuestEditar),
-      CONTROL(frmQuestEditar, fraItemReq),
-      CONTROL(frmQuestEditar, lblItemReq),
-      CONTROL(frmQuestEditar, scrlItemReq),
-      CONTROL(frmQuestEditar, fraQP),
-      CONTROL(frmQuestEditar, lblQP),
-      CONTROL(frmQuestEditar, scrlQP),
-      CONTROL(frmQuestEditar, txtNombre),
-      CONTROL(frmQuestEditar, txtDescripcion),
-      CONTROL(frmQuestEditar, fraItemRec),
-      CONTROL(frmQuestEditar, lblItemRec),
-      CONTROL(frmQuestEditar, scrlItemRec),
-      CONTROL(frmQuestEditar, lblCantidad),
-      CONTROL(frmQuestEditar, scrlCantidad),
-      CONTROL(frmQuestEditar, txtEstado1),
-      CONTROL(frmQuestEditar, txtEstado2),
-      CONTROL(frmQuestEditar, txtEstado3),
-      CONTROL(frmQuestEditar, txtEstado4),
-      CONTROL(frmQuestEditar, lblDesc),
-      CONTROL(frmQuestEditar, cmdGuardar),
-      CONTROL(frmQuestEditar, cmdCancelar),
-      WINDOW(frmSkill),
-      CONTROL(frmSkill, lstSkills),
-      CONTROL(frmSkill, Command1),
-      CONTROL(frmSkill, Command2),
-      WINDOW(frmEditSkill),
-      CONTROL(frmEditSkill, txtNombre),
-      CONTROL(frmEditSkill, txtDescripcion),
-      CONTROL(frmEditSkill, txtRange),
-      CONTROL(frmEditSkill, txtMaxLevel),
-      CONTROL(frmEditSkill, Command2),
-      CONTROL(frmEditSkill, cmdAceptar),
-      CONTROL(frmEditSkill, Command1),
-      WINDOW(frmClassChooser),
-      CONTROL(frmClassChooser, lstClass),
-      CONTROL(frmClassChooser, cmdOk),
-      WINDOW(frmClassEditor),
-      CONTROL(frmClassEditor, txtNombre),
-      CONTROL(frmClassEditor, txtDescripcion),
-      CONTROL(frmClassEditor, picSpriteMasc),
-      CONTROL(frmClassEditor, lblSpriteMasc),
-      CONTROL(frmClassEditor, scrlMasc),
-      CONTROL(frmClassEditor, picSpriteFem),
-      CONTROL(frmClassEditor, lblSpriteFem),
-      CONTROL(frmClassEditor, scrlFem),
-      CONTROL(frmClassEditor, lblMapa),
-      CONTROL(frmClassEditor, scrlMapa),
-      CONTROL(frmClassEditor, txtX),
-      CONTROL(frmClassEditor, txtY),
-      CONTROL(frmClassEditor, cmdGuardar),
-      WINDOW(frmEditArrows),
-      CONTROL(frmEditArrows, txtName),
-      CONTROL(frmEditArrows, lblArrow),
-      CONTROL(frmEditArrows, scrlArrow),
-      CONTROL(frmEditArrows, picArrows),
-      CONTROL(frmEditArrows, lblRange),
-      CONTROL(frmEditArrows, scrlRange),
-      CONTROL(frmEditArrows, cmdOk),
-      CONTROL(frmEditArrows, Command1),
-      WINDOW(frmItemEditor),
-      CONTROL(frmItemEditor, txtName),
-      CONTROL(frmItemEditor, cmbType),
-      CONTROL(frmItemEditor, picItems),
-      CONTROL(frmItemEditor, VScroll1),
-      CONTROL(frmItemEditor, picSelect),
-      CONTROL(frmItemEditor, txtDesc),
-      CONTROL(frmItemEditor, txtShopPrice),
-      CONTROL(frmItemEditor, cmdOk),
-      CONTROL(frmItemEditor, cmdCancel),
-      CONTROL(frmItemEditor, scrlDurability),
-      CONTROL(frmItemEditor, lblDurability),
-      CONTROL(frmItemEditor, scrlStrength),
-      CONTROL(frmItemEditor, lblStrength),
-      CONTROL(frmItemEditor, scrlStrReq),
-      CONTROL(frmItemEditor, scrlDefReq),
-      CONTROL(frmItemEditor, scrlSpeedReq),
-      CONTROL(frmItemEditor, scrlClassReq),
-      CONTROL(frmItemEditor, scrlAccessReq),
-      CONTROL(frmItemEditor, scrlAddHP),
-      CONTROL(frmItemEditor, lblAddHP),
-      CONTROL(frmItemEditor, scrlAddMP),
-      CONTROL(frmItemEditor, lblAddMP),
-      CONTROL(frmItemEditor, scrlAddSP),
-      CONTROL(frmItemEditor, lblAddSP),
-      CONTROL(frmItemEditor, scrlAddStr),
-      CONTROL(frmItemEditor, lblAddStr),
-      CONTROL(frmItemEditor, scrlAddDef),
-      CONTROL(frmItemEditor, lblAddDef),
-      CONTROL(frmItemEditor, scrlAddMagi),
-      CONTROL(frmItemEditor, lblAddMagi),
-      CONTROL(frmItemEditor, scrlAddSpeed),
-      CONTROL(frmItemEditor, lblAddSpeed),
-      CONTROL(frmItemEditor, scrlAddEXP),
-      CONTROL(frmItemEditor, lblAddEXP),
-      CONTROL(frmItemEditor, scrlAttackSpeed),
-      CONTROL(frmItemEditor, lblAttackSpeed),
-      CONTROL(frmItemEditor, chkBow),
-      CONTROL(frmItemEditor, cmbBow),
-      CONTROL(frmItemEditor, lblName),
-      CONTROL(frmItemEditor, picBow),
-      CONTROL(frmItemEditor, scrlVitalMod),
-      CONTROL(frmItemEditor, lblVitalMod),
-      CONTROL(frmItemEditor, scrlSpell),
-      CONTROL(frmItemEditor, lblSpell),
-      CONTROL(frmItemEditor, lblSpellName),
-      WINDOW(frmNpcEditor),
-      CONTROL(frmNpcEditor, txtName),
-      CONTROL(frmNpcEditor, txtAttackSay),
-      CONTROL(frmNpcEditor, scrlSprite),
-      CONTROL(frmNpcEditor, lblSprite),
-      CONTROL(frmNpcEditor, BigNpc),
-      CONTROL(frmNpcEditor, scrlRange),
-      CONTROL(frmNpcEditor, lblRange),
-      CONTROL(frmNpcEditor, scrlSTR),
-      CONTROL(frmNpcEditor, lblSTR),
-      CONTROL(frmNpcEditor, scrlDEF),
-      CONTROL(frmNpcEditor, lblDEF),
-      CONTROL(frmNpcEditor, scrlSPEED),
-      CONTROL(frmNpcEditor, scrlMAGI),
-      CONTROL(frmNpcEditor, StartHP),
-      CONTROL(frmNpcEditor, lblStartHP),
-      CONTROL(frmNpcEditor, ExpGive),
-      CONTROL(frmNpcEditor, lblExpGiven),
-      CONTROL(frmNpcEditor, picSprite),
-      CONTROL(frmNpcEditor, scrlDropItem),
-      CONTROL(frmNpcEditor, lblItemName),
-      CONTROL(frmNpcEditor, scrlNum),
-      CONTROL(frmNpcEditor, lblNum),
-      CONTROL(frmNpcEditor, scrlValue),
-      CONTROL(frmNpcEditor, lblValue),
-      CONTROL(frmNpcEditor, txtChance),
-      CONTROL(frmNpcEditor, chkDay),
-      CONTROL(frmNpcEditor, chkNight),
-      CONTROL(frmNpcEditor, cmbBehavior),
-      CONTROL(frmNpcEditor, txtSpawnSecs),
-      CONTROL(frmNpcEditor, scrlSkill),
-      CONTROL(frmNpcEditor, lblSkill),
-      CONTROL(frmNpcEditor, txtSkillExp),
-      CONTROL(frmNpcEditor, cmdOk),
-      CONTROL(frmNpcEditor, cmdCancel),
-      WINDOW(frmMapProperties),
-      CONTROL(frmMapProperties, txtName),
-      CONTROL(frmMapProperties, txtUp),
-      CONTROL(frmMapProperties, txtRight),
-      CONTROL(frmMapProperties, txtDown),
-      CONTROL(frmMapProperties, txtLeft),
-      CONTROL(frmMapProperties, chkIndoors),
-      CONTROL(frmMapProperties, cmbMoral),
-      CONTROL(frmMapProperties, txtBootMap),
-      CONTROL(frmMapProperties, txtBootX),
-      CONTROL(frmMapProperties, txtBootY),
-      CONTROL(frmMapProperties, lstMusic),
-      CONTROL(frmMapProperties, Command2),
-      CONTROL(frmMapProperties, Command3),
-      CONTROL(frmMapProperties, Command1),
-      CONTROL(frmMapProperties, cmdOk),
-      CONTROL(frmMapProperties, cmdCancel),
-      WINDOW(frmMapWarp),
-      CONTROL(frmMapWarp, txtMap),
-      CONTROL(frmMapWarp, scrlX),
-      CONTROL(frmMapWarp, lblX),
-      CONTROL(frmMapWarp, scrlY),
-      CONTROL(frmMapWarp, lblY),
-      CONTROL(frmMapWarp, cmdOk),
-      CONTROL(frmMapWarp, cmdCancel),
-      WINDOW(frmMapItem),
-      CONTROL(frmMapItem, lblName),
-      CONTROL(frmMapItem, scrlItem),
-      CONTROL(frmMapItem, lblItem),
-      CONTROL(frmMapItem, scrlValue),
-      CONTROL(frmMapItem, lblValue),
-      CONTROL(frmMapItem, cmdOk),
-      CONTROL(frmMapItem, cmdCancel),
-      WINDOW(frmMapKey),
-      CONTROL(frmMapKey, lblName),
-      CONTROL(frmMapKey, scrlItem),
-      CONTROL(frmMapKey, lblItem),
-      CONTROL(frmMapKey, chkTake),
-      CONTROL(frmMapKey, cmdOk),
-      CONTROL(frmMapKey, cmdCancel),
-      WINDOW(frmKeyOpen),
-      CONTROL(frmKeyOpen, scrlX),
-      CONTROL(frmKeyOpen, lblX),
-      CONTROL(frmKeyOpen, scrlY),
-      CONTROL(frmKeyOpen, lblY),
-      CONTROL(frmKeyOpen, txtMsg),
-      CONTROL(frmKeyOpen, cmdOk),
-      CONTROL(frmKeyOpen, cmdCancel),
-      WINDOW(frmShop),
-      CONTROL(frmShop, lblNum),
-      CONTROL(frmShop, scrlNum),
-      CONTROL(frmShop, cmdOk),
-      CONTROL(frmShop, cmdCancel),
-      WINDOW(frmBClass),
-      CONTROL(frmBClass, lblNum1),
-      CONTROL(frmBClass, lblNum2),
-      CONTROL(frmBClass, lblNum3),
-      CONTROL(frmBClass, scrlNum1),
-      CONTROL(frmBClass, scrlNum2),
-      CONTROL(frmBClass, scrlNum3),
-      CONTROL(frmBClass, cmdOk),
-      CONTROL(frmBClass, cmdCancel),
-      WINDOW(frmArena),
-      CONTROL(frmArena, scrlNum1),
-      CONTROL(frmArena, lblNum1),
-      CONTROL(frmArena, scrlNum2),
-      CONTROL(frmArena, lblNum2),
-      CONTROL(frmArena, scrlNum3),
-      CONTROL(frmArena, lblNum3),
-      CONTROL(frmArena, cmdOk),
-      CONTROL(frmArena, cmdCancel),
-      WINDOW(frmSound),
-      CONTROL(frmSound, lstSound),
-      CONTROL(frmSound, cmdOk),
-      CONTROL(frmSound, cmdCancel),
-      WINDOW(frmSpriteChange),
-      CONTROL(frmSpriteChange, picSprites),
-      CONTROL(frmSpriteChange, scrlSprite),
-      CONTROL(frmSpriteChange, lblSprite),
-      CONTROL(frmSpriteChange, picSprite),
-      CONTROL(frmSpriteChange, scrlItem),
-      CONTROL(frmSpriteChange, lblItem),
-      CONTROL(frmSpriteChange, scrlCost),
-      CONTROL(frmSpriteChange, lblCost),
-      CONTROL(frmSpriteChange, cmdOk),
-      CONTROL(frmSpriteChange, cmdCancel),
-      WINDOW(frmSign),
-      CONTROL(frmSign, Line1),
-      CONTROL(frmSign, Line2),
-      CONTROL(frmSign, Line3),
-      CONTROL(frmSign, cmdOk),
-      CONTROL(frmSign, cmdCancel),
-      WINDOW(frmNotice),
-      CONTROL(frmNotice, Title),
-      CONTROL(frmNotice, Text),
-      CONTROL(frmNotice, lstSound),
-      CONTROL(frmNotice, cmdOk),
-      CONTROL(frmNotice, cmdCancel),
-      WINDOW(frmClassChange),
-      CONTROL(frmClassChange, lblReqClass),
-      CONTROL(frmClassChange, scrlReqClass),
-      CONTROL(frmClassChange, lblClass),
-      CONTROL(frmClassChange, scrlClass),
-      CONTROL(frmClassChange, cmdOk),
-      CONTROL(frmClassChange, cmdCancel),
-      WINDOW(frmScript),
-      CONTROL(frmScript, lblScript),
-      CONTROL(frmScript, scrlScript),
-      CONTROL(frmScript, cmdOk),
-      CONTROL(frmScript, cmdCancel),
-      WINDOW(frmNPCSpawn),
-      CONTROL(frmNPCSpawn, scrlNum),
-      CONTROL(frmNPCSpawn, lblNum),
-      CONTROL(frmNPCSpawn, scrlNum2),
-      CONTROL(frmNPCSpawn, lblNum2),
-      CONTROL(frmNPCSpawn, scrlNum3),
-      CONTROL(frmNPCSpawn, lblNum3),
-      CONTROL(frmNPCSpawn, Command2),
-      CONTROL(frmNPCSpawn, Command1),
-      WINDOW(frmQuestEditor),
-      CONTROL(frmQuestEditor, scrlQuest),
-      CONTROL(frmQuestEditor, lblNombre),
-      CONTROL(frmQuestEditor, Command2),
-      CONTROL(frmQuestEditor, Command1),
-  };
-  static const std::vector<NamedWidget> all = [] {
-    std::vector<NamedWidget> list = names;
-    for (std::vector<NamedWidget> elements : {
-             CONTROLS(frmSolvane, picInv),
-             CONTROLS(frmPesca, Pez),
-             CONTROLS(frmPesca, Nombre),
-             CONTROLS(frmPesca, Requerido),
-             CONTROLS(frmPesca, itemRequerido),
-             CONTROLS(frmMineria, picPico),
-             CONTROLS(frmMineria, picPicoImagen),
-             CONTROLS(frmMineria, lblPicoNombre),
-             CONTROLS(frmMineria, lblPicoNivel),
-             CONTROLS(frmTrade, picItem),
-             CONTROLS(frmShopEditor, lstTradeItem),
-             CONTROLS(frmClassEditor, txtStat),
-             CONTROLS(frmMapProperties, cmbNpc),
-             CONTROLS(frmMapProperties, Copy),
-         }) {
-      list.insert(list.end(), elements.begin(), elements.end());
-    }
-    // The shop's page tabs keep their own names, Label1 to Label6.
-    for (std::size_t i = 0; i < 6; ++i) {
-      list.push_back({QStringLiteral("frmTrade.Label%1").arg(i + 1), [i]() -> QWidget* {
-                        return frmTrade::isLoaded() ? frmTrade::get().Label.at(i) : nullptr;
-                      }});
-    }
-    return list;
-  }();
-  return all;
-}
-
-#undef WINDOW
-#undef CONTROL
-#undef CONTROLS
-
-const NamedWidget* Find(const QString& name) {
-  for (const NamedWidget& n : Names()) {
-    if (n.name == name) {
-      return &n;
-    }
-  }
-  return nullptr;
-}
+// A window or control as platform/formnames names it, looked up afresh each time: a wait may outlive the window
+// it began with.
+QWidget* Find(const QString& name) { return platform::FindWidget(name); }
 
 // A list view's row: its columns joined by a tab.
 QString RowOf(const QTreeWidgetItem& row) {
@@ -857,12 +116,12 @@ std::optional<QStringList> ItemsOf(const QWidget* w) {
 bool Usable(const QWidget& w) { return w.isEnabled() && platform::IsWindowEnabled(*w.window()); }
 
 // What a widget looks like now, for the message of a wait that timed out.
-QString Describe(const NamedWidget& named) {
-  const QWidget* w = named.find();
+QString Describe(const QString& name) {
+  const QWidget* w = Find(name);
   if (w == nullptr) {
-    return named.name + QStringLiteral(" is not loaded");
+    return name + QStringLiteral(" is not loaded");
   }
-  QString state = named.name + (w->isVisible() ? QStringLiteral(" is visible") : QStringLiteral(" is hidden"));
+  QString state = name + (w->isVisible() ? QStringLiteral(" is visible") : QStringLiteral(" is hidden"));
   state += Usable(*w) ? QStringLiteral(", enabled") : QStringLiteral(", disabled");
   if (QApplication::focusWidget() == w) {
     state += QStringLiteral(", has the focus");
@@ -881,12 +140,7 @@ QString Describe(const NamedWidget& named) {
 
 // A menu item, named as its window's name, a dot and its own name ("frmMapEditor.mnuMapGrid"), when that window
 // is loaded and has it.
-QAction* MenuItemNamed(const QString& name) {
-  const qsizetype dot = name.indexOf(u'.');
-  const NamedWidget* form = dot > 0 ? Find(name.left(dot)) : nullptr;
-  QWidget* window = form != nullptr ? form->find() : nullptr;
-  return window != nullptr ? window->findChild<QAction*>(name.mid(dot + 1)) : nullptr;
-}
+QAction* MenuItemNamed(const QString& name) { return platform::FindMenuItem(name); }
 
 QString PlayerReport() {
   if (LocalPlayerIndex < 1) {
@@ -966,6 +220,39 @@ void ActivateAsAClickDoes(QWidget& clicked) {
   if (QApplication::activeWindow() != window) {
     QApplication::setActiveWindow(window);
   }
+}
+
+// The mouse's event at a point of a control goes to the innermost widget there that takes the mouse (a list's
+// rows lie in its viewport).
+void SendMouseAt(QWidget& w, QPoint at, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
+  QWidget* target = w.childAt(at);
+  if (target == nullptr) {
+    target = &w;
+  }
+  const QPointF local = target->mapFrom(&w, QPointF(at));
+  QMouseEvent event(type, local, target->mapTo(target->window(), local), target->mapToGlobal(local), button, held,
+                    Qt::NoModifier);
+  QApplication::sendEvent(target, &event);
+}
+
+// The centre of a row of a list or list view, in the control's own coordinates; none when it has no such row.
+std::optional<QPoint> RowCentre(QWidget& w, int row) {
+  QRect place;
+  QWidget* viewport = nullptr;
+  if (auto* list = qobject_cast<QListWidget*>(&w); list != nullptr && row >= 0 && row < list->count()) {
+    list->scrollToItem(list->item(row));
+    place = list->visualItemRect(list->item(row));
+    viewport = list->viewport();
+  } else if (auto* view = qobject_cast<QTreeWidget*>(&w); view != nullptr && row >= 0 &&
+                                                          row < view->topLevelItemCount()) {
+    view->scrollToItem(view->topLevelItem(row));
+    place = view->visualItemRect(view->topLevelItem(row));
+    viewport = view->viewport();
+  }
+  if (viewport == nullptr || place.isEmpty()) {
+    return std::nullopt;
+  }
+  return viewport->mapTo(&w, place.center());
 }
 
 void SendMouseButton(QWidget& w, QEvent::Type type, Qt::MouseButtons held) {
@@ -1063,6 +350,9 @@ class TestDriver final : public QObject {
 
   void runQueue() {
     while (!waiting_ && !queue_.isEmpty()) {
+      // A command may not return before a modal window it opened closes; the commands after it then run from the
+      // window's own event loop.
+      schedule();
       execute(queue_.takeFirst());
     }
   }
@@ -1073,6 +363,10 @@ class TestDriver final : public QObject {
     const QString& rest = parts[1];
     if (command == u"click") {
       click(rest);
+    } else if (command == u"dblclick") {
+      doubleClick(rest);
+    } else if (command == u"rclick") {
+      rightClick(rest);
     } else if (command == u"type") {
       type(rest);
     } else if (command == u"key") {
@@ -1092,8 +386,7 @@ class TestDriver final : public QObject {
   }
 
   void click(const QString& name) {
-    const NamedWidget* named = Find(name);
-    QWidget* w = named != nullptr ? named->find() : nullptr;
+    QWidget* w = Find(name);
     if (w == nullptr && clickMenuItem(name)) {
       return;
     }
@@ -1102,7 +395,7 @@ class TestDriver final : public QObject {
       return;
     }
     if (!w->isVisible() || !Usable(*w)) {
-      Reply(QStringLiteral("error click: %1 cannot be clicked (%2)").arg(name, Describe(*named)));
+      Reply(QStringLiteral("error click: %1 cannot be clicked (%2)").arg(name, Describe(name)));
       return;
     }
     Reply(QStringLiteral("ok click ") + name);
@@ -1122,7 +415,7 @@ class TestDriver final : public QObject {
     if (item == nullptr) {
       return false;
     }
-    QWidget* window = Find(name.left(name.indexOf(u'.')))->find();
+    QWidget* window = Find(name.left(name.indexOf(u'.')));
     // A person reaches the item only through its menu, which may be disabled as a whole.
     bool menuEnabled = true;
     for (QObject* shownIn : item->associatedObjects()) {
@@ -1139,16 +432,82 @@ class TestDriver final : public QObject {
     return true;
   }
 
+  // The widget a command's mouse events go to, with its name's reply already given on failure; null then.
+  QWidget* Clickable(const char* command, const QString& name) {
+    QWidget* w = Find(name);
+    if (w == nullptr) {
+      Reply(QStringLiteral("error %1: %2 is not there").arg(QLatin1StringView(command), name));
+    } else if (!w->isVisible() || !Usable(*w)) {
+      Reply(QStringLiteral("error %1: %2 cannot be clicked (%3)")
+                .arg(QLatin1StringView(command), name, Describe(name)));
+      return nullptr;
+    }
+    return w;
+  }
+
+  // A double click of the left button on a control's centre, or on one row of a list or list view: the two
+  // presses and releases the mouse gives, the second press as a double click. Answered first, as a click is.
+  void doubleClick(const QString& rest) {
+    const QStringList parts = Split(rest, 1);
+    QWidget* w = Clickable("dblclick", parts[0]);
+    if (w == nullptr) {
+      return;
+    }
+    std::optional<QPoint> at = QPoint(w->width() / 2, w->height() / 2);
+    if (!parts[1].isEmpty()) {
+      bool isNumber = false;
+      const int row = parts[1].toInt(&isNumber);
+      at = isNumber ? RowCentre(*w, row) : std::nullopt;
+      if (!at) {
+        Reply(QStringLiteral("error dblclick: %1 has no row \"%2\"").arg(parts[0], parts[1]));
+        return;
+      }
+    }
+    Reply(QStringLiteral("ok dblclick ") + rest);
+    const QPointer<QWidget> alive(w);
+    ActivateAsAClickDoes(*w);
+    GiveFocusAsAClickDoes(*w);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                    QEvent::MouseButtonRelease}) {
+      if (alive.isNull()) {
+        return;
+      }
+      const bool held = type != QEvent::MouseButtonRelease;
+      SendMouseAt(*alive, *at, type, Qt::LeftButton, held ? Qt::LeftButton : Qt::NoButton);
+    }
+  }
+
+  // The right button pressed and released at a control's centre.
+  void rightClick(const QString& name) {
+    QWidget* w = Clickable("rclick", name);
+    if (w == nullptr) {
+      return;
+    }
+    Reply(QStringLiteral("ok rclick ") + name);
+    const QPointer<QWidget> alive(w);
+    const QPoint centre(w->width() / 2, w->height() / 2);
+    ActivateAsAClickDoes(*w);
+    GiveFocusAsAClickDoes(*w);
+    SendMouseAt(*w, centre, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton);
+    if (!alive.isNull()) {
+      SendMouseAt(*alive, centre, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton);
+    }
+  }
+
+  // Answered before the keys are delivered, as a key is.
   void type(const QString& text) {
+    if (KeyboardTarget() == nullptr) {
+      Reply(QStringLiteral("error type: no widget has the keyboard"));
+      return;
+    }
+    Reply(QStringLiteral("ok type"));
     for (const QChar c : text) {
       const Qt::KeyboardModifiers modifiers = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
       if (!SendKey(QEvent::KeyPress, KeyOfCharacter(c), QString(c), modifiers) ||
           !SendKey(QEvent::KeyRelease, KeyOfCharacter(c), QString(c), modifiers)) {
-        Reply(QStringLiteral("error type: no widget has the keyboard"));
         return;
       }
     }
-    Reply(QStringLiteral("ok type"));
   }
 
   void key(const QString& rest) {
@@ -1160,11 +519,13 @@ class TestDriver final : public QObject {
       Reply(QStringLiteral("error key: key press|release KEY, not \"%1\"").arg(rest));
       return;
     }
-    if (!SendKey(press ? QEvent::KeyPress : QEvent::KeyRelease, code, KeyText(code), Qt::NoModifier)) {
+    if (KeyboardTarget() == nullptr) {
       Reply(QStringLiteral("error key: no widget has the keyboard"));
       return;
     }
+    // Answered before the key is delivered: its handling may show a modal window, which returns only when closed.
     Reply(QStringLiteral("ok key ") + rest);
+    SendKey(press ? QEvent::KeyPress : QEvent::KeyRelease, code, KeyText(code), Qt::NoModifier);
   }
 
   void answer(const QString& rest) {
@@ -1194,8 +555,7 @@ class TestDriver final : public QObject {
 
   void grab(const QString& rest) {
     const QStringList parts = Split(rest, 1);
-    const NamedWidget* named = Find(parts[0]);
-    QWidget* w = named != nullptr ? named->find() : nullptr;
+    QWidget* w = Find(parts[0]);
     if (w == nullptr || parts[1].isEmpty()) {
       Reply(QStringLiteral("error grab: grab NAME PATH of a loaded window or control"));
       return;
@@ -1296,18 +656,18 @@ class TestDriver final : public QObject {
                                                        : name + QStringLiteral(" is not checked");
                        }};
     }
-    const NamedWidget* found = Find(parts[0]);
-    if (found == nullptr) {
-      error = QStringLiteral("no window or control named \"%1\"").arg(parts[0]);
+    // A name that nothing has yet may be a window that is still to open.
+    const QString named = parts[0];
+    if (named.isEmpty()) {
+      error = QStringLiteral("no window or control named");
       return std::nullopt;
     }
-    const NamedWidget named = *found;
     const QString argument = parts[1];
     const auto describe = [named] { return Describe(named); };
     if (kind == u"visible" || kind == u"hidden") {
       const bool visible = kind == u"visible";
       return Condition{[named, visible] {
-                         const QWidget* w = named.find();
+                         const QWidget* w = Find(named);
                          return (w != nullptr && w->isVisible()) == visible;
                        },
                        describe};
@@ -1315,7 +675,7 @@ class TestDriver final : public QObject {
     if (kind == u"enabled" || kind == u"disabled") {
       const bool enabled = kind == u"enabled";
       return Condition{[named, enabled] {
-                         const QWidget* w = named.find();
+                         const QWidget* w = Find(named);
                          return w != nullptr && Usable(*w) == enabled;
                        },
                        describe};
@@ -1323,21 +683,21 @@ class TestDriver final : public QObject {
     if (kind == u"checked" || kind == u"unchecked") {
       const bool checked = kind == u"checked";
       return Condition{[named, checked] {
-                         const auto* button = qobject_cast<const QAbstractButton*>(named.find());
+                         const auto* button = qobject_cast<const QAbstractButton*>(Find(named));
                          return button != nullptr && button->isCheckable() && button->isChecked() == checked;
                        },
                        describe};
     }
     if (kind == u"focus") {
       return Condition{[named] {
-                         const QWidget* w = named.find();
+                         const QWidget* w = Find(named);
                          return w != nullptr && QApplication::focusWidget() == w;
                        },
                        describe};
     }
     if (kind == u"text") {
       return Condition{[named, argument] {
-                         const QWidget* w = named.find();
+                         const QWidget* w = Find(named);
                          return w != nullptr && TextOf(w) == argument;
                        },
                        describe};
@@ -1352,7 +712,7 @@ class TestDriver final : public QObject {
       }
       const QString line = numbered[1];
       return Condition{[named, n, line] {
-                         const QWidget* w = named.find();
+                         const QWidget* w = Find(named);
                          const std::optional<QString> shown = w != nullptr ? TextOf(w) : std::nullopt;
                          if (!shown) {
                            return false;
@@ -1374,7 +734,7 @@ class TestDriver final : public QObject {
       const bool count = kind == u"listcount";
       const QString item = numbered[1];
       return Condition{[named, count, n, item] {
-                         const QWidget* w = named.find();
+                         const QWidget* w = Find(named);
                          const std::optional<QStringList> items = w != nullptr ? ItemsOf(w) : std::nullopt;
                          return items && (count ? items->size() == n : n < items->size() && items->at(n) == item);
                        },

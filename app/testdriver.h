@@ -6,15 +6,21 @@
 // "error <command>: <reason>". Without the variable nothing is installed and the program behaves as always.
 //
 // Commands run one after the other, in the order they arrive; a test may send several at once, and a wait holds
-// the ones after it back until it ends. Names are a window ("frmSendGetData") or one of its controls
-// ("frmSendGetData.picConnect"), a control of an array with its index ("frmPesca.Pez(2)"); a window that is not
-// loaded is never loaded by a command.
+// the ones after it back until it ends. A command whose event opens a modal window has answered already; the
+// commands after it run inside that window's event loop. Names are a window ("frmSendGetData") or one of its controls
+// ("frmSendGetData.picConnect"), a control of an array with its index ("frmPesca.Pez(2)"), as platform/formnames
+// finds them among the loaded windows; a window that is not loaded is never loaded by a command.
 //
 //   click NAME               left button pressed and released at the control's centre (it must be visible and
 //                            enabled), the focus moved as a click moves it; answered before the click is
 //                            delivered, since a click may run the rest of the program inside it
+//   dblclick NAME [ROW]      a double click of the left button at the control's centre, or on the row of a list
+//                            or list view with that index (from 0), as the mouse gives it: press, release, a
+//                            press as a double click, release; answered before it is delivered
+//   rclick NAME              the right button pressed and released at the control's centre; answered first
 //   type TEXT                each character pressed and released on the widget that has the focus
-//   key press|release KEY    one key on the widget that has the focus; KEY as Qt names keys ("Right", "Return")
+//   key press|release KEY    one key on the widget that has the focus; KEY as Qt names keys ("Right", "Return");
+//                            answered before the key is delivered (its handling may show a modal window)
 //   wait MS CONDITION        answers once the condition holds, or with an error after MS milliseconds:
 //                              visible NAME | hidden NAME | enabled NAME | disabled NAME | focus NAME |
 //                              checked NAME | unchecked NAME (a check box, an option button or a menu item) |
@@ -30,7 +36,8 @@
 //   grab NAME PATH           the window or control as a PNG file
 //
 // Keys and clicks are real Qt events delivered with QApplication::sendEvent, so the application's key filter
-// and the windows' key previews see them as they see the keyboard and the mouse.
+// and the windows' key previews see them as they see the keyboard and the mouse. A double or right click goes to
+// the innermost widget at its point, as the mouse's does.
 
 // Installs the driver when AMBERFALL_TEST_DRIVER is set; call after the application object exists.
 void InstallTestDriverIfRequested();

@@ -6,6 +6,7 @@ frmDebug::frmDebug() {
   setWindowTitle(QStringLiteral("Engine Debug"));
   setFixedSize(400, 300);
   txtDebug = new platform::TextBox(this);
+  txtDebug->setObjectName(QStringLiteral("txtDebug"));
   txtDebug->setGeometry(0, 0, 400, 300);
   txtDebug->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }

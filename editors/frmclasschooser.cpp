@@ -5,7 +5,9 @@
 
 frmClassChooser::frmClassChooser() : LoadedForm(QStringLiteral("Elegir clase"), 243, 118, Border::Fixed) {
   lstClass = makeList(8, 8, 225, 82);
+  lstClass->setObjectName(QStringLiteral("lstClass"));
   cmdOk = makeButton(QStringLiteral("Ok"), 80, 95, 81, 19);
+  cmdOk->setObjectName(QStringLiteral("cmdOk"));
   connect(cmdOk, &QPushButton::clicked, this, &frmClassChooser::cmdOk_Click);
 }
 

@@ -60,39 +60,67 @@ void frmClassEditor::build() {
   setFixedSize(359, 410);
 
   lblNombre = Caption(QStringLiteral("Nombre"), this, 8, 8, 49, 17);
+  lblNombre->setObjectName(QStringLiteral("lblNombre"));
   txtNombre = Box(this, QString(), 104, 6, 121, 19);
+  txtNombre->setObjectName(QStringLiteral("txtNombre"));
   lblDescripcion = Caption(QStringLiteral("Descripcion"), this, 8, 28, 90, 17);
+  lblDescripcion->setObjectName(QStringLiteral("lblDescripcion"));
   txtDescripcion = new platform::TextBox(this);
+  txtDescripcion->setObjectName(QStringLiteral("txtDescripcion"));
   txtDescripcion->setGeometry(104, 28, 249, 61);
   txtDescripcion->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   txtDescripcion->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   txtDescripcion->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
   framSprites = Frame(QStringLiteral("Sprites"), this, 8, 96, 345, 161);
+  framSprites->setObjectName(QStringLiteral("framSprites"));
   framMasculino = buildSpriteFrame(QStringLiteral("Masculino"), 8, 0, picSpriteMasc, lblSpriteMasc, scrlMasc);
+  picSpriteMasc->setObjectName(QStringLiteral("picSpriteMasc"));
+  lblSpriteMasc->setObjectName(QStringLiteral("lblSpriteMasc"));
+  scrlMasc->setObjectName(QStringLiteral("scrlMasc"));
+  framMasculino->setObjectName(QStringLiteral("framMasculino"));
   Frame1 = buildSpriteFrame(QStringLiteral("Femenino"), 176, 1, picSpriteFem, lblSpriteFem, scrlFem);
+  picSpriteFem->setObjectName(QStringLiteral("picSpriteFem"));
+  lblSpriteFem->setObjectName(QStringLiteral("lblSpriteFem"));
+  scrlFem->setObjectName(QStringLiteral("scrlFem"));
+  Frame1->setObjectName(QStringLiteral("Frame1"));
 
   framUbicacion = Frame(QStringLiteral("Ubicacion"), this, 8, 264, 209, 105);
+  framUbicacion->setObjectName(QStringLiteral("framUbicacion"));
   lblMapa = Caption(QString(), framUbicacion, 8, 24, 193, 17);
+  lblMapa->setObjectName(QStringLiteral("lblMapa"));
   scrlMapa = Bar(framUbicacion, 8, 40, 193);
+  scrlMapa->setObjectName(QStringLiteral("scrlMapa"));
   scrlMapa->setMin(1);
   scrlMapa->setValue(1);
   lblX = Caption(QStringLiteral("X:"), framUbicacion, 8, 72, 16, 17);
+  lblX->setObjectName(QStringLiteral("lblX"));
   txtX = Box(framUbicacion, QStringLiteral("1"), 24, 71, 33, 19);
+  txtX->setObjectName(QStringLiteral("txtX"));
   lblY = Caption(QStringLiteral("Y:"), framUbicacion, 64, 72, 16, 17);
+  lblY->setObjectName(QStringLiteral("lblY"));
   txtY = Box(framUbicacion, QStringLiteral("1"), 80, 71, 33, 19);
+  txtY->setObjectName(QStringLiteral("txtY"));
 
   framStats = Frame(QStringLiteral("Stats"), this, 224, 264, 129, 105);
+  framStats->setObjectName(QStringLiteral("framStats"));
   QLabel** captions[] = {&lblFuerza, &lblDefenza, &lblMagia, &lblVelocidad, &lblSuerte};
   for (std::size_t i = 0; i < txtStat.size(); ++i) {
     const int y = 16 + 16 * static_cast<int>(i);
     *captions[i] = Caption(QString::fromUtf8(kStatCaptions[i]), framStats, 8, y, 62, 16);
     txtStat[i] = Box(framStats, QStringLiteral("0"), 72, y, 49, 16);
+    txtStat[i]->setObjectName(QStringLiteral("txtStat(%1)").arg(i));
     txtStat[i]->setNumeric(true);
     txtStat[i]->installEventFilter(this);
   }
+  lblFuerza->setObjectName(QStringLiteral("lblFuerza"));
+  lblDefenza->setObjectName(QStringLiteral("lblDefenza"));
+  lblMagia->setObjectName(QStringLiteral("lblMagia"));
+  lblVelocidad->setObjectName(QStringLiteral("lblVelocidad"));
+  lblSuerte->setObjectName(QStringLiteral("lblSuerte"));
 
   cmdGuardar = new QPushButton(QStringLiteral("Guardar"), this);
+  cmdGuardar->setObjectName(QStringLiteral("cmdGuardar"));
   cmdGuardar->setAutoDefault(false);
   cmdGuardar->setGeometry(8, 380, 89, 22);
 
@@ -116,6 +144,7 @@ QGroupBox* frmClassEditor::buildSpriteFrame(const QString& caption, int x, int i
   black.setColor(QPalette::Window, Qt::black);
   box->setPalette(black);
   pic[static_cast<std::size_t>(index)] = box;
+  box->setObjectName(QStringLiteral("pic(%1)").arg(index));
   preview = new SheetCellView(kSpriteWidth, kSpriteHeight, box);
   preview->move(16, 8);
   label = Caption(QStringLiteral("0"), frame, 120, 88, 33, 17);

@@ -17,10 +17,13 @@ frmIndex::frmIndex() {
   auto* page = new QWidget;
   tabs->addTab(page, QStringLiteral("Edit Choice"));
   lstIndex = new platform::ListBox(page);
+  lstIndex->setObjectName(QStringLiteral("lstIndex"));
   lstIndex->setGeometry(8, 8, 262, 276);
   cmdOk = new QPushButton(QStringLiteral("Ok"), page);
+  cmdOk->setObjectName(QStringLiteral("cmdOk"));
   cmdOk->setGeometry(8, 292, 125, 30);
   cmdCancel = new QPushButton(QStringLiteral("Cancel"), page);
+  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
   cmdCancel->setGeometry(145, 292, 125, 30);
   for (QPushButton* button : {cmdOk, cmdCancel}) {
     button->setAutoDefault(false);

@@ -8,6 +8,7 @@ frmMapReport::frmMapReport() {
   setWindowTitle(QStringLiteral("Map Report"));
   setFixedSize(300, 400);
   lstIndex = new platform::ListBox(this);
+  lstIndex->setObjectName(QStringLiteral("lstIndex"));
   lstIndex->setGeometry(0, 0, 300, 400);
   // The row's position is its map's number less one.
   connect(lstIndex, &QListWidget::itemDoubleClicked, this, [this] {

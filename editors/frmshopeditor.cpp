@@ -63,52 +63,68 @@ frmShopEditor::frmShopEditor() : LoadedForm(QStringLiteral("Editor de tiendas"),
 
 void frmShopEditor::build() {
   fraGeneral = Frame(QStringLiteral("Propiedades Generales"), this, 8, 6, 504, 104);
+  fraGeneral->setObjectName(QStringLiteral("fraGeneral"));
   Caption(QStringLiteral("Nombre :"), fraGeneral, 8, 24, 110);
   txtName = new platform::EditBox(fraGeneral);
+  txtName->setObjectName(QStringLiteral("txtName"));
   txtName->setGeometry(120, 22, 200, 22);
   Caption(QStringLiteral("Al entrar dice :"), fraGeneral, 8, 50, 110);
   txtJoinSay = new platform::EditBox(fraGeneral);
+  txtJoinSay->setObjectName(QStringLiteral("txtJoinSay"));
   txtJoinSay->setGeometry(120, 48, 376, 22);
   Caption(QStringLiteral("Al salir dice :"), fraGeneral, 8, 76, 110);
   txtLeaveSay = new platform::EditBox(fraGeneral);
+  txtLeaveSay->setObjectName(QStringLiteral("txtLeaveSay"));
   txtLeaveSay->setGeometry(120, 74, 376, 22);
 
   chkFixesItems = new platform::CheckBox(QStringLiteral("Esta tienda arregla Items"), this);
+  chkFixesItems->setObjectName(QStringLiteral("chkFixesItems"));
   chkFixesItems->setGeometry(16, 114, 240, 20);
 
   fraTrade = Frame(QStringLiteral("Propiedades de la tienda"), this, 8, 138, 504, 122);
+  fraTrade->setObjectName(QStringLiteral("fraTrade"));
   Caption(QStringLiteral("Item a dar :"), fraTrade, 8, 24, 100);
   cmbItemGive = new platform::ComboBox(fraTrade);
+  cmbItemGive->setObjectName(QStringLiteral("cmbItemGive"));
   cmbItemGive->setGeometry(110, 21, 240, 22);
   Caption(QStringLiteral("Cantidad :"), fraTrade, 360, 24, 66);
   txtItemGiveValue = new platform::EditBox(fraTrade);
+  txtItemGiveValue->setObjectName(QStringLiteral("txtItemGiveValue"));
   txtItemGiveValue->setGeometry(428, 22, 68, 22);
   Caption(QStringLiteral("Item a cambio :"), fraTrade, 8, 54, 100);
   cmbItemGet = new platform::ComboBox(fraTrade);
+  cmbItemGet->setObjectName(QStringLiteral("cmbItemGet"));
   cmbItemGet->setGeometry(110, 51, 240, 22);
   Caption(QStringLiteral("Cantidad :"), fraTrade, 360, 54, 66);
   txtItemGetValue = new platform::EditBox(fraTrade);
+  txtItemGetValue->setObjectName(QStringLiteral("txtItemGetValue"));
   txtItemGetValue->setGeometry(428, 52, 68, 22);
   for (platform::EditBox* amount : {txtItemGiveValue, txtItemGetValue}) {
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     amount->setText(QStringLiteral("1"));
   }
   cmdPrecioDefecto = new QPushButton(QStringLiteral("Precio del item por defecto"), fraTrade);
+  cmdPrecioDefecto->setObjectName(QStringLiteral("cmdPrecioDefecto"));
   cmdPrecioDefecto->setGeometry(110, 84, 200, 26);
   cmdUpdate = new QPushButton(QStringLiteral("Actualizar"), fraTrade);
+  cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
   cmdUpdate->setGeometry(320, 84, 176, 26);
 
   tabPages = new QTabWidget(this);
+  tabPages->setObjectName(QStringLiteral("tabPages"));
   tabPages->setGeometry(8, 268, 504, 308);
   for (std::size_t page = 0; page < lstTradeItem.size(); ++page) {
     auto* list = new platform::ListBox;
     lstTradeItem[page] = list;
+    list->setObjectName(QStringLiteral("lstTradeItem(%1)").arg(page));
     tabPages->addTab(list, QString::fromUtf8(kPageCaptions[page]));
   }
 
   cmdOk = new QPushButton(QStringLiteral("Ok"), this);
+  cmdOk->setObjectName(QStringLiteral("cmdOk"));
   cmdOk->setGeometry(304, 586, 100, 26);
   cmdCancel = new QPushButton(QStringLiteral("Cancelar"), this);
+  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
   cmdCancel->setGeometry(412, 586, 100, 26);
   for (QPushButton* button : {cmdPrecioDefecto, cmdUpdate, cmdOk, cmdCancel}) {
     button->setAutoDefault(false);

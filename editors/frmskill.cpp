@@ -8,8 +8,11 @@
 
 frmSkill::frmSkill() : LoadedForm(QStringLiteral("Editor de Skills"), 262, 154, Border::FixedNoCloseBox) {
   lstSkills = makeList(8, 8, 246, 106);
+  lstSkills->setObjectName(QStringLiteral("lstSkills"));
   Command1 = makeButton(QStringLiteral("Aceptar"), 36, 120, 89, 26);
+  Command1->setObjectName(QStringLiteral("Command1"));
   Command2 = makeButton(QStringLiteral("Cancelar"), 137, 120, 89, 26);
+  Command2->setObjectName(QStringLiteral("Command2"));
   connect(Command1, &QPushButton::clicked, this, &frmSkill::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, [] { Unload(); });
 }

@@ -94,6 +94,7 @@ frmFlash::frmFlash() {
   Check = new platform::Timer(50, false, this);
   connect(Check, &platform::Timer::timer, this, &frmFlash::Check_Timer);
   Label1 = new platform::Label(QStringLiteral("Comenzar"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setHotArea(true);
   Label1->setForeColor(kComenzarColour);
   Label1->setAlignment(Qt::AlignCenter);

@@ -32,12 +32,17 @@ frmNewAccount::frmNewAccount() {
   CenterOnScreen(*this);
   ApplyLoginPalette(*this);
   txtName = Field(this, QStringLiteral("Nombre de Cuenta"), 60, false);
+  txtName->setObjectName(QStringLiteral("txtName"));
   txtPassword = Field(this, QStringLiteral("Pasword"), 116, true);
+  txtPassword->setObjectName(QStringLiteral("txtPassword"));
   txtPassword2 = Field(this, QStringLiteral("Repetir Pasword"), 172, true);
+  txtPassword2->setObjectName(QStringLiteral("txtPassword2"));
   picConnect = new platform::Label(QStringLiteral("Crear Nueva Cuenta"), this);
+  picConnect->setObjectName(QStringLiteral("picConnect"));
   picConnect->setHotArea(true);
   picConnect->setGeometry(60, 234, 180, 34);
   picCancel = new platform::Label(QStringLiteral("Volver"), this);
+  picCancel->setObjectName(QStringLiteral("picCancel"));
   picCancel->setHotArea(true);
   picCancel->setGeometry(250, 234, 90, 34);
 

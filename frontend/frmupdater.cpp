@@ -104,18 +104,24 @@ frmUpdater::frmUpdater() {
 
   objDownloader = new platform::HttpTransfer(this);
   lblFileName = Caption(this, QRect(24, 58, 372, 18), kLabelColour);
+  lblFileName->setObjectName(QStringLiteral("lblFileName"));
   objProgreso = new platform::ProgressBar(this);
+  objProgreso->setObjectName(QStringLiteral("objProgreso"));
   objProgreso->setGeometry(24, 80, 372, 16);
   QPalette bar = objProgreso->palette();
   bar.setColor(QPalette::Base, QColor(40, 40, 40));
   bar.setColor(QPalette::Highlight, QColor(196, 142, 52));
   objProgreso->setPalette(bar);
   lblFileProg = Caption(this, QRect(24, 100, 186, 18), kLabelColour);
+  lblFileProg->setObjectName(QStringLiteral("lblFileProg"));
   lblFileNum = Caption(this, QRect(210, 100, 186, 18), kWhite);
+  lblFileNum->setObjectName(QStringLiteral("lblFileNum"));
   lblFileNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   lblEstado = Caption(this, QRect(24, 124, 372, 20), kLabelColour);
+  lblEstado->setObjectName(QStringLiteral("lblEstado"));
   lblEstado->setAlignment(Qt::AlignCenter);
   txtDesc = new platform::TextBox(this);
+  txtDesc->setObjectName(QStringLiteral("txtDesc"));
   txtDesc->setGeometry(24, 150, 372, 112);
   txtDesc->setReadOnly(true);
   txtDesc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -124,6 +130,7 @@ frmUpdater::frmUpdater() {
   text.setColor(QPalette::Text, QColor(236, 226, 204));
   txtDesc->setPalette(text);
   Command1 = new platform::Label(QStringLiteral("Abrir Juego"), this);
+  Command1->setObjectName(QStringLiteral("Command1"));
   Command1->setHotArea(true);
   Command1->setGeometry(150, 272, 120, 32);
   Command1->hide();

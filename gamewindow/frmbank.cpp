@@ -32,6 +32,7 @@ frmBank::frmBank() {
   setWindowTitle(QStringLiteral("Cofre"));
   setFixedSize(400, 400);
   lblBank = new platform::Label(QStringLiteral("BankName"), this);
+  lblBank->setObjectName(QStringLiteral("lblBank"));
   lblBank->setGeometry(0, 10, 400, 22);
   lblBank->setAlignment(Qt::AlignCenter);
   lblBank->setForeColor(0xFFFFFF);
@@ -40,13 +41,19 @@ frmBank::frmBank() {
   bold.setPixelSize(14);
   lblBank->setFont(bold);
   lstInventory = new platform::ListBox(this);
+  lstInventory->setObjectName(QStringLiteral("lstInventory"));
   lstInventory->setGeometry(16, 58, 178, 276);
   lstBank = new platform::ListBox(this);
+  lstBank->setObjectName(QStringLiteral("lstBank"));
   lstBank->setGeometry(206, 58, 178, 276);
   Label1 = Action(QStringLiteral("Depositar"), QRect(16, 342, 100, 24), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
   Label2 = Action(QStringLiteral("Cerrar"), QRect(150, 342, 100, 24), this);
+  Label2->setObjectName(QStringLiteral("Label2"));
   Label3 = Action(QStringLiteral("Retirar"), QRect(284, 342, 100, 24), this);
+  Label3->setObjectName(QStringLiteral("Label3"));
   lblMsg = new platform::Label(this);
+  lblMsg->setObjectName(QStringLiteral("lblMsg"));
   lblMsg->setGeometry(8, 372, 384, 20);
   lblMsg->setAlignment(Qt::AlignCenter);
   lblMsg->setForeColor(0x00FF00);

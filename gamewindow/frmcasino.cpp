@@ -33,24 +33,37 @@ frmCasino::frmCasino() {
   setWindowTitle(QStringLiteral("Form1"));
   setFixedSize(489, 229);
   Label1 = CaptionLabel(QStringLiteral("CASINO"), this, QRect(40, 8, 409, 32), 24, true);
+  Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setForeColor(0x40D0FF);  // gold
   Label2 = CaptionLabel(QStringLiteral("¿Cuanto quieres apostar?"), this, QRect(16, 46, 457, 20), 13, false);
+  Label2->setObjectName(QStringLiteral("Label2"));
   lblCantidad = CaptionLabel(QStringLiteral("10 Dorados"), this, QRect(16, 68, 457, 26), 18, true);
+  lblCantidad->setObjectName(QStringLiteral("lblCantidad"));
   Command5 = StepButton(QStringLiteral("-1000"), -1000, 20);
+  Command5->setObjectName(QStringLiteral("Command5"));
   Command1 = StepButton(QStringLiteral("-100"), -100, 96);
+  Command1->setObjectName(QStringLiteral("Command1"));
   Command2 = StepButton(QStringLiteral("-10"), -10, 172);
+  Command2->setObjectName(QStringLiteral("Command2"));
   Command3 = StepButton(QStringLiteral("+10"), 10, 248);
+  Command3->setObjectName(QStringLiteral("Command3"));
   Command4 = StepButton(QStringLiteral("+100"), 100, 324);
+  Command4->setObjectName(QStringLiteral("Command4"));
   Command6 = StepButton(QStringLiteral("+1000"), 1000, 400);
+  Command6->setObjectName(QStringLiteral("Command6"));
   lblComenta = CaptionLabel(QString(), this, QRect(16, 132, 457, 34), 12, false);
+  lblComenta->setObjectName(QStringLiteral("lblComenta"));
   lblComenta->setWordWrap(true);
   btApostar = new QPushButton(QStringLiteral("Apostar"), this);
+  btApostar->setObjectName(QStringLiteral("btApostar"));
   btApostar->setGeometry(184, 170, 121, 27);
   btApostar->setAutoDefault(false);
   connect(btApostar, &QPushButton::clicked, this, &frmCasino::btApostar_Click);
   lblEstado = CaptionLabel(QString(), this, QRect(16, 202, 457, 20), 12, true);
+  lblEstado->setObjectName(QStringLiteral("lblEstado"));
   lblEstado->setForeColor(0x80FFFF);  // light yellow
   Label3 = new platform::Label(QStringLiteral("X"), this);
+  Label3->setObjectName(QStringLiteral("Label3"));
   Label3->setHotArea(true);
   Label3->setGeometry(457, 8, 24, 22);
   connect(Label3, &platform::Label::click, this, [] { Unload(); });

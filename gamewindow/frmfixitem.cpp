@@ -18,10 +18,12 @@ frmFixItem::frmFixItem() {
   QFont arial(QStringLiteral("Arial"));
   arial.setPointSizeF(8.25);
   Label1 = new platform::Label(QStringLiteral("Elije el items que quieres reparar"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setGeometry(32, 112, 156, 15);
   Label1->setForeColor(0xFFFFFF);
   Label1->setFont(arial);
   cmbItem = new platform::ComboBox(this);
+  cmbItem->setObjectName(QStringLiteral("cmbItem"));
   cmbItem->setGeometry(32, 129, 231, 20);
   QFont verdana(QStringLiteral("Verdana"));
   verdana.setPointSizeF(6.75);
@@ -35,11 +37,13 @@ frmFixItem::frmFixItem() {
   colours.setColor(QPalette::Text, Qt::black);
   cmbItem->setPalette(colours);
   chkFix = new platform::Label(QStringLiteral("Reparar items"), this);
+  chkFix->setObjectName(QStringLiteral("chkFix"));
   chkFix->setHotArea(true);
   chkFix->setAlignment(Qt::AlignCenter);
   chkFix->setGeometry(32, 160, 83, 16);
   chkFix->setFont(arial);
   picCancel = new platform::Label(QStringLiteral("Regresar al Juego"), this);
+  picCancel->setObjectName(QStringLiteral("picCancel"));
   picCancel->setHotArea(true);
   picCancel->setAlignment(Qt::AlignCenter);
   picCancel->setGeometry(144, 160, 92, 22);

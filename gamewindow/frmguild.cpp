@@ -40,11 +40,17 @@ frmGuild::frmGuild() {
   ApplyLoginPalette(*this);
   CenterOnScreen(*this);
   Label2 = Caption(QStringLiteral("Nombre del interesado :"), 112, this);
+  Label2->setObjectName(QStringLiteral("Label2"));
   txtName = Box(132, this);
+  txtName->setObjectName(QStringLiteral("txtName"));
   Label3 = Caption(QStringLiteral("Nombre del Clan :"), 172, this);
+  Label3->setObjectName(QStringLiteral("Label3"));
   txtGuild = Box(192, this);
+  txtGuild->setObjectName(QStringLiteral("txtGuild"));
   Command1 = Action(QStringLiteral("Crear"), 260, this);
+  Command1->setObjectName(QStringLiteral("Command1"));
   picCancel = Action(QStringLiteral("Regresar al Juego"), 300, this);
+  picCancel->setObjectName(QStringLiteral("picCancel"));
   connect(this, &platform::PictureBox::pictureChanged, this, [this] {
     Command1->setSkinned(hasPicture());
     picCancel->setSkinned(hasPicture());

@@ -181,14 +181,23 @@ frmHelp::frmHelp() {
   CenterOnScreen(*this);
   // Made from back to front: the design has "Comandos" in front, then "Reglas", "GMS" and "Basico".
   lstBasics = Page(this);
+  lstBasics->setObjectName(QStringLiteral("lstBasics"));
   lstAdmin = Page(this);
+  lstAdmin->setObjectName(QStringLiteral("lstAdmin"));
   lstGuildParty = Page(this);
+  lstGuildParty->setObjectName(QStringLiteral("lstGuildParty"));
   lstChat = Page(this);
+  lstChat->setObjectName(QStringLiteral("lstChat"));
   Label1 = Tab(QStringLiteral("Basico"), 16, this);
+  Label1->setObjectName(QStringLiteral("Label1"));
   Label2 = Tab(QStringLiteral("Comandos"), 99, this);
+  Label2->setObjectName(QStringLiteral("Label2"));
   Label3 = Tab(QStringLiteral("Reglas"), 180, this);
+  Label3->setObjectName(QStringLiteral("Label3"));
   Label4 = Tab(QStringLiteral("GMS"), 260, this);
+  Label4->setObjectName(QStringLiteral("Label4"));
   Label5 = Tab(QStringLiteral("Cerrar"), 407, this);
+  Label5->setObjectName(QStringLiteral("Label5"));
   const std::pair<platform::Label*, platform::RichTextBox*> tabs[] = {
       {Label1, lstBasics}, {Label2, lstChat}, {Label3, lstGuildParty}, {Label4, lstAdmin}};
   for (const auto& [tab, page] : tabs) {

@@ -44,18 +44,22 @@ frmMineria::frmMineria() {
   for (int k = 0; k < 3; ++k) {
     const auto i = static_cast<std::size_t>(k);
     picPico[i] = new platform::PictureBox(this);
+    picPico[i]->setObjectName(QStringLiteral("picPico(%1)").arg(i));
     picPico[i]->setGeometry(kPanelX + k * kPanelStep, kPanelY, 116, 108);
     picPico[i]->setDesignedPanel(true);
     connect(picPico[i], &platform::PictureBox::mouseMove, this, [this, k] { Highlight(k); });
     picPicoImagen[i] = new platform::PictureBox(picPico[i]);
+    picPicoImagen[i]->setObjectName(QStringLiteral("picPicoImagen(%1)").arg(i));
     picPicoImagen[i]->setGeometry(10, 8, 32, 32);
     picPicoImagen[i]->setCursor(Qt::PointingHandCursor);
     connect(picPicoImagen[i], &platform::PictureBox::mouseMove, this, [this, k] { Highlight(k); });
     connect(picPicoImagen[i], &platform::PictureBox::mouseDown, this,
             [this, k](int button, int, int, int) { PickMouseDown(k, button); });
     lblPicoNombre[i] = PickLabel(picPico[i], QRect(4, kNameY, 108, 22));
+    lblPicoNombre[i]->setObjectName(QStringLiteral("lblPicoNombre(%1)").arg(i));
     lblPicoNombre[i]->setCursor(Qt::PointingHandCursor);
     lblPicoNivel[i] = PickLabel(picPico[i], QRect(4, kLevelY, 108, 22));
+    lblPicoNivel[i]->setObjectName(QStringLiteral("lblPicoNivel(%1)").arg(i));
     // A label clicks on release, but the pick acts as the button goes down; and the pointer over a pick's
     // labels is over its panel.
     for (platform::Label* label : {lblPicoNombre[i], lblPicoNivel[i]}) {
@@ -65,9 +69,11 @@ frmMineria::frmMineria() {
   }
   connect(this, &platform::PictureBox::mouseMove, this, [this] { Highlight(-1); });
   lblEstado = new platform::Label(this);
+  lblEstado->setObjectName(QStringLiteral("lblEstado"));
   lblEstado->setGeometry(12, 168, 400, 20);
   lblEstado->setForeColor(0xFFFFFF);
   lblCerrar = new platform::Label(QStringLiteral("Cerrar"), this);
+  lblCerrar->setObjectName(QStringLiteral("lblCerrar"));
   lblCerrar->setHotArea(true);
   lblCerrar->setGeometry(420, 166, 68, 22);
   connect(lblCerrar, &platform::Label::click, this, [] { Unload(); });

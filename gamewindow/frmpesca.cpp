@@ -42,18 +42,24 @@ frmPesca::frmPesca() {
     const auto i = static_cast<std::size_t>(k);
     const int x = kColumnX + k * kColumnWidth;
     Pez[i] = new platform::PictureBox(this);
+    Pez[i]->setObjectName(QStringLiteral("Pez(%1)").arg(i));
     Pez[i]->setGeometry(x, 38, 32, 32);
     Pez[i]->setDesignedPanel(true);
     Pez[i]->setCursor(Qt::PointingHandCursor);
     connect(Pez[i], &platform::PictureBox::click, this, [this, k] { Pez_Click(k); });
     Nombre[i] = GreenLabel(this, QRect(x, kNameY, kColumnWidth - 4, 25));
+    Nombre[i]->setObjectName(QStringLiteral("Nombre(%1)").arg(i));
     Requerido[i] = GreenLabel(this, QRect(x, kLevelY, kColumnWidth - 4, 25));
+    Requerido[i]->setObjectName(QStringLiteral("Requerido(%1)").arg(i));
     itemRequerido[i] = GreenLabel(this, QRect(x, kItemY, kColumnWidth - 4, 25));
+    itemRequerido[i]->setObjectName(QStringLiteral("itemRequerido(%1)").arg(i));
   }
   lblEstado = new platform::Label(QStringLiteral("Clickea la imagen del pez que quieras pescar"), this);
+  lblEstado->setObjectName(QStringLiteral("lblEstado"));
   lblEstado->setGeometry(12, 170, 400, 20);
   lblEstado->setForeColor(0xFFFFFF);
   Label1 = new platform::Label(QStringLiteral("Cerrar"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setHotArea(true);
   Label1->setGeometry(420, 168, 68, 22);
   connect(Label1, &platform::Label::click, this, [] { Unload(); });

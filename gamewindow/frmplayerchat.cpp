@@ -82,11 +82,15 @@ frmPlayerChat::frmPlayerChat() {
   setCursor(frmSolvane::get().cursor());
 
   Label1 = WhiteLabel(QStringLiteral("Chateando con: "), 32, 88, this);
+  Label1->setObjectName(QStringLiteral("Label1"));
   Label2 = WhiteLabel(QStringLiteral("Salir del Chat"), 304, 88, this);
+  Label2->setObjectName(QStringLiteral("Label2"));
   Label2->setCursor(Qt::PointingHandCursor);
   txtChat = new platform::RichTextBox(this);
+  txtChat->setObjectName(QStringLiteral("txtChat"));
   txtChat->setGeometry(27, 104, 345, 145);
   txtSay = new platform::EditBox(this);
+  txtSay->setObjectName(QStringLiteral("txtSay"));
   txtSay->setGeometry(27, 256, 345, 19);
   QPalette sayColours = txtSay->palette();
   sayColours.setColor(QPalette::Base, QColor(192, 255, 255));
@@ -95,6 +99,7 @@ frmPlayerChat::frmPlayerChat() {
   // The log is only ever written by the game: a click on it hands the keyboard to the input line.
   txtChat->setFocusProxy(txtSay);
   Label24 = new platform::Label(QStringLiteral("Minimizar"), this);
+  Label24->setObjectName(QStringLiteral("Label24"));
   Label24->setGeometry(144, 336, 108, 29);
   Label24->setFont(Tahoma(true));
   Label24->setForeColor(RgbColor(224, 224, 224));

@@ -12,6 +12,7 @@ frmProblem::frmProblem() {
   setFixedSize(395, 88);
   CenterOnScreen(*this);
   lblMensaje = new platform::Label(this);
+  lblMensaje->setObjectName(QStringLiteral("lblMensaje"));
   lblMensaje->setGeometry(56, 48, 321, 33);
   lblMensaje->setForeColor(0xFFFFFF);
   lblMensaje->setWordWrap(true);
@@ -19,6 +20,7 @@ frmProblem::frmProblem() {
   bold.setBold(true);
   lblMensaje->setFont(bold);
   Label1 = new platform::Label(QStringLiteral("Cerrar"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setHotArea(true);
   Label1->setGeometry(256, 16, 121, 25);
   connect(this, &platform::PictureBox::pictureChanged, this, [this] { Label1->setSkinned(hasPicture()); });

@@ -11,6 +11,7 @@ frmQuest::frmQuest() {
   // The layered window keyed on cyan: the background is cyan, and cyan shows what lies behind the window.
   setAttribute(Qt::WA_TranslucentBackground);
   lblTitulo = new platform::Label(this);
+  lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
   lblTitulo->setGeometry(24, 30, 268, 24);
   lblTitulo->setAlignment(Qt::AlignCenter);
   lblTitulo->setForeColor(0x000080);  // dark red
@@ -19,6 +20,7 @@ frmQuest::frmQuest() {
   title.setBold(true);
   lblTitulo->setFont(title);
   txtDescripcion = new platform::TextBox(this);
+  txtDescripcion->setObjectName(QStringLiteral("txtDescripcion"));
   txtDescripcion->setGeometry(32, 62, 252, 186);
   txtDescripcion->setReadOnly(true);
   txtDescripcion->setFrameShape(QFrame::NoFrame);
@@ -27,6 +29,7 @@ frmQuest::frmQuest() {
   page.setColor(QPalette::Text, QColor(0, 112, 0));      // green
   txtDescripcion->setPalette(page);
   lblEstado = new platform::Label(this);
+  lblEstado->setObjectName(QStringLiteral("lblEstado"));
   lblEstado->setGeometry(24, 254, 268, 48);
   lblEstado->setAlignment(Qt::AlignCenter);
   lblEstado->setWordWrap(true);
@@ -37,6 +40,7 @@ frmQuest::frmQuest() {
   state.setItalic(true);
   lblEstado->setFont(state);
   lblClose = new platform::Label(QStringLiteral("Cerrar"), this);
+  lblClose->setObjectName(QStringLiteral("lblClose"));
   lblClose->setHotArea(true);
   lblClose->setGeometry(118, 310, 80, 22);
   connect(lblClose, &platform::Label::click, this, [] { Unload(); });

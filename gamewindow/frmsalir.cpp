@@ -11,9 +11,11 @@ frmSalir::frmSalir() {
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
   setFixedSize(394, 87);
   Label1 = new platform::Label(QStringLiteral("si"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setHotArea(true);
   Label1->setGeometry(256, 16, 121, 17);
   Label2 = new platform::Label(QStringLiteral("no"), this);
+  Label2->setObjectName(QStringLiteral("Label2"));
   Label2->setHotArea(true);
   Label2->setGeometry(256, 56, 129, 17);
   connect(this, &platform::PictureBox::pictureChanged, this, [this] {

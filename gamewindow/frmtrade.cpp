@@ -120,15 +120,18 @@ frmTrade::frmTrade() {
   setBackColor(0x80C0FF);  // RGB(255, 192, 128)
 
   picItems = new platform::PictureBox(this);
+  picItems->setObjectName(QStringLiteral("picItems"));
   picItems->hide();
   picItems->loadPicture(platform::ResolvePath(QStringLiteral("\\GFX\\items.bmp")));
 
   for (int t = 0; t < 6; ++t) {
     const auto i = static_cast<std::size_t>(t);
     Label[i] = HotArea(this, QStringLiteral("Pág. %1").arg(t + 1), QRect(kTabLeft[i], 24, kTabWidth[i], 16));
+    Label[i]->setObjectName(QStringLiteral("Label%1").arg(i + 1));
     connect(Label[i], &platform::Label::click, this, [this, t] { TabClick(t + 1); });
   }
   shopType = new Outline(QColor(255, 255, 255), 1, this);
+  shopType->setObjectName(QStringLiteral("shopType"));
   shopType->setGeometry(Label[0]->geometry());
 
   for (int k = 0; k <= kSlots; ++k) {
@@ -138,38 +141,59 @@ frmTrade::frmTrade() {
       connect(picture, &platform::PictureBox::click, this, [this, k] { SlotClick(k); });
     }
     picItem[static_cast<std::size_t>(k)] = picture;
+    picture->setObjectName(QStringLiteral("picItem(%1)").arg(k));
   }
   shpSelect = new Outline(QColor(0, 255, 255), 2, this);
+  shpSelect->setObjectName(QStringLiteral("shpSelect"));
   shpSelect->resize(35, 35);
   shpSelect->move(picItem[0]->pos() - QPoint(1, 1));
 
   lblDeal = HotArea(this, QStringLiteral("Comprar"), QRect(240, 320, 59, 21));
+  lblDeal->setObjectName(QStringLiteral("lblDeal"));
   picFixItems = HotArea(this, QStringLiteral("Reparar items"), QRect(312, 320, 99, 14));
+  picFixItems->setObjectName(QStringLiteral("picFixItems"));
   picCancel = HotArea(this, QStringLiteral("Cerrar"), QRect(416, 320, 73, 12));
+  picCancel->setObjectName(QStringLiteral("picCancel"));
   connect(lblDeal, &platform::Label::click, this, &frmTrade::Deal);
   connect(picFixItems, &platform::Label::click, this, &frmTrade::OpenRepair);
   connect(picCancel, &platform::Label::click, this, &frmTrade::Close);
 
   descName = Detail(this, {544, 19});
+  descName->setObjectName(QStringLiteral("descName"));
   descQuantity = Detail(this, {544, 35});
+  descQuantity->setObjectName(QStringLiteral("descQuantity"));
   descStr = Detail(this, {536, 70});
+  descStr->setObjectName(QStringLiteral("descStr"));
   descDef = Detail(this, {536, 86});
+  descDef->setObjectName(QStringLiteral("descDef"));
   descSpeed = Detail(this, {536, 102});
+  descSpeed->setObjectName(QStringLiteral("descSpeed"));
   descAStr = Detail(this, {536, 135});
+  descAStr->setObjectName(QStringLiteral("descAStr"));
   descADef = Detail(this, {536, 151});
+  descADef->setObjectName(QStringLiteral("descADef"));
   descAMagi = Detail(this, {536, 167});
+  descAMagi->setObjectName(QStringLiteral("descAMagi"));
   descASpeed = Detail(this, {536, 184});
+  descASpeed->setObjectName(QStringLiteral("descASpeed"));
   descHp = Detail(this, {536, 201});
+  descHp->setObjectName(QStringLiteral("descHp"));
   descMp = Detail(this, {536, 219});
+  descMp->setObjectName(QStringLiteral("descMp"));
   descSp = Detail(this, {536, 235});
+  descSp->setObjectName(QStringLiteral("descSp"));
   descAExp = Detail(this, {568, 256});
+  descAExp->setObjectName(QStringLiteral("descAExp"));
   desc = Detail(this, {480, 288});
+  desc->setObjectName(QStringLiteral("desc"));
   desc->setAutoSize(false);  // the description keeps its box and wraps inside it
   desc->setGeometry(480, 288, 142, 57);
   desc->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   desc->setWordWrap(true);
   lblTradeFor = Detail(this, {151, 325});
+  lblTradeFor->setObjectName(QStringLiteral("lblTradeFor"));
   lblQuantity = Detail(this, {136, 347});
+  lblQuantity->setObjectName(QStringLiteral("lblQuantity"));
 
   tmrItems = new platform::Timer(50, true, this);
   connect(tmrItems, &platform::Timer::timer, this, [this] {

@@ -25,16 +25,24 @@ frmArena::frmArena() : LoadedForm(QStringLiteral("Atributos de Arena"), 300, 180
     labels.at(row) = DialogLabel(QStringLiteral("0"), page, 232, y, 40);
   }
   scrlNum1 = bars[0];
+  scrlNum1->setObjectName(QStringLiteral("scrlNum1"));
   scrlNum2 = bars[1];
+  scrlNum2->setObjectName(QStringLiteral("scrlNum2"));
   scrlNum3 = bars[2];
+  scrlNum3->setObjectName(QStringLiteral("scrlNum3"));
   lblNum1 = labels[0];
+  lblNum1->setObjectName(QStringLiteral("lblNum1"));
   lblNum2 = labels[1];
+  lblNum2->setObjectName(QStringLiteral("lblNum2"));
   lblNum3 = labels[2];
+  lblNum3->setObjectName(QStringLiteral("lblNum3"));
   bars_ = std::make_unique<StoringBars>(bars, labels,
                                         std::array<Byte*, 3>{&EditorArenaMap, &EditorArenaX, &EditorArenaY},
                                         [](std::int16_t n) { return QString::number(n); });
   cmdOk = DialogButton(QStringLiteral("Ok"), page, 10, 100);
+  cmdOk->setObjectName(QStringLiteral("cmdOk"));
   cmdCancel = DialogButton(QStringLiteral("Cancelar"), page, 199, 100);
+  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
   bars_->closeWith(*cmdOk, *cmdCancel, [] { Unload(); });
 }
 

@@ -88,6 +88,7 @@ frmAttributes::frmAttributes() {
 
   constexpr int kLayerRow = 21;
   fraLayers = new QGroupBox(QStringLiteral("Capas"), this);
+  fraLayers->setObjectName(QStringLiteral("fraLayers"));
   fraLayers->setFont(Tahoma(8.25, true));
   auto* layerGroup = new QButtonGroup(fraLayers);
   int y = 20;
@@ -101,7 +102,17 @@ frmAttributes::frmAttributes() {
     layers_.at(static_cast<std::size_t>(row.layer)) = option;
     y += kLayerRow;
   }
+  optGround->setObjectName(QStringLiteral("optGround"));
+  optMask->setObjectName(QStringLiteral("optMask"));
+  optAnim->setObjectName(QStringLiteral("optAnim"));
+  optMask2->setObjectName(QStringLiteral("optMask2"));
+  optM2Anim->setObjectName(QStringLiteral("optM2Anim"));
+  optFringe->setObjectName(QStringLiteral("optFringe"));
+  optFAnim->setObjectName(QStringLiteral("optFAnim"));
+  optFringe2->setObjectName(QStringLiteral("optFringe2"));
+  optF2Anim->setObjectName(QStringLiteral("optF2Anim"));
   cmdClear = new QPushButton(QStringLiteral("Borrar"), fraLayers);
+  cmdClear->setObjectName(QStringLiteral("cmdClear"));
   cmdClear->setFont(Tahoma(8.25));
   cmdClear->setGeometry(10, y + 6, kFrameWidth - 20, 25);
   const int layersHeight = y + 40;
@@ -109,6 +120,7 @@ frmAttributes::frmAttributes() {
 
   constexpr int kAttribRow = 16;
   fraAttribs = new QGroupBox(QStringLiteral("Atributos"), this);
+  fraAttribs->setObjectName(QStringLiteral("fraAttribs"));
   fraAttribs->setFont(Tahoma(6.75, true));
   auto* attribGroup = new QButtonGroup(fraAttribs);
   y = 17;
@@ -123,6 +135,31 @@ frmAttributes::frmAttributes() {
     option->hide();
     this->*row.option = option;
   }
+  optBlocked->setObjectName(QStringLiteral("optBlocked"));
+  optWarp->setObjectName(QStringLiteral("optWarp"));
+  optItem->setObjectName(QStringLiteral("optItem"));
+  optNpcAvoid->setObjectName(QStringLiteral("optNpcAvoid"));
+  optKey->setObjectName(QStringLiteral("optKey"));
+  optKeyOpen->setObjectName(QStringLiteral("optKeyOpen"));
+  optHeal->setObjectName(QStringLiteral("optHeal"));
+  optKill->setObjectName(QStringLiteral("optKill"));
+  optSound->setObjectName(QStringLiteral("optSound"));
+  optScripted->setObjectName(QStringLiteral("optScripted"));
+  optNotice->setObjectName(QStringLiteral("optNotice"));
+  optDoor->setObjectName(QStringLiteral("optDoor"));
+  optSign->setObjectName(QStringLiteral("optSign"));
+  optSprite->setObjectName(QStringLiteral("optSprite"));
+  optShop->setObjectName(QStringLiteral("optShop"));
+  optCBlock->setObjectName(QStringLiteral("optCBlock"));
+  optArena->setObjectName(QStringLiteral("optArena"));
+  optBank->setObjectName(QStringLiteral("optBank"));
+  optPesca->setObjectName(QStringLiteral("optPesca"));
+  optCasino->setObjectName(QStringLiteral("optCasino"));
+  optMineria->setObjectName(QStringLiteral("optMineria"));
+  optQuest->setObjectName(QStringLiteral("optQuest"));
+  optChest->setObjectName(QStringLiteral("optChest"));
+  optClassChange->setObjectName(QStringLiteral("optClassChange"));
+  optNPC->setObjectName(QStringLiteral("optNPC"));
   auto wire = [this, attribGroup](const AttributeRow& row) {
     platform::OptionButton* option = this->*row.option;
     option->setFont(Tahoma(6.75));
@@ -140,6 +177,7 @@ frmAttributes::frmAttributes() {
     wire(row);
   }
   cmdClear2 = new QPushButton(QStringLiteral("Borrar"), fraAttribs);
+  cmdClear2->setObjectName(QStringLiteral("cmdClear2"));
   cmdClear2->setFont(Tahoma(8.25));
   cmdClear2->setGeometry(10, y + 5, kFrameWidth - 20, 25);
   const int attribsHeight = y + 38;

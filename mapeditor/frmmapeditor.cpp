@@ -66,15 +66,19 @@ frmMapEditor::frmMapEditor() {
   auto* client = new ClientArea(this, [this] { layoutClientArea(); });
   setCentralWidget(client);
   scrlPicture = new platform::ScrollBar(Qt::Vertical, client);
+  scrlPicture->setObjectName(QStringLiteral("scrlPicture"));
   scrlPicture->setMax(512);
   scrlPicture->setLargeChange(10);
   connect(scrlPicture, &platform::ScrollBar::change, this, &frmMapEditor::ScrollTilesetView);
   picBack = new platform::PictureBox(client);
+  picBack->setObjectName(QStringLiteral("picBack"));
   picBack->setBackColor(0x000000);
   picBackSelect = new platform::PictureBox(picBack);
+  picBackSelect->setObjectName(QStringLiteral("picBackSelect"));
   picBackSelect->setBackColor(0x000000);
   picBackSelect->setGeometry(0, 0, 0, 0);
   shpSelected = new QFrame(picBackSelect);
+  shpSelected->setObjectName(QStringLiteral("shpSelected"));
   shpSelected->setFrameShape(QFrame::Box);
   shpSelected->setFrameShadow(QFrame::Plain);
   shpSelected->setLineWidth(1);
@@ -107,6 +111,7 @@ void frmMapEditor::buildMenus() {
     return action;
   };
   mnuFile = bar->addMenu(QStringLiteral("Salir"));
+  mnuFile->setObjectName(QStringLiteral("mnuFile"));
   mnuSave = item(mnuFile, "mnuSave", u"Guardar");
   mnuExit = item(mnuFile, "mnuExit", u"Salir");
   mnuFile->addSeparator();
@@ -116,6 +121,7 @@ void frmMapEditor::buildMenus() {
   connect(mnuMinimize, &platform::MenuItem::click, this, &frmMapEditor::mnuMinimize_Click);
 
   mnuMap = bar->addMenu(QStringLiteral("Mapa"));
+  mnuMap->setObjectName(QStringLiteral("mnuMap"));
   mnuProperties = item(mnuMap, "mnuProperties", u"Propiedades del Mapa");
   mnuFill = item(mnuMap, "mnuFill", u"Pintar todo");
   mnuEyeDropper = item(mnuMap, "mnuEyeDropper", u"Convertir cursor");
@@ -124,6 +130,7 @@ void frmMapEditor::buildMenus() {
   connect(mnuEyeDropper, &platform::MenuItem::click, this, &frmMapEditor::mnuEyeDropper_Click);
 
   mnuDisplay = bar->addMenu(QStringLiteral("Pantalla"));
+  mnuDisplay->setObjectName(QStringLiteral("mnuDisplay"));
   mnuScreenshot = item(mnuDisplay, "mnuScreenshot", u"Modo Fotografia", true);
   // Three entries that do nothing, and that nothing reads.
   mnuNPCs = item(mnuDisplay, "mnuNPCs", u"NPCs");
@@ -137,6 +144,7 @@ void frmMapEditor::buildMenus() {
   connect(mnuDayNight, &platform::MenuItem::click, this, &frmMapEditor::mnuDayNight_Click);
 
   mnuTileSheet = bar->addMenu(QStringLiteral("Tiles"));
+  mnuTileSheet->setObjectName(QStringLiteral("mnuTileSheet"));
   for (int n = 0; n <= 10; ++n) {
     const QString caption = n == 6 ? QStringLiteral("Tile 6 (Noche)") : QStringLiteral("Tile %1").arg(n);
     auto* set = new platform::MenuItem(caption, this, true);
@@ -148,10 +156,10 @@ void frmMapEditor::buildMenus() {
   mnuSet.at(0)->setChecked(true);
 
   mnuTypes = bar->addMenu(QStringLiteral("Seleccionar"));
+  mnuTypes->setObjectName(QStringLiteral("mnuTypes"));
   const char16_t* modes[] = {u"Capas", u"Atributos", u"Ver Luces"};
   for (int m = 1; m <= 3; ++m) {
     auto* type = item(mnuTypes, "", modes[m - 1], true);
-    type->setObjectName(QStringLiteral("mnuType(%1)").arg(m));
     mnuType.at(static_cast<std::size_t>(m)) = type;
     connect(type, &platform::MenuItem::click, this, [this, m] { mnuType_Click(m); });
   }

@@ -7,17 +7,24 @@ frmMapItem::frmMapItem() : LoadedForm(QStringLiteral("Elije el item a agregar en
   QWidget* page = SingleTab(*this, QStringLiteral("Configurar"));
   DialogLabel(QStringLiteral("Item :"), page, 10, 12, 44);
   lblName = DialogLabel(QString(), page, 58, 12, 200);
+  lblName->setObjectName(QStringLiteral("lblName"));
   DialogLabel(QStringLiteral("Item :"), page, 10, 42, 60);
   scrlItem = HorizontalBar(page, 72, 42, 150);
+  scrlItem->setObjectName(QStringLiteral("scrlItem"));
   SetBarRange(*scrlItem, 1, 1);
   lblItem = DialogLabel(QStringLiteral("1"), page, 230, 42, 50);
+  lblItem->setObjectName(QStringLiteral("lblItem"));
   DialogLabel(QStringLiteral("Cantidad:"), page, 10, 70, 60);
   scrlValue = HorizontalBar(page, 72, 70, 150);
+  scrlValue->setObjectName(QStringLiteral("scrlValue"));
   SetBarRange(*scrlValue, 0, 32759);
   scrlValue->setValue(1);
   lblValue = DialogLabel(QStringLiteral("1"), page, 230, 70, 50);
+  lblValue->setObjectName(QStringLiteral("lblValue"));
   cmdOk = DialogButton(QStringLiteral("Ok"), page, 10, 104);
+  cmdOk->setObjectName(QStringLiteral("cmdOk"));
   cmdCancel = DialogButton(QStringLiteral("Cancelar"), page, 196, 104);
+  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
   connect(scrlItem, &platform::ScrollBar::change, this, [this] {
     lblItem->setCaption(QString::number(scrlItem->value()));

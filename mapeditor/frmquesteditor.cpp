@@ -9,10 +9,14 @@ frmQuestEditor::frmQuestEditor() : LoadedForm(QStringLiteral("Quest Editor"), 30
   auto* frame = new QGroupBox(QStringLiteral("Selecciona el quest"), this);
   frame->setGeometry(8, 6, 284, 84);
   scrlQuest = HorizontalBar(frame, 10, 24, 264);
+  scrlQuest->setObjectName(QStringLiteral("scrlQuest"));
   SetBarRange(*scrlQuest, 1, 1);
   lblNombre = DialogLabel(QString(), frame, 10, 50, 264);
+  lblNombre->setObjectName(QStringLiteral("lblNombre"));
   Command2 = DialogButton(QStringLiteral("OK"), this, 8, 102);
+  Command2->setObjectName(QStringLiteral("Command2"));
   Command1 = DialogButton(QStringLiteral("CANCELAR"), this, 217, 102);
+  Command1->setObjectName(QStringLiteral("Command1"));
 
   connect(scrlQuest, &platform::ScrollBar::change, this, &frmQuestEditor::showQuest);
   connect(Command2, &QPushButton::clicked, this, [this] {

@@ -7,10 +7,14 @@ frmShop::frmShop() : LoadedForm(QStringLiteral("Tienda"), 300, 146) {
   QWidget* page = SingleTab(*this, QStringLiteral("Editar"));
   DialogLabel(QStringLiteral("Tienda Numero:"), page, 10, 12, 90);
   lblNum = DialogLabel(QStringLiteral("1"), page, 104, 12, 170);
+  lblNum->setObjectName(QStringLiteral("lblNum"));
   scrlNum = HorizontalBar(page, 10, 38, 266);
+  scrlNum->setObjectName(QStringLiteral("scrlNum"));
   SetBarRange(*scrlNum, 1, 1);
   cmdOk = DialogButton(QStringLiteral("Ok"), page, 10, 70);
+  cmdOk->setObjectName(QStringLiteral("cmdOk"));
   cmdCancel = DialogButton(QStringLiteral("Cancelar"), page, 201, 70);
+  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
   connect(scrlNum, &platform::ScrollBar::change, this, &frmShop::showShop);
   connect(cmdOk, &QPushButton::clicked, this, [this] {

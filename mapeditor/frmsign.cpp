@@ -13,8 +13,13 @@ frmSign::frmSign() : LoadedForm(QStringLiteral("Atributos del Indicador"), 340, 
     box->setMaxLength(100);
     *lines[n] = box;
   }
+  Line1->setObjectName(QStringLiteral("Line1"));
+  Line2->setObjectName(QStringLiteral("Line2"));
+  Line3->setObjectName(QStringLiteral("Line3"));
   cmdOk = DialogButton(QStringLiteral("Ok"), page, 10, 100);
+  cmdOk->setObjectName(QStringLiteral("cmdOk"));
   cmdCancel = DialogButton(QStringLiteral("Cancelar"), page, 231, 100);
+  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
   connect(cmdOk, &QPushButton::clicked, this, [this] {
     EditorSignLine1 = Line1->text();
     EditorSignLine2 = Line2->text();

@@ -17,27 +17,37 @@ constexpr int kStandingDownX = 96;
 
 frmSpriteChange::frmSpriteChange() : LoadedForm(QStringLiteral("Cambiar Sprite"), 330, 212) {
   picSprites = new platform::PictureBox(this);
+  picSprites->setObjectName(QStringLiteral("picSprites"));
   picSprites->hide();
 
   QWidget* page = SingleTab(*this, QStringLiteral("Configurar"));
   DialogLabel(QStringLiteral("Sprite:"), page, 10, 12, 56);
   scrlSprite = HorizontalBar(page, 70, 12, 150);
+  scrlSprite->setObjectName(QStringLiteral("scrlSprite"));
   SetBarRange(*scrlSprite, 0, 500);
   lblSprite = DialogLabel(QStringLiteral("0"), page, 226, 12, 30);
+  lblSprite->setObjectName(QStringLiteral("lblSprite"));
   picSprite = new platform::PictureBox(page);
+  picSprite->setObjectName(QStringLiteral("picSprite"));
   picSprite->setGeometry(262, 6, kSpriteWidth, kSpriteHeight);
   picSprite->setBackColor(0x000000);
   DialogLabel(QStringLiteral("Item:"), page, 10, 80, 56);
   scrlItem = HorizontalBar(page, 70, 80, 150);
+  scrlItem->setObjectName(QStringLiteral("scrlItem"));
   SetBarRange(*scrlItem, 0, 0);
   lblItem = DialogLabel(QStringLiteral("Ninguno"), page, 226, 80, 78);
+  lblItem->setObjectName(QStringLiteral("lblItem"));
   DialogLabel(QStringLiteral("Cantidad:"), page, 10, 106, 56);
   scrlCost = HorizontalBar(page, 70, 106, 150);
+  scrlCost->setObjectName(QStringLiteral("scrlCost"));
   SetBarRange(*scrlCost, 0, 30000);
   scrlCost->setEnabled(false);
   lblCost = DialogLabel(QStringLiteral("0"), page, 226, 106, 78);
+  lblCost->setObjectName(QStringLiteral("lblCost"));
   cmdOk = DialogButton(QStringLiteral("Ok"), page, 10, 140);
+  cmdOk->setObjectName(QStringLiteral("cmdOk"));
   cmdCancel = DialogButton(QStringLiteral("Cancelar"), page, 221, 140);
+  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
   connect(scrlSprite, &platform::ScrollBar::change, this, &frmSpriteChange::scrlSprite_Change);
   connect(scrlItem, &platform::ScrollBar::change, this, &frmSpriteChange::scrlItem_Change);

@@ -7,13 +7,16 @@ namespace platform {
 // A window that exists at most once and is loaded when it is first touched, as the game's forms expect:
 // `Form::get()` creates it hidden on first use, `Form::Unload()` destroys it, and the next `get()` creates it
 // afresh with its initial state. Derive as `class frmX : public platform::LoadedForm<frmX> { ... }`; the window
-// class needs a default constructor (it may be private, with LoadedForm<frmX> a friend).
+// class needs Q_OBJECT and a default constructor (it may be private, with LoadedForm<frmX> a friend). While loaded,
+// the window's object name is its class's name ("frmX"), by which platform/formnames finds it.
 template <class Form, class Base = QWidget>
 class LoadedForm : public Base {
  public:
   static Form& get() {
+    static_assert(QtPrivate::HasQ_OBJECT_Macro<Form>::Value, "a loaded window is named after its own class");
     if (instance() == nullptr) {
       instance() = new Form();
+      instance()->setObjectName(QLatin1StringView(Form::staticMetaObject.className()));
     }
     return static_cast<Form&>(*instance());
   }
@@ -25,6 +28,8 @@ class LoadedForm : public Base {
   static void Unload() {
     if (LoadedForm* form = instance()) {
       instance() = nullptr;
+      // Until its deletion it is no longer the loaded window of its name.
+      form->setObjectName(QString());
       form->hide();
       form->deleteLater();
     }

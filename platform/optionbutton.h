@@ -6,7 +6,8 @@
 namespace platform {
 
 // An option button: the options with one parent form a group. Choosing one, by the user or from code, fires its
-// click.
+// click. A click anywhere on its area chooses it, not only on the dot and the caption, as on the game's other
+// controls.
 class OptionButton : public QRadioButton {
   Q_OBJECT
 
@@ -18,9 +19,13 @@ class OptionButton : public QRadioButton {
 
  signals:
   void click();
+
+ protected:
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
-// A check box whose value is 0 or 1; a change of it, by the user or from code, fires click.
+// A check box whose value is 0 or 1; a change of it, by the user or from code, fires click. A click anywhere on its
+// area switches it.
 class CheckBox : public QCheckBox {
   Q_OBJECT
 
@@ -32,6 +37,9 @@ class CheckBox : public QCheckBox {
 
  signals:
   void click();
+
+ protected:
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 }  // namespace platform

@@ -397,6 +397,74 @@ TEST_F(EndToEnd, ANewPlayerEntersWalksThreeStepsSaysALineAndTheProgramEndsWithTh
                 stepLeft}));
 }
 
+// What the program sent of the given kinds, in order, over every connection.
+QList<QByteArray> SentOf(const RecordingRelay& relay, std::initializer_list<const char*> names) {
+  QList<QByteArray> kept;
+  for (const QByteArray& connection : relay.sent()) {
+    for (const QByteArray& message : Messages(connection)) {
+      for (const char* name : names) {
+        if (message.startsWith(QByteArray(name) + '\0')) {
+          kept << message;
+        }
+      }
+    }
+  }
+  return kept;
+}
+
+// The player's own controls as a person uses them: the inventory, the spells, a private chat from the players
+// online, the options panel's boxes and a report window opened from the chat line.
+TEST_F(EndToEnd, APlayerUsesTheInventorySpellsPrivateChatOptionsAndReportWindow) {
+  ASSERT_TRUE(EnterTheGameAsANewPlayer());
+
+  // The server gives a potion in the first slot and 100 gold in the second. The potion is used with "Usar" and
+  // with a double click, the gold dropped with "Tirar" after its amount is asked, the potion with the right button.
+  ASSERT_TRUE(program.run({"click frmSolvane.Label7", Wait("visible frmSolvane.picInv3"), "click frmSolvane.picInv(0)",
+                           "click frmSolvane.lblUseItem", "dblclick frmSolvane.picInv(0)", "click frmSolvane.picInv(1)",
+                           "answer inputbox 40", "click frmSolvane.lblDropItem",
+                           Wait("asked Cantidad de Oro(100) Que cantidad vas a arrojar?"),
+                           "rclick frmSolvane.picInv(0)"}));
+
+  // The spell list comes from the server; a double click memorises the first spell for Insert, and "Lanzar
+  // magia" casts the chosen one once the second since the last cast has passed.
+  ASSERT_TRUE(program.run({"click frmSolvane.Label8", Wait("visible frmSolvane.picPlayerSpells"),
+                           Wait("listitem frmSolvane.lstSpells 0 1: Curar"), "dblclick frmSolvane.lstSpells 0",
+                           Wait("line frmSolvane.txtChat -1 La magia se ha memorizado!"), "key press Insert",
+                           "key release Insert"}));
+  platform::WaitUntil([] { return false; }, 1500);
+  ASSERT_TRUE(program.run({"click frmSolvane.lblCast"}));
+
+  // A double click on a name of the players online asks for a private chat, which the server opens.
+  ASSERT_TRUE(program.run({"click frmSolvane.lblWhosOnline", Wait("visible frmSolvane.picWhosOnline"),
+                           Wait("listitem frmSolvane.lstOnline 0 Anita"), "dblclick frmSolvane.lstOnline 0",
+                           Wait("visible frmPlayerChat"), Wait("text frmPlayerChat.Label1 Chateando con: Anita")}));
+
+  // The options panel's boxes switch wherever they are clicked: "Nombre" beside its short caption, "Auto Scroll en
+  // el chat" on its caption; each is written at once.
+  ASSERT_TRUE(program.run({"click frmSolvane.Label2", Wait("visible frmSolvane.picOptions"),
+                           Wait("checked frmSolvane.chkplayername"), "click frmSolvane.chkplayername",
+                           Wait("unchecked frmSolvane.chkplayername"), "click frmSolvane.chkAutoScroll",
+                           Wait("unchecked frmSolvane.chkAutoScroll"), "click frmSolvane.chkplayername",
+                           Wait("checked frmSolvane.chkplayername"), "click frmSolvane.Command1",
+                           Wait("hidden frmSolvane.picOptions")}));
+  const QString config = folder.file(QStringLiteral("config.ini"));
+  EXPECT_EQ(platform::ini::ReadString(config, "CONFIG", "PlayerName"), QStringLiteral("1"));
+  EXPECT_EQ(platform::ini::ReadString(config, "CONFIG", "AutoScroll"), QStringLiteral("0"));
+
+  // "/bug" and Enter open the report window modally: the key is answered while the window is open.
+  ASSERT_TRUE(program.run({"click frmSolvane.txtMyTextBox", "type /bug", "key press Return",
+                           Wait("visible frmBugAndSuggest"), "key release Return", "click frmBugAndSuggest.txtTitulo",
+                           "type Puerta", "click frmBugAndSuggest.txtInfo", "type No abre",
+                           "click frmBugAndSuggest.Command1", Wait("hidden frmBugAndSuggest")}));
+
+  platform::WaitUntil([&] { return SentOf(*relay, {"bugsuggest"}).size() == 1; }, kWaitMs);
+  EXPECT_EQ(SentOf(*relay, {"USEITEM", "MAPDROPITEM", "cast", "playerchat", "bugsuggest"}),
+            (QList<QByteArray>{Framed({"USEITEM", "1"}), Framed({"USEITEM", "1"}), Framed({"MAPDROPITEM", "2", "40"}),
+                               Framed({"MAPDROPITEM", "1", "0"}), Framed({"cast", "1"}), Framed({"cast", "1"}),
+                               Framed({"playerchat", "Anita"}),
+                               QByteArray("bugsuggest") + '\0' + "BUG" + '\0' + "Puerta" + '\0' + "No abre" + '\xED'}));
+}
+
 // An administrator of the server, whose characters may edit maps.
 class EndToEndAdministrator : public EndToEnd {
  protected:

@@ -118,6 +118,38 @@ TEST(Buttons, ValuesSetFromCodeFireTheirClick) {
   EXPECT_EQ(box.value(), 0);
 }
 
+// A press and release of the left button at a point of the widget, as the mouse delivers them.
+void ClickAt(QWidget& w, QPoint at) {
+  QMouseEvent press(QEvent::MouseButtonPress, at, w.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(&w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, w.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(&w, &release);
+}
+
+// The options panel's boxes are much wider than their captions; the empty part of the area takes the click too.
+TEST(Buttons, AClickAnywhereOnTheAreaSwitchesThem) {
+  QWidget panel;
+  platform::CheckBox box(QStringLiteral("Nombre"), &panel);
+  box.setGeometry(0, 0, 141, 17);
+  platform::OptionButton first(QStringLiteral("Suelo"), &panel);
+  first.setGeometry(0, 20, 141, 17);
+  platform::OptionButton second(QStringLiteral("Mascara"), &panel);
+  second.setGeometry(0, 40, 141, 17);
+  panel.show();
+  for (const QPoint at : {QPoint(70, 8), QPoint(139, 15), QPoint(1, 1)}) {
+    const int before = box.value();
+    ClickAt(box, at);
+    EXPECT_NE(box.value(), before) << at.x() << "," << at.y();
+  }
+  ClickAt(second, QPoint(130, 8));
+  EXPECT_TRUE(second.value());
+  ClickAt(first, QPoint(70, 8));
+  EXPECT_TRUE(first.value());
+  EXPECT_FALSE(second.value());
+}
+
 TEST(Label, ShowsTextNeverMarkupAndClicks) {
   platform::Label label(QStringLiteral("<b>Hola</b>"), nullptr);
   EXPECT_EQ(label.textFormat(), Qt::PlainText);

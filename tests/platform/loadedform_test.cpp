@@ -8,6 +8,8 @@ namespace {
 int created = 0;
 
 class frmProbe : public platform::LoadedForm<frmProbe> {
+  Q_OBJECT
+
  public:
   frmProbe() { ++created; }
   int counter = 0;
@@ -50,3 +52,5 @@ TEST(LoadedForm, DeletingTheWindowDirectlyClearsTheSlot) {
 }
 
 }  // namespace
+
+#include "loadedform_test.moc"

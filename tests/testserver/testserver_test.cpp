@@ -161,23 +161,24 @@ TEST_F(TestServer, TheCharacterEntersWithTheLimitsItsClassAndAMapOfTheAnnouncedS
   c.send("usagakarim", {"1"});
 
   const QList<QStringList> start = c.until("checkformap");
-  ASSERT_EQ(WireClient::Names(start), (QStringList{"maxinfo", "classesdata", "updateitem", "updatenpc", "updatenpc",
-                                                   "loginok", "highindex", "playerdata", "checkformap"}));
+  ASSERT_EQ(WireClient::Names(start), (QStringList{"maxinfo", "classesdata", "updateitem", "updateitem", "updatenpc",
+                                                   "updatenpc", "loginok", "highindex", "playerdata", "checkformap"}));
   const QStringList& maxinfo = start[0];
   ASSERT_EQ(maxinfo.size() - 1, 14);
   const int maxX = maxinfo[9].toInt();
   const int maxY = maxinfo[10].toInt();
   EXPECT_EQ(start[1].size() - 1, 1 + 16 * (start[1].value(1).toInt() + 1));
   EXPECT_EQ(start[2].size() - 1, 26);
-  EXPECT_EQ(start[3].size() - 1, 7);
-  const QString index = start[5].value(1);
-  EXPECT_EQ(start[6], (QStringList{"highindex", index}));  // the only player
+  EXPECT_EQ(start[3].size() - 1, 26);
+  EXPECT_EQ(start[4].size() - 1, 7);
+  const QString index = start[6].value(1);
+  EXPECT_EQ(start[7], (QStringList{"highindex", index}));  // the only player
 
   const CharacterClass& archer = world().classes()(2);
-  const QStringList& own = start[7];
+  const QStringList& own = start[8];
   EXPECT_EQ(own, (QStringList{"playerdata", index, "Anita", N(archer.FemaleSprite), N(archer.StartMap),
                               N(archer.StartX), N(archer.StartY), N(DIR_DOWN), "0", "0", "", "0", "2"}));
-  const QStringList& check = start[8];
+  const QStringList& check = start[9];
   EXPECT_EQ(check, (QStringList{"checkformap", own[4], N(world().map(archer.StartMap).Record.Revision)}));
 
   c.send("needmap", {"yes"});

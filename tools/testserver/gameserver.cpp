@@ -78,6 +78,7 @@ const std::map<QString, GameServer::Handler>& GameServer::Handlers() {
       {QStringLiteral("buysprite"), &GameServer::onBuySprite},
       {QStringLiteral("spells"), &GameServer::onSpells},
       {QStringLiteral("ONLINELIST"), &GameServer::onOnlineList},
+      {QStringLiteral("playerchat"), &GameServer::onPlayerChat},
       {QStringLiteral("REQUESTEDITMAP"), &GameServer::onRequestEditMap},
       {QStringLiteral("MAPDATA"), &GameServer::onMapData},
   };
@@ -417,6 +418,14 @@ void GameServer::sendOwnCharacter(Client& c) {
               .addNumber(0)
               .addNumber(1));
   send(c, OutgoingMessage(u"playerpoints").addNumber(0));
+  // A potion in the first slot and 100 gold in the second; using or dropping them changes nothing.
+  OutgoingMessage inventory(u"playerinv");
+  inventory.addNumber(c.Player);
+  for (std::int32_t slot = 1; slot <= kInventorySlots; ++slot) {
+    const std::int32_t item = slot <= 2 ? slot : 0;
+    inventory.addNumber(item).addNumber(slot == 2 ? 100 : item).addNumber(0);
+  }
+  send(c, inventory);
 }
 
 // A character as every client keeps it; an empty name frees the player's slot.
@@ -674,6 +683,21 @@ void GameServer::onOnlineList(Client& c, FieldReader& /*f*/) {
     list.addText(other->Ch.Name).addNumber(other->Player);
   }
   send(c, list);
+}
+
+// A private chat with the player of that name, when that player is in the world (oneself included, so that one
+// client can open it).
+void GameServer::onPlayerChat(Client& c, FieldReader& f) {
+  const QString name = f.text();
+  if (!isInWorld(c) || !f.ok()) {
+    return;
+  }
+  for (const auto& other : clients_) {
+    if (isInWorld(*other) && other->Ch.Name.compare(name, Qt::CaseInsensitive) == 0) {
+      send(c, OutgoingMessage(u"ppchatting").addNumber(other->Player));
+      return;
+    }
+  }
 }
 
 // A mapper or above may save the map it stands on: the record is kept under the revision of its new content and

@@ -27,8 +27,8 @@ namespace testserver {
 // The game side of the test server: it takes each connection from the update question through the login and
 // character screens into the test world, lets the player walk its two maps, and shows the players of a map to
 // one another. Accounts and characters live in memory for the server's lifetime. One thread, event-driven;
-// there are no game rules beyond what that road needs (no fights, no inventory, no pick-up): a character's
-// vitals and stats are its class's, and it knows one spell.
+// there are no game rules beyond what that road needs (no fights, no pick-up): a character's vitals and stats are
+// its class's, it carries a potion and some gold that never change, and it knows one spell.
 class GameServer : public QObject {
   Q_OBJECT
 
@@ -112,6 +112,7 @@ class GameServer : public QObject {
   void onSpells(Client& c, FieldReader& f);
   void onMapData(Client& c, FieldReader& f);
   void onOnlineList(Client& c, FieldReader& f);
+  void onPlayerChat(Client& c, FieldReader& f);
   void onRequestEditMap(Client& c, FieldReader& f);
 
   void sendAllChars(Client& c);

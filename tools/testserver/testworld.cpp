@@ -164,7 +164,7 @@ TestWorld::TestWorld() {
   classes_(1) = MakeClass("Mago", "Debil de cuerpo.[nl]Domina la magia.", 18, 30, 10, {2, 3, 5, 9, 3}, 3);
   classes_(2) = MakeClass("Arquero", "Rapido y certero.[nl]Ataca desde lejos.", 22, 10, 25, {5, 4, 8, 2, 5}, 5);
 
-  items_.recreate(1, 1);
+  items_.recreate(1, 2);
   Item& potion = items_(1);
   potion.Name = QStringLiteral("Pocion roja");
   potion.Desc = QStringLiteral("Devuelve 10 puntos de vida.");
@@ -173,6 +173,11 @@ TestWorld::TestWorld() {
   potion.Param1 = 10;
   potion.AddHP = 10;
   potion.ShopPrice = 5;
+  Item& gold = items_(2);
+  gold.Name = QStringLiteral("Oro");
+  gold.Desc = QStringLiteral("Monedas de oro.");
+  gold.Pic = 2;
+  gold.Type = ITEM_TYPE_CURRENCY;
 
   spells_.recreate(1, 1);
   Spell& heal = spells_(1);

@@ -1,8 +1,9 @@
 #pragma once
 
-// The small world the test server offers: its limits, three classes, one item, one spell and two NPC
-// definitions, and two maps side by side (a village of three rooms joined by a door and two gaps, and a meadow to its right). Nothing
-// here changes while the server runs; what moves (players, NPCs, open doors) is the server's.
+// The small world the test server offers: its limits, three classes, two items (a potion and gold), one spell and
+// two NPC definitions, and two maps side by side (a village of three rooms joined by a door and two gaps, and a
+// meadow to its right). Nothing here changes while the server runs; what moves (players, NPCs, open doors) is the
+// server's.
 
 #include "core/records.h"
 
