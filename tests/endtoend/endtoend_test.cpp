@@ -419,7 +419,9 @@ TEST_F(EndToEnd, APlayerUsesTheInventorySpellsPrivateChatOptionsAndReportWindow)
 
   // The server gives a potion in the first slot and 100 gold in the second. The potion is used with "Usar" and
   // with a double click, the gold dropped with "Tirar" after its amount is asked, the potion with the right button.
-  ASSERT_TRUE(program.run({"click frmSolvane.Label7", Wait("visible frmSolvane.picInv3"), "click frmSolvane.picInv(0)",
+  // The inventory comes after "ingame", with the vitals, and may still wait for the game's first frame.
+  ASSERT_TRUE(program.run({"click frmSolvane.Label7", Wait("visible frmSolvane.picInv3"),
+                           Wait("text frmSolvane.lblHP 30 / 30"), "click frmSolvane.picInv(0)",
                            "click frmSolvane.lblUseItem", "dblclick frmSolvane.picInv(0)", "click frmSolvane.picInv(1)",
                            "answer inputbox 40", "click frmSolvane.lblDropItem",
                            Wait("asked Cantidad de Oro(100) Que cantidad vas a arrojar?"),
