@@ -6,13 +6,12 @@
 //
 // The client is wired once, walks the test server's road into the game and keeps the state the road left
 // (GameState below). Each input then starts from that state again: the kept variables are assigned back, the
-// map cache and config.ini get their bytes of that moment back, the windows are the road's (any other is
-// destroyed, and the road's are shown or hidden as they were), and the road's in-game messages are handed in
-// once more for what they show in the game's windows (RoadMessagesForWindows says which). Message boxes answer
-// their first button, input boxes "1", and modal windows close as soon as they show. Two things cannot run here
-// and are skipped: the "updater" answer (its pass fetches from the web; the updater target covers its files) and
-// the real frame loop (it never returns; one frame of it runs instead, on a clock that skips the frame cap's
-// wait).
+// map cache and config.ini get their bytes of that moment back, and the road's in-game messages are handed in
+// once more for what they show in the game's windows (RoadMessagesForWindows says which). Windows that earlier
+// inputs opened stay as they are. Message boxes answer their first button, input boxes "1", and modal windows
+// close as soon as they show. Two things cannot run here and are skipped: the "updater" answer (its pass fetches
+// from the web; the updater target covers its files) and the real frame loop (it never returns; one frame of it
+// runs instead, on a clock that skips the frame cap's wait).
 
 #include "core/connection.h"
 #include "core/effectstate.h"
@@ -38,12 +37,9 @@
 #include "world/overlays.h"
 #include "world/viewservices.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QPointer>
-#include <QSet>
 #include <QWidget>
 
 #include <filesystem>
@@ -118,13 +114,6 @@ struct KeptFile {
   std::filesystem::file_time_type changed;
 };
 
-// A window of its own (a form, an owned window, a box), as it was when the state was taken: null once an input
-// destroyed it.
-struct KeptWindow {
-  QPointer<QWidget> window;
-  bool shown = false;
-};
-
 struct GameState {
 #define AMBERFALL_FUZZ_DECLARE(name) std::remove_cvref_t<decltype(::name)> name;
   AMBERFALL_FUZZ_GAME_STATE(AMBERFALL_FUZZ_DECLARE)
@@ -132,46 +121,7 @@ struct GameState {
   // The files the handlers write: the map cache (by "mapdata") and config.ini (by the option boxes), by their
   // path.
   std::map<std::filesystem::path, KeptFile> files;
-  // The windows with no parent that were loaded.
-  std::vector<KeptWindow> windows;
 };
-
-// The windows with no parent: each loaded form, and each window made a window of its own (owned windows, boxes).
-// A window with a parent is part of that parent (a list's popup, a menu) and goes with it.
-std::vector<QWidget*> OwnWindows() {
-  std::vector<QWidget*> windows;
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (window->parentWidget() == nullptr) {
-      windows.push_back(window);
-    }
-  }
-  return windows;
-}
-
-// Destroys every window of its own that the state did not have, and shows or hides the state's windows as they
-// were. Earlier inputs' windows would otherwise stay loaded, shown and repainted in every later input, each
-// input slower than the one before. The forms' own registries forget a destroyed window, so the next touch loads
-// it afresh, as after an Unload.
-void PutWindowsBack(const std::vector<KeptWindow>& kept) {
-  QSet<const QWidget*> keep;
-  for (const KeptWindow& window : kept) {
-    keep.insert(window.window.data());
-  }
-  for (QWidget* window : OwnWindows()) {
-    if (!keep.contains(window)) {
-      window->hide();
-      window->deleteLater();
-    }
-  }
-  // No handler runs here: the input's frame has returned.
-  platform::FlushDeferredDeletes();
-  for (const KeptWindow& window : kept) {
-    QWidget* shown = window.window.data();
-    if (shown != nullptr && shown->isVisible() != window.shown) {
-      shown->setVisible(window.shown);
-    }
-  }
-}
 
 // The size and time of change of each file the handlers write, as they are now.
 std::map<std::filesystem::path, KeptFile> WrittenFiles() {
@@ -200,9 +150,6 @@ GameState TakeGameState() {
 #define AMBERFALL_FUZZ_TAKE(name) state.name = ::name;
   AMBERFALL_FUZZ_GAME_STATE(AMBERFALL_FUZZ_TAKE)
 #undef AMBERFALL_FUZZ_TAKE
-  for (QWidget* window : OwnWindows()) {
-    state.windows.push_back({window, window->isVisible()});
-  }
   state.files = WrittenFiles();
   for (auto& [path, file] : state.files) {
     QFile in(QString::fromStdString(path.string()));
@@ -219,8 +166,6 @@ void PutGameStateBack(const GameState& state) {
   if (EditingMap && !state.EditingMap) {
     CloseMapEditor();
   }
-  // Before the variables: a window may change them as it goes.
-  PutWindowsBack(state.windows);
 #define AMBERFALL_FUZZ_PUT(name) ::name = state.name;
   AMBERFALL_FUZZ_GAME_STATE(AMBERFALL_FUZZ_PUT)
 #undef AMBERFALL_FUZZ_PUT
