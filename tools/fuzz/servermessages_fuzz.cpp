@@ -6,12 +6,13 @@
 //
 // The client is wired once, walks the test server's road into the game and keeps the state the road left
 // (GameState below). Each input then starts from that state again: the kept variables are assigned back, the
-// map cache and config.ini get their bytes of that moment back, and the road's in-game messages are handed in
-// once more for what they show in the game's windows (RoadMessagesForWindows says which). Windows that earlier
-// inputs opened stay as they are. Message boxes answer their first button, input boxes "1", and modal windows
-// close as soon as they show. Two things cannot run here and are skipped: the "updater" answer (its pass fetches
-// from the web; the updater target covers its files) and the real frame loop (it never returns; one frame of it
-// runs instead, on a clock that skips the frame cap's wait).
+// map cache and config.ini get their bytes of that moment back, the windows shown are the road's (any other is
+// hidden, and the road's are shown or hidden as they were), and the road's in-game messages are handed in
+// once more for what they show in the game's windows (RoadMessagesForWindows says which). Message boxes answer
+// their first button, input boxes "1", and modal windows close as soon as they show. Two things cannot run here
+// and are skipped: the "updater" answer (its pass fetches from the web; the updater target covers its files) and
+// the real frame loop (it never returns; one frame of it runs instead, on a clock that skips the frame cap's
+// wait).
 
 #include "core/connection.h"
 #include "core/effectstate.h"
@@ -37,9 +38,12 @@
 #include "world/overlays.h"
 #include "world/viewservices.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <filesystem>
@@ -114,6 +118,13 @@ struct KeptFile {
   std::filesystem::file_time_type changed;
 };
 
+// A window of its own (a form, an owned window, a box), as it was when the state was taken: null once an input
+// unloaded it.
+struct KeptWindow {
+  QPointer<QWidget> window;
+  bool shown = false;
+};
+
 struct GameState {
 #define AMBERFALL_FUZZ_DECLARE(name) std::remove_cvref_t<decltype(::name)> name;
   AMBERFALL_FUZZ_GAME_STATE(AMBERFALL_FUZZ_DECLARE)
@@ -121,7 +132,44 @@ struct GameState {
   // The files the handlers write: the map cache (by "mapdata") and config.ini (by the option boxes), by their
   // path.
   std::map<std::filesystem::path, KeptFile> files;
+  // The windows with no parent that were loaded.
+  std::vector<KeptWindow> windows;
 };
+
+// The windows with no parent: each loaded form, and each window made a window of its own (owned windows, boxes).
+// A window with a parent is part of that parent (a list's popup, a menu) and goes with it.
+std::vector<QWidget*> OwnWindows() {
+  std::vector<QWidget*> windows;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->parentWidget() == nullptr) {
+      windows.push_back(window);
+    }
+  }
+  return windows;
+}
+
+// Hides every window of its own that the state did not have, and shows or hides the state's windows as they
+// were. Earlier inputs' windows would otherwise stay shown and be repainted in every later input, each input
+// slower than the one before. Hidden, not deleted: a deleted form loads afresh and paints for the first time in
+// the next input that touches it, which cost more than the repainting. No modal wait is running here (the modal
+// hook ends each one as it begins, and the input's frame has returned), so hiding ends none.
+void PutWindowsBack(const std::vector<KeptWindow>& kept) {
+  QSet<const QWidget*> keep;
+  for (const KeptWindow& window : kept) {
+    keep.insert(window.window.data());
+  }
+  for (QWidget* window : OwnWindows()) {
+    if (!keep.contains(window) && window->isVisible()) {
+      window->hide();
+    }
+  }
+  for (const KeptWindow& window : kept) {
+    QWidget* shown = window.window.data();
+    if (shown != nullptr && shown->isVisible() != window.shown) {
+      shown->setVisible(window.shown);
+    }
+  }
+}
 
 // The size and time of change of each file the handlers write, as they are now.
 std::map<std::filesystem::path, KeptFile> WrittenFiles() {
@@ -150,6 +198,9 @@ GameState TakeGameState() {
 #define AMBERFALL_FUZZ_TAKE(name) state.name = ::name;
   AMBERFALL_FUZZ_GAME_STATE(AMBERFALL_FUZZ_TAKE)
 #undef AMBERFALL_FUZZ_TAKE
+  for (QWidget* window : OwnWindows()) {
+    state.windows.push_back({window, window->isVisible()});
+  }
   state.files = WrittenFiles();
   for (auto& [path, file] : state.files) {
     QFile in(QString::fromStdString(path.string()));
@@ -166,6 +217,8 @@ void PutGameStateBack(const GameState& state) {
   if (EditingMap && !state.EditingMap) {
     CloseMapEditor();
   }
+  // Before the variables: a window may change them as it goes.
+  PutWindowsBack(state.windows);
 #define AMBERFALL_FUZZ_PUT(name) ::name = state.name;
   AMBERFALL_FUZZ_GAME_STATE(AMBERFALL_FUZZ_PUT)
 #undef AMBERFALL_FUZZ_PUT
