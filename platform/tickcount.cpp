@@ -1,6 +1,6 @@
 #include "platform/tickcount.h"
 
-#include <QElapsedTimer>
+#include <chrono>
 
 namespace platform {
 namespace {
@@ -16,12 +16,11 @@ std::uint32_t TickCount() {
   if (const auto& source = Source()) {
     return source();
   }
-  static const QElapsedTimer clock = [] {
-    QElapsedTimer t;
-    t.start();
-    return t;
-  }();
-  return static_cast<std::uint32_t>(clock.elapsed());
+  // The Windows count: milliseconds since the system started (the monotonic clock's start on Linux), cut to 32
+  // bits. The game keeps 0 in a tick field for "never", which must read as long past; a count that started with
+  // the program would refuse a spell or an attack in its first second.
+  const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
 }
 
 void SetTickSource(std::function<std::uint32_t()> source) { Source() = std::move(source); }

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-// Milliseconds of a monotonic clock, cut to 32 bits like Windows' GetTickCount: it wraps after about 49.7
+// Milliseconds since the system started, cut to 32 bits like Windows' GetTickCount: it wraps after about 49.7
 // days, so times are compared by their difference, never by their size.
 std::uint32_t TickCount();
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -56,6 +58,16 @@ TEST(TickCount, ComparesAcrossTheWrap) {
   platform::ManualTickSource ticks(0xFFFFFFFEu);
   ticks.advance(4);
   EXPECT_EQ(platform::TickCount(), 2u);
+}
+
+// As Windows counts: from the system's start, not the program's, so a tick field the game leaves at 0 ("never")
+// is long past from the program's first moment.
+TEST(TickCount, CountsFromTheSystemsStart) {
+  timespec now{};
+  ASSERT_EQ(clock_gettime(CLOCK_MONOTONIC, &now), 0);
+  const auto sinceBoot = static_cast<std::uint32_t>(static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+                                                    static_cast<std::uint64_t>(now.tv_nsec) / 1'000'000u);
+  EXPECT_LE(platform::TicksBetween(sinceBoot, platform::TickCount()), 1000u);
 }
 
 TEST(DeferredDeletes, AreFlushedOnRequest) {
