@@ -97,7 +97,7 @@ TEST_F(GameStart, FromLoginToARunningFrameLoopThroughTheSocket) {
       server.sendMessage("ingame");
     }
   });
-  onLoop = [this] {
+  onLoop = [] {
     EXPECT_TRUE(IsInGame);
     EXPECT_TRUE(frmSolvane::get().isVisible());
     EXPECT_FALSE(frmSendGetData::get().isVisible());

@@ -50,7 +50,7 @@ TEST_F(ArrowEditor, OkOnAnUnchangedEditorSendsTheArrowItHeldWithZerosRaisedToOne
 }
 
 TEST_F(ArrowEditor, OpensOnTheNameAsStoredAndTheHeldRowAndRange) {
-  Open({QString(), 0, 0}, QStringLiteral("  Flecha de fuego  "), [this](frmEditArrows& form) {
+  Open({QString(), 0, 0}, QStringLiteral("  Flecha de fuego  "), [](frmEditArrows& form) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Editar Flechas"));
     EXPECT_EQ(form.txtName->text(), QStringLiteral("  Flecha de fuego  "));
     EXPECT_EQ(form.lblArrow->text(), QStringLiteral("Arrow: 1"));

@@ -344,7 +344,7 @@ TEST_F(AttributeDialogs, TheWarpMapBoxTurnsAnyNumberThatIsNoMapIntoOne) {
   };
   for (const auto& [typed, shown, stored] : cases) {
     SCOPED_TRACE(typed);
-    Open(TILE_TYPE_WARP, [&](QWidget&) {
+    Open(TILE_TYPE_WARP, [typed = typed, shown = shown](QWidget&) {
       frmMapWarp& f = frmMapWarp::get();
       f.txtMap->setText(QStringLiteral("5"));
       f.txtMap->setText(QString::fromUtf8(typed));
@@ -847,7 +847,7 @@ TEST_F(AttributeDialogs, Screenshots) {
   EditorScriptNum = 7;
   EditorSpawnNpc = 2, EditorSpawnAmount = 4, EditorSpawnRange = 3;
   for (const auto& [code, name] : dialogs) {
-    Open(code, [&, name = name](QWidget& form) {
+    Open(code, [&, code = code, name = name](QWidget& form) {
       if (code == TILE_TYPE_SPRITE_CHANGE) {
         frmSpriteChange::get().scrlSprite->setValue(3);
         frmSpriteChange::get().scrlItem->setValue(4);

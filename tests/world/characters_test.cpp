@@ -272,7 +272,7 @@ TEST_F(Characters, APlayersFrameFollowsItsStepAndItsAttackUntilTheIntervalEnds) 
                                   : c.weapon == kSpeed600        ? 4
                                   : c.weapon == kEmptyWeaponSlot ? 5
                                                                  : 6);
-      const Drawn d = Draw([&] { draw(kOther); });
+      const Drawn d = Draw([draw = draw] { draw(kOther); });
       ASSERT_EQ(d.sheet, kSprites) << c.what << ", " << half;
       EXPECT_EQ(d.sourceX / 96, c.dir) << c.what << ", " << half;
       EXPECT_EQ(FrameOf(d), c.frame) << c.what << ", " << half;
@@ -321,7 +321,7 @@ TEST_F(Characters, AMapNpcAttacksForHalfASecondAndEndsItsStateAfterOne) {
       npc().YOffset = c.yOffset;
       npc().Attacking = c.attacking ? 1 : 0;
       npc().AttackTick = c.now - c.msAgo;
-      const Drawn d = Draw([&] { draw(kNpcSlot); });
+      const Drawn d = Draw([draw = draw] { draw(kNpcSlot); });
       ASSERT_EQ(d.sheet, kSprites) << c.what << ", " << half;
       EXPECT_EQ(d.sourceX / 96, c.dir) << c.what << ", " << half;
       EXPECT_EQ(FrameOf(d), c.frame) << c.what << ", " << half;
