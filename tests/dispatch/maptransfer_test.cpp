@@ -79,6 +79,7 @@ class MapTransfer : public ::testing::Test {
   void SetUp() override {
     folder.addGameData();
     platform::SetMusicDevice(&music);
+    CurrentMusic.clear();  // an earlier test's tune would count as already playing
     server.writeClientSettings();
     InitConnectionSettings();
     ASSERT_TRUE(ConnectToServer());
