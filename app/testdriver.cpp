@@ -41,10 +41,6 @@ namespace {
 
 // --- What a command can name --------------------------------------------------------------------------------------
 
-// A window or control as platform/formnames names it, looked up afresh each time: a wait may outlive the window
-// it began with.
-QWidget* Find(const QString& name) { return platform::FindWidget(name); }
-
 // A list view's row: its columns joined by a tab.
 QString RowOf(const QTreeWidgetItem& row) {
   QStringList columns;
@@ -117,7 +113,7 @@ bool Usable(const QWidget& w) { return w.isEnabled() && platform::IsWindowEnable
 
 // What a widget looks like now, for the message of a wait that timed out.
 QString Describe(const QString& name) {
-  const QWidget* w = Find(name);
+  const QWidget* w = platform::FindWidget(name);
   if (w == nullptr) {
     return name + QStringLiteral(" is not loaded");
   }
@@ -137,10 +133,6 @@ QString Describe(const QString& name) {
   }
   return state;
 }
-
-// A menu item, named as its window's name, a dot and its own name ("frmMapEditor.mnuMapGrid"), when that window
-// is loaded and has it.
-QAction* MenuItemNamed(const QString& name) { return platform::FindMenuItem(name); }
 
 QString PlayerReport() {
   if (LocalPlayerIndex < 1) {
@@ -386,7 +378,7 @@ class TestDriver final : public QObject {
   }
 
   void click(const QString& name) {
-    QWidget* w = Find(name);
+    QWidget* w = platform::FindWidget(name);
     if (w == nullptr && clickMenuItem(name)) {
       return;
     }
@@ -411,11 +403,11 @@ class TestDriver final : public QObject {
   // A menu item, named as its window's name, a dot and its own name ("frmMapEditor.mnuSet(3)"), chosen as a
   // click on it in its menu would choose it. Whether there was one of that name.
   bool clickMenuItem(const QString& name) {
-    QAction* item = MenuItemNamed(name);
+    QAction* item = platform::FindMenuItem(name);
     if (item == nullptr) {
       return false;
     }
-    QWidget* window = Find(name.left(name.indexOf(u'.')));
+    QWidget* window = platform::FindWidget(name.left(name.indexOf(u'.')));
     // A person reaches the item only through its menu, which may be disabled as a whole.
     bool menuEnabled = true;
     for (QObject* shownIn : item->associatedObjects()) {
@@ -434,7 +426,7 @@ class TestDriver final : public QObject {
 
   // The widget a command's mouse events go to, with its name's reply already given on failure; null then.
   QWidget* Clickable(const char* command, const QString& name) {
-    QWidget* w = Find(name);
+    QWidget* w = platform::FindWidget(name);
     if (w == nullptr) {
       Reply(QStringLiteral("error %1: %2 is not there").arg(QLatin1StringView(command), name));
     } else if (!w->isVisible() || !Usable(*w)) {
@@ -555,7 +547,7 @@ class TestDriver final : public QObject {
 
   void grab(const QString& rest) {
     const QStringList parts = Split(rest, 1);
-    QWidget* w = Find(parts[0]);
+    QWidget* w = platform::FindWidget(parts[0]);
     if (w == nullptr || parts[1].isEmpty()) {
       Reply(QStringLiteral("error grab: grab NAME PATH of a loaded window or control"));
       return;
@@ -640,23 +632,24 @@ class TestDriver final : public QObject {
 
     // The rest name a window or control.
     const QStringList parts = Split(head[1], 1);
-    if ((kind == u"checked" || kind == u"unchecked") && parts[1].isEmpty() && Find(parts[0]) == nullptr &&
-        MenuItemNamed(parts[0]) != nullptr) {
+    if ((kind == u"checked" || kind == u"unchecked") && parts[1].isEmpty() &&
+        platform::FindWidget(parts[0]) == nullptr && platform::FindMenuItem(parts[0]) != nullptr) {
       const QString name = parts[0];
       const bool checked = kind == u"checked";
       return Condition{[name, checked] {
-                         const QAction* item = MenuItemNamed(name);
+                         const QAction* item = platform::FindMenuItem(name);
                          return item != nullptr && item->isCheckable() && item->isChecked() == checked;
                        },
                        [name] {
-                         const QAction* item = MenuItemNamed(name);
+                         const QAction* item = platform::FindMenuItem(name);
                          return item == nullptr       ? name + QStringLiteral(" is not there")
                                 : !item->isCheckable() ? name + QStringLiteral(" has no check mark")
                                 : item->isChecked()    ? name + QStringLiteral(" is checked")
                                                        : name + QStringLiteral(" is not checked");
                        }};
     }
-    // A name that nothing has yet may be a window that is still to open.
+    // A name that nothing has yet may be a window that is still to open; each check looks its name up afresh,
+    // since a wait may outlive the window it began with.
     const QString named = parts[0];
     if (named.isEmpty()) {
       error = QStringLiteral("no window or control named");
@@ -667,7 +660,7 @@ class TestDriver final : public QObject {
     if (kind == u"visible" || kind == u"hidden") {
       const bool visible = kind == u"visible";
       return Condition{[named, visible] {
-                         const QWidget* w = Find(named);
+                         const QWidget* w = platform::FindWidget(named);
                          return (w != nullptr && w->isVisible()) == visible;
                        },
                        describe};
@@ -675,7 +668,7 @@ class TestDriver final : public QObject {
     if (kind == u"enabled" || kind == u"disabled") {
       const bool enabled = kind == u"enabled";
       return Condition{[named, enabled] {
-                         const QWidget* w = Find(named);
+                         const QWidget* w = platform::FindWidget(named);
                          return w != nullptr && Usable(*w) == enabled;
                        },
                        describe};
@@ -683,21 +676,21 @@ class TestDriver final : public QObject {
     if (kind == u"checked" || kind == u"unchecked") {
       const bool checked = kind == u"checked";
       return Condition{[named, checked] {
-                         const auto* button = qobject_cast<const QAbstractButton*>(Find(named));
+                         const auto* button = qobject_cast<const QAbstractButton*>(platform::FindWidget(named));
                          return button != nullptr && button->isCheckable() && button->isChecked() == checked;
                        },
                        describe};
     }
     if (kind == u"focus") {
       return Condition{[named] {
-                         const QWidget* w = Find(named);
+                         const QWidget* w = platform::FindWidget(named);
                          return w != nullptr && QApplication::focusWidget() == w;
                        },
                        describe};
     }
     if (kind == u"text") {
       return Condition{[named, argument] {
-                         const QWidget* w = Find(named);
+                         const QWidget* w = platform::FindWidget(named);
                          return w != nullptr && TextOf(w) == argument;
                        },
                        describe};
@@ -712,7 +705,7 @@ class TestDriver final : public QObject {
       }
       const QString line = numbered[1];
       return Condition{[named, n, line] {
-                         const QWidget* w = Find(named);
+                         const QWidget* w = platform::FindWidget(named);
                          const std::optional<QString> shown = w != nullptr ? TextOf(w) : std::nullopt;
                          if (!shown) {
                            return false;
@@ -734,7 +727,7 @@ class TestDriver final : public QObject {
       const bool count = kind == u"listcount";
       const QString item = numbered[1];
       return Condition{[named, count, n, item] {
-                         const QWidget* w = Find(named);
+                         const QWidget* w = platform::FindWidget(named);
                          const std::optional<QStringList> items = w != nullptr ? ItemsOf(w) : std::nullopt;
                          return items && (count ? items->size() == n : n < items->size() && items->at(n) == item);
                        },

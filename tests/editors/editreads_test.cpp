@@ -28,15 +28,6 @@ OutgoingMessage EditMessage(const char16_t* name) {
   return message;
 }
 
-void UnloadEditors() {
-  frmItemEditor::Unload();
-  frmNpcEditor::Unload();
-  frmShopEditor::Unload();
-  frmSpellEditor::Unload();
-  frmEmoticonEditor::Unload();
-  frmEditArrows::Unload();
-}
-
 // The rest of the read is handled while the editor is open, in order, each once.
 TEST_F(EditReads, MessagesInTheReadThatOpensAnEditorAreHandledWhileItIsOpen) {
   for (const char16_t* name : {u"edititem", u"editnpc", u"editshop", u"editspell", u"editemoticon", u"editarrow"}) {

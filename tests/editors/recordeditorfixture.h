@@ -49,15 +49,19 @@ class RecordEditorTest : public GameWindowTest {
     });
   }
 
-  void TearDown() override {
-    platform::SetModalHook({});
-    platform::SetMsgBoxResponder({});
+  static void UnloadEditors() {
     frmItemEditor::Unload();
     frmNpcEditor::Unload();
     frmShopEditor::Unload();
     frmSpellEditor::Unload();
     frmEmoticonEditor::Unload();
     frmEditArrows::Unload();
+  }
+
+  void TearDown() override {
+    platform::SetModalHook({});
+    platform::SetMsgBoxResponder({});
+    UnloadEditors();
     EditingItems = EditingNpcs = EditingShops = EditingSpells = EditingEmoticons = EditingArrows = false;
     EditRecordNum = 0;
     GameWindowTest::TearDown();
