@@ -8,6 +8,7 @@
 #include "gamewindow/frmplayerchat.h"
 #include "gamewindow/gamewindows.h"
 #include "mapeditor/frmmapeditor.h"
+#include "platform/faces.h"
 #include "world/display.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationDisplayName(QStringLiteral("Amberfall"));
   // The game runs until ShutdownGame ends the process; closing the last window does not end it on its own.
   QApplication::setQuitOnLastWindowClosed(false);
+  // Before any window: every window names its faces.
+  platform::LoadDesignedFaces();
 
   // Each layer registers what the layers below it reach of it.
   InstallServerMessageHandler();

@@ -1,9 +1,12 @@
 #include "platform/font.h"
 
+#include "platform/faces.h"
+
 #include <algorithm>
 #include <limits>
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -11,16 +14,20 @@
 namespace platform {
 namespace {
 
+// Windows' fixed-pitch system face: a bitmap of one size, 8 x 15 cells, whatever height is asked.
+const QString kFixedsys = QStringLiteral("Fixedsys");
+constexpr int kFixedsysPixelSize = 15;
+constexpr int kFixedCellWidth = 8;
+// Without its file, DejaVu Sans Mono stands in, sized to the same 8-pixel cells. Pixel sizes smaller than the
+// lower bound are unreadable; larger than the upper one, nothing near 8 pixels is left to find.
 const QString kFixedFamily = QStringLiteral("DejaVu Sans Mono");
 const QString kFixedFontFile = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
-constexpr int kFixedCellWidth = 8;
-// Pixel sizes smaller than this are unreadable; larger than the upper one, nothing near 8 pixels is left to find.
 constexpr int kSmallestPixelSize = 6;
 constexpr int kLargestPixelSize = 24;
 constexpr int kDefaultPixelSize = 12;
 
-// The family that stands in for "Fixedsys": found by name, else loaded from its file; a platform without it gets
-// whatever fixed-pitch face the system has.
+// The family that stands in for "Fixedsys" when Wine's face is missing: found by name, else loaded from its file;
+// a platform without it gets whatever fixed-pitch face the system has.
 QFont FixedPitchFont() {
   static const bool known = QFontDatabase::families().contains(kFixedFamily) ||
                             QFontDatabase::addApplicationFont(kFixedFontFile) >= 0;
@@ -41,7 +48,8 @@ void SetCrisp(QFont& font) {
 Font::Font() { useFixedPitchFace(); }
 
 Font::Font(const QString& face, int height) {
-  if (face.compare(QStringLiteral("Fixedsys"), Qt::CaseInsensitive) == 0) {
+  LoadDesignedFaces();
+  if (face.compare(kFixedsys, Qt::CaseInsensitive) == 0) {
     // "Fixedsys" is a bitmap font of one size: whatever height is asked, its cells stay 8 pixels wide.
     useFixedPitchFace();
     return;
@@ -55,6 +63,18 @@ Font::Font(const QString& face, int height) {
 }
 
 void Font::useFixedPitchFace() {
+  LoadDesignedFaces();
+  fixedAdvance_ = kFixedCellWidth;
+  font_ = QFont(kFixedsys);
+  font_.setPixelSize(kFixedsysPixelSize);
+  SetCrisp(font_);
+  if (QFontInfo(font_).family().compare(kFixedsys, Qt::CaseInsensitive) == 0 &&
+      QFontMetrics(font_).horizontalAdvance(QChar(u'M')) == kFixedCellWidth) {
+    const QFontMetrics metrics(font_);
+    cellHeight_ = metrics.height();
+    ascent_ = metrics.ascent();
+    return;
+  }
   font_ = FixedPitchFont();
   SetCrisp(font_);
   // The smallest size whose characters are 8 pixels wide keeps the cell near Fixedsys' 8 x 15.
@@ -69,7 +89,6 @@ void Font::useFixedPitchFace() {
   const QFontMetrics metrics(font_);
   cellHeight_ = metrics.height();
   ascent_ = metrics.ascent();
-  fixedAdvance_ = kFixedCellWidth;
 }
 
 const Font::Glyph& Font::glyph(QChar c) const {

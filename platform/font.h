@@ -12,8 +12,8 @@ namespace platform {
 
 // A font for text drawn on a surface, made from a Windows face name and character cell height. Glyphs are
 // drawn without antialiasing, so every pixel of a character is either set or not. Windows' fixed-pitch
-// system face "Fixedsys" is not on this platform; it becomes DejaVu Sans Mono, sized so that each character
-// takes exactly 8 pixels, as the text placement of the game view assumes.
+// system face "Fixedsys" is Wine's, whose characters take exactly 8 pixels, as the text placement of the game view
+// assumes; without its file, DejaVu Sans Mono is sized to the same advance.
 class Font {
  public:
   // The pixels one character sets, relative to the top-left corner of its cell, and how far the next one starts.
@@ -30,7 +30,7 @@ class Font {
     int advance = 0;
   };
 
-  // The stand-in of the fixed-pitch system face.
+  // The fixed-pitch system face.
   Font();
   Font(const QString& face, int height);
 

@@ -25,17 +25,26 @@ std::vector<QPoint> InkAt(const platform::Surface& s) {
   return ink;
 }
 
-TEST(Font, TheFixedPitchSystemFaceBecomesDejaVuSansMonoWithEightPixelCells) {
+TEST(Font, TheFixedPitchSystemFaceIsWinesFixedsysInEightByFifteenCells) {
   const platform::Font fixedsys(QStringLiteral("Fixedsys"), 18);
-  EXPECT_EQ(QFontInfo(fixedsys.qfont()).family(), QStringLiteral("DejaVu Sans Mono"));
+  EXPECT_EQ(QFontInfo(fixedsys.qfont()).family(), QStringLiteral("Fixedsys"));
   EXPECT_EQ(fixedsys.fixedAdvance(), 8);
-  EXPECT_EQ(fixedsys.glyph(u'M').advance, 8);
-  EXPECT_EQ(fixedsys.glyph(u'i').advance, 8);
-  EXPECT_GE(fixedsys.cellHeight(), 12);
-  EXPECT_LE(fixedsys.cellHeight(), 18);
-  EXPECT_FALSE(fixedsys.glyph(u'M').pixels.empty());
+  EXPECT_EQ(fixedsys.cellHeight(), 15);
   EXPECT_TRUE(fixedsys.glyph(u' ').pixels.empty());
   EXPECT_EQ(platform::Font(QStringLiteral("FIXEDSYS"), 0).fixedAdvance(), 8);  // face names ignore case
+  // Every character the game's code page draws keeps to its own cell, so texts centred by counting characters
+  // line up and neighbours never touch.
+  for (int code = 0x21; code <= 0xFF; ++code) {
+    if (code >= 0x7F && code < 0xA1) {
+      continue;
+    }
+    const platform::Font::Glyph& glyph = fixedsys.glyph(QChar(code));
+    EXPECT_EQ(glyph.advance, 8) << code;
+    EXPECT_EQ(glyph.pixels.empty(), code == 0xAD) << code;  // the soft hyphen has no ink
+    for (const QPoint& p : glyph.pixels) {
+      EXPECT_TRUE(p.x() >= 0 && p.x() < 8 && p.y() >= 0 && p.y() < 15) << code << " at " << p.x() << "," << p.y();
+    }
+  }
 }
 
 TEST(SurfaceText, CharactersSitInEightPixelCellsWithoutAntialiasing) {

@@ -2,6 +2,8 @@
 // for all tests.
 #include <gtest/gtest.h>
 
+#include "platform/faces.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
@@ -15,6 +17,7 @@ int main(int argc, char** argv) {
     qputenv("AMBERFALL_GAMEDATA", AMBERFALL_GAMEDATA_DIR);
   }
   QApplication app(argc, argv);
+  platform::LoadDesignedFaces();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

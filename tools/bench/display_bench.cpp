@@ -23,6 +23,7 @@
 #include "frontend/frmsendgetdata.h"
 #include "gamewindow/frmsolvane.h"
 #include "mapeditor/frmmapeditor.h"
+#include "platform/faces.h"
 #include "platform/paths.h"
 #include "platform/shutdown.h"
 #include "platform/surface.h"
@@ -640,6 +641,7 @@ int main(int argc, char** argv) {
   qputenv("SDL_AUDIODRIVER", "dummy");
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  platform::LoadDesignedFaces();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -6,6 +6,7 @@
 #include "core/tables.h"
 #include "mapeditor/frmmapproperties.h"
 #include "platform/eventpump.h"
+#include "platform/faces.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  platform::LoadDesignedFaces();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,5 +1,6 @@
 #include "tools/fuzz/fuzzsupport.h"
 
+#include "platform/faces.h"
 #include "platform/paths.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@ void StartApplication(int* argc, char*** argv) {
   // Never destroyed: the windows, fonts and sheets that statics of the program keep would outlive it.
   new QApplication(*argc, *argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  platform::LoadDesignedFaces();
 }
 
 namespace {

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <span>
+
+#include <QFont>
+#include <QString>
+
+namespace platform {
+
+// One face the windows name, and the Debian font file that stands in for it. Several rows of one name give its
+// styles; a name without a file is drawn in its fallback.
+struct DesignedFace {
+  const char* name;
+  const char* file;  // nullptr: no Debian face matches this one
+  QFont::Weight weight;
+  const char* fallback;  // drawn in this family when no file of the name could be loaded
+};
+
+// The faces the game's windows and its view are laid out for: Wine's Tahoma, MS Sans Serif and Fixedsys (in the
+// package's own folder, which fontconfig does not search), Liberation's faces with the widths of Arial, Times New
+// Roman and Courier New, and DejaVu Sans for Verdana, which Debian has no counterpart of.
+std::span<const DesignedFace> DesignedFaces();
+
+// Loads the files of the table once, so that QFont(name) finds each face by the name the windows give. A file that
+// is missing or unreadable costs one line in the log; its name then falls back to DejaVu, never a failure. Called
+// by main() before any window exists; a Font calls it too, so text on surfaces never depends on that order.
+void LoadDesignedFaces();
+
+// The loading itself, for a table of one's own; returns how many files could not be loaded.
+int LoadFaces(std::span<const DesignedFace> faces);
+
+}  // namespace platform
