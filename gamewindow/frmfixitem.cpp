@@ -9,19 +9,6 @@
 #include <QCloseEvent>
 #include <QPainter>
 
-namespace {
-
-// The sizes are made for Arial; where a wider face stands in for it, the control grows to the right so that its
-// caption still shows whole.
-void KeepCaptionWhole(platform::Label& label) {
-  const int needed = label.fontMetrics().horizontalAdvance(label.caption()) + 6;
-  if (label.width() < needed) {
-    label.resize(needed, label.height());
-  }
-}
-
-}  // namespace
-
 frmFixItem::frmFixItem() {
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
   setWindowTitle(QStringLiteral("Fix Item"));
@@ -35,7 +22,6 @@ frmFixItem::frmFixItem() {
   Label1->setGeometry(32, 112, 156, 15);
   Label1->setForeColor(0xFFFFFF);
   Label1->setFont(arial);
-  KeepCaptionWhole(*Label1);
   cmbItem = new platform::ComboBox(this);
   cmbItem->setObjectName(QStringLiteral("cmbItem"));
   cmbItem->setGeometry(32, 129, 231, 20);
@@ -56,14 +42,12 @@ frmFixItem::frmFixItem() {
   chkFix->setAlignment(Qt::AlignCenter);
   chkFix->setGeometry(32, 160, 83, 16);
   chkFix->setFont(arial);
-  KeepCaptionWhole(*chkFix);
   picCancel = new platform::Label(QStringLiteral("Regresar al Juego"), this);
   picCancel->setObjectName(QStringLiteral("picCancel"));
   picCancel->setHotArea(true);
   picCancel->setAlignment(Qt::AlignCenter);
   picCancel->setGeometry(144, 160, 92, 22);
   picCancel->setFont(arial);
-  KeepCaptionWhole(*picCancel);
   connect(chkFix, &platform::Label::click, this, [this] {
     if (cmbItem->listIndex() >= 0) {
       OutgoingMessage(u"fixitem").addNumber(cmbItem->listIndex() + 1).send();

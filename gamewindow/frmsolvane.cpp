@@ -258,9 +258,8 @@ void frmSolvane::buildStatusArea() {
     label->hide();
     return label;
   };
-  // The "+" column stands a little right of its designed place (153), so that a stat with its bonus ("14 (+4)")
-  // stays readable beside it in this program's font.
-  constexpr int kPlus = 167;
+  // A stat with its bonus ("14 (+4)") runs under its "+", which is shown only while points are left to spend.
+  constexpr int kPlus = 153;
   AddStr = plus(kPlus, 219, RgbColor(0, 255, 0));
   AddStr->setObjectName(QStringLiteral("AddStr"));
   AddDef = plus(kPlus, 236, RgbColor(0, 255, 0));

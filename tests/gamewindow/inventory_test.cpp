@@ -256,6 +256,7 @@ TEST_F(Inventory, Screenshots) {
   }
   frmSolvane& w = window();
   w.picItems->loadPicture(folder.file(QStringLiteral("GFX/items.bmp")));
+  Items(kSword).Name = QStringLiteral("Espada corta");  // the tooltip's longest name line
   SetPlayerWeaponSlot(1, 1);
   for (std::int32_t slot = 1; slot <= 24; ++slot) {
     const std::int32_t item = GetPlayerInvItemNum(1, slot);
