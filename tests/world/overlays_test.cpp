@@ -332,6 +332,9 @@ class TextPlaces : public Overlays {
 
 TEST_F(TextPlaces, DamageTakenRisesFromAboveTheGuildOrTheTile) {
   platform::ManualTickSource ticks{9000};
+  // The name, drawn after the number, would cover part of it; a one-letter name, centred over the character,
+  // leaves the number (6 pixels in from the left) whole in both places, so its top is seen in both.
+  SetPlayerName(1, QStringLiteral("A"));
   DamageTaken = 7;
   DamageTakenTick = 9000;
   DamageTakenRise = 0;
