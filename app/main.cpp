@@ -8,11 +8,13 @@
 #include "gamewindow/frmplayerchat.h"
 #include "gamewindow/gamewindows.h"
 #include "mapeditor/frmmapeditor.h"
+#include "platform/session.h"
 #include "world/display.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+  platform::PrepareSessionEnvironment();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("amberfall"));
   QApplication::setApplicationDisplayName(QStringLiteral("Amberfall"));
