@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
                                    "maps, 5 is the owner)."),
                     QStringLiteral("LEVEL"), QStringLiteral("0")});
   parser.addOption({QStringLiteral("or-free-port"),
-                    QStringLiteral("A port that is taken is replaced by a free one, which the start line names.")});
+                    QStringLiteral("A default port (one not given) that is taken is replaced by a free one, which the "
+                                   "start line names.")});
   parser.addOption({QStringLiteral("host"), QStringLiteral("Address to listen on (default 127.0.0.1)."),
                     QStringLiteral("ADDRESS"), QStringLiteral("127.0.0.1")});
   parser.process(app);
@@ -88,7 +89,9 @@ int main(int argc, char** argv) {
   game.setUpdaterWaitsForButton(parser.isSet(QStringLiteral("wait-for-button")));
   game.setNewCharacterAccess(static_cast<Byte>(access));
   const bool orFreePort = parser.isSet(QStringLiteral("or-free-port"));
-  if (!game.listen(host, *port) && !(orFreePort && game.listen(host, 0))) {
+  const bool gameOrFree = orFreePort && !parser.isSet(QStringLiteral("port"));
+  const bool webOrFree = orFreePort && !parser.isSet(QStringLiteral("http-port"));
+  if (!game.listen(host, *port) && !(gameOrFree && game.listen(host, 0))) {
     PrintLine(QStringLiteral("amberfall-testserver: cannot listen on %1:%2: %3")
                   .arg(host.toString())
                   .arg(*port)
@@ -98,7 +101,7 @@ int main(int argc, char** argv) {
   testserver::UpdateWebServer web(gameData);
   web.setLog(PrintLine);
   if (*httpPort != 0) {
-    if (!web.listen(host, *httpPort) && !(orFreePort && web.listen(host, 0))) {
+    if (!web.listen(host, *httpPort) && !(webOrFree && web.listen(host, 0))) {
       PrintLine(QStringLiteral("amberfall-testserver: cannot listen on %1:%2: %3")
                     .arg(host.toString())
                     .arg(*httpPort)
