@@ -59,7 +59,8 @@ std::optional<std::vector<int>> PathOnMap(const TestWorld& world, int map, QPoin
       const testserver::Step s = testserver::StepFrom(at.x(), at.y(), dir);
       const QPoint next(static_cast<int>(s.x), static_cast<int>(s.y));
       if (world.isOnMap(s.x, s.y) && !BlocksWalking(world.tile(map, s.x, s.y), true) &&
-          (next == to || world.tile(map, s.x, s.y).Type != TILE_TYPE_WARP) && !cameFrom.contains({next.x(), next.y()})) {
+          (next == to || world.tile(map, s.x, s.y).Type != TILE_TYPE_WARP) &&
+          !cameFrom.contains({next.x(), next.y()})) {
         cameFrom[{next.x(), next.y()}] = {at, dir};
         open.push(next);
       }

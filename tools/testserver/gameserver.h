@@ -25,10 +25,11 @@ class QTimer;
 namespace testserver {
 
 // The game side of the test server: it takes each connection from the update question through the login and
-// character screens into the test world, lets the player walk its two maps, and shows the players of a map to
-// one another. Accounts and characters live in memory for the server's lifetime. One thread, event-driven;
-// there are no game rules beyond what that road needs (no fights, no pick-up): a character's vitals and stats are
-// its class's, it carries a potion and some gold that never change, and it knows one spell.
+// character screens into the test world, lets the player walk its two maps, shows the players of a map to one
+// another and lets any two chat privately. Accounts and characters live in memory for the server's lifetime. One
+// thread, event-driven; there are no game rules beyond what that road needs (no fights, no pick-up): a
+// character's vitals and stats are its class's, it carries a potion and some gold that never change, and it
+// knows one spell.
 class GameServer : public QObject {
   Q_OBJECT
 
