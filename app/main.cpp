@@ -9,11 +9,13 @@
 #include "gamewindow/gamewindows.h"
 #include "mapeditor/frmmapeditor.h"
 #include "platform/faces.h"
+#include "platform/session.h"
 #include "world/display.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+  platform::PrepareSessionEnvironment();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("amberfall"));
   QApplication::setApplicationDisplayName(QStringLiteral("Amberfall"));

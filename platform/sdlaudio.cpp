@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
+#include <cstdio>
 #include <limits>
+#include <utility>
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,11 +22,32 @@ constexpr int kEffectChannel = 0;
 
 enum class Output { NotTried, Open, Failed };
 
+void PrintOnTerminal(const QString& line) {
+  std::fputs(("amberfall: " + line + '\n').toLocal8Bit().constData(), stderr);
+}
+
+AudioNotice& Notice() {
+  static AudioNotice notice = &PrintOnTerminal;
+  return notice;
+}
+
+// ALSA's own reports (a machine without a sound card gives a dozen lines per attempt) say nothing a player can act
+// on; the one line of SoundOff does.
+void IgnoreAlsaReport(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
+                      const char* /*fmt*/, ...) {}
+
+bool SoundOff() {
+  Notice()(QStringLiteral("sound off: no sound output could be opened (%1); the game goes on silent")
+               .arg(QString::fromUtf8(SDL_GetError())));
+  return false;
+}
+
 bool OpenOutput() {
   // SDL would otherwise take SIGINT and SIGTERM for its own event queue, which this program never reads.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  snd_lib_error_set_handler(&IgnoreAlsaReport);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    return false;
+    return SoundOff();
   }
   Mix_Init(MIX_INIT_MID);
   if (qEnvironmentVariableIsEmpty("SDL_SOUNDFONTS")) {
@@ -35,9 +59,11 @@ bool OpenOutput() {
     }
   }
   if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+    const QByteArray why = SDL_GetError();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
+    SDL_SetError("%s", why.constData());
+    return SoundOff();
   }
   Mix_AllocateChannels(1);
   return true;
@@ -96,6 +122,10 @@ SDL_RWops* ReadFrom(const QByteArray& bytes) {
 }
 
 }  // namespace
+
+void SetAudioNotice(AudioNotice notice) {
+  Notice() = notice ? std::move(notice) : AudioNotice(&PrintOnTerminal);
+}
 
 struct SdlAudio::State {
   Output output = Output::NotTried;

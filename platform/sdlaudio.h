@@ -1,10 +1,18 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+
+#include <QString>
 
 #include "platform/audio.h"
 
 namespace platform {
+
+// Where the one line goes that tells a machine without a sound output that the game is silent (why included):
+// the terminal's standard error by default; no function gives that back.
+using AudioNotice = std::function<void(const QString& line)>;
+void SetAudioNotice(AudioNotice notice);
 
 // Music and effects on SDL_mixer: MIDI through its synthesiser with a General MIDI sound font, WAV on one
 // channel. The audio output opens on the first call that needs it, once; when it cannot be opened the failure is

@@ -9,6 +9,17 @@
 
 namespace platform {
 
+namespace {
+
+WinsockRoute& Route() {
+  static WinsockRoute route;
+  return route;
+}
+
+}  // namespace
+
+void SetWinsockRoute(WinsockRoute route) { Route() = std::move(route); }
+
 Winsock::Winsock(QObject* parent) : QObject(parent), socket_(new QTcpSocket(this)) {
   QObject::connect(socket_, &QTcpSocket::readyRead, this, &Winsock::onReadyRead);
   QObject::connect(socket_, &QAbstractSocket::stateChanged, this, &Winsock::onSocketStateChanged);
@@ -23,7 +34,13 @@ void Winsock::connectToRemoteHost() {
     return;
   }
   state_ = sckResolvingHost;
-  socket_->connectToHost(remoteHost_, static_cast<quint16>(remotePort_));
+  const auto port = static_cast<quint16>(remotePort_);
+  if (const WinsockRoute& route = Route()) {
+    const auto [host, routedPort] = route(remoteHost_, port);
+    socket_->connectToHost(host, routedPort);
+    return;
+  }
+  socket_->connectToHost(remoteHost_, port);
 }
 
 void Winsock::close() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include <QByteArray>
 #include <QObject>
@@ -76,5 +78,11 @@ class Winsock : public QObject {
   std::uint64_t generation_ = 0;
   bool arrivalQueued_ = false;
 };
+
+// Where a connection to a host and port is really made. The program's addresses are fixed by its settings file;
+// a test that must see which address the program dials (its default, say) routes it to a server of its own, so
+// that it never reaches whatever else listens there. No route (the default): every connection goes where it says.
+using WinsockRoute = std::function<std::pair<QString, quint16>(const QString& host, quint16 port)>;
+void SetWinsockRoute(WinsockRoute route);
 
 }  // namespace platform

@@ -5,7 +5,8 @@
 // end by itself. An administrator comes in the same way, opens the map editor from the administrators' panel,
 // switches its grid off, paints a tile and saves the map to the server.
 //
-// With AMBERFALL_SCREENSHOTS naming a folder, the login window, the game view and the map editor are saved there.
+// With AMBERFALL_SCREENSHOTS naming a folder, the login window, the game view, the private chat and the map editor are
+// saved there.
 #include "platform/eventpump.h"
 #include "platform/inifile.h"
 #include "testfolder.h"
@@ -397,6 +398,43 @@ TEST_F(EndToEnd, ANewPlayerEntersWalksThreeStepsSaysALineAndTheProgramEndsWithTh
                 stepLeft}));
 }
 
+// Steps taken one at a time with the arrow keys from `at`, each key held until its step has begun (a closed door
+// on the way opens as the player comes next to it, and the held key then goes through) and let go before the
+// next could.
+::testing::AssertionResult Walk(DrivenProgram& program, QPoint& at, const char* key, QPoint step, int count) {
+  for (int i = 0; i < count; ++i) {
+    at += step;
+    if (auto done = program.run({QStringLiteral("key press %1").arg(QLatin1StringView(key)),
+                                 Wait(QStringLiteral("tile %1 %2").arg(at.x()).arg(at.y())),
+                                 QStringLiteral("key release %1").arg(QLatin1StringView(key)), Wait("standing")});
+        !done) {
+      return done;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The road out of the village as a person finds it on the screen: through the start room's door, across the hall
+// to the way out in its right wall, which is in view, onto the meadow and back.
+TEST_F(EndToEnd, APlayerWalksThroughTheDoorAndTheWayOutToTheMeadowAndBack) {
+  ASSERT_TRUE(EnterTheGameAsANewPlayer());
+  QPoint at(5, 5);
+  const QPoint down(0, 1);
+  const QPoint right(1, 0);
+  ASSERT_TRUE(Walk(program, at, "Down", down, 1));
+  ASSERT_TRUE(Walk(program, at, "Right", right, 22));  // the door at the seventh step
+  ASSERT_TRUE(Walk(program, at, "Down", down, 3));
+  ASSERT_TRUE(program.run(Grab("frmSolvane.picScreen", "village-exit.png")));
+  ASSERT_TRUE(program.run({"key press Right", Wait("tile 1 9"), "key release Right", Wait("ingame"), "player"}));
+  EXPECT_TRUE(program.lastReply().startsWith(u"ok player 2 1 9 ")) << program.lastReply().toStdString();
+  if (!shots.isEmpty()) {
+    platform::WaitUntil([] { return false; }, 500);  // a frame of the new map is drawn before the picture
+  }
+  ASSERT_TRUE(program.run(QStringList{Wait("standing")} + Grab("frmSolvane.picScreen", "meadow.png")));
+  ASSERT_TRUE(program.run({"key press Left", Wait("tile 27 9"), "key release Left", Wait("ingame"), "player"}));
+  EXPECT_TRUE(program.lastReply().startsWith(u"ok player 1 27 9 ")) << program.lastReply().toStdString();
+}
+
 // What the program sent of the given kinds, in order, over every connection.
 QList<QByteArray> SentOf(const RecordingRelay& relay, std::initializer_list<const char*> names) {
   QList<QByteArray> kept;
@@ -436,10 +474,18 @@ TEST_F(EndToEnd, APlayerUsesTheInventorySpellsPrivateChatOptionsAndReportWindow)
   platform::WaitUntil([] { return false; }, 1500);
   ASSERT_TRUE(program.run({"click frmSolvane.lblCast"}));
 
-  // A double click on a name of the players online asks for a private chat, which the server opens.
-  ASSERT_TRUE(program.run({"click frmSolvane.lblWhosOnline", Wait("visible frmSolvane.picWhosOnline"),
-                           Wait("listitem frmSolvane.lstOnline 0 Anita"), "dblclick frmSolvane.lstOnline 0",
-                           Wait("visible frmPlayerChat"), Wait("text frmPlayerChat.Label1 Chateando con: Anita")}));
+  // A double click on a name of the players online asks for a private chat, which the server opens. Alone in the
+  // world, the player chats with itself: the line typed shows at once and comes back as the other side's.
+  // "Salir del Chat" asks the server to end the chat, and its answer closes the window.
+  ASSERT_TRUE(program.run(QStringList{"click frmSolvane.lblWhosOnline", Wait("visible frmSolvane.picWhosOnline"),
+                                      Wait("listitem frmSolvane.lstOnline 0 Anita"), "dblclick frmSolvane.lstOnline 0",
+                                      Wait("visible frmPlayerChat"),
+                                      Wait("text frmPlayerChat.Label1 Chateando con: Anita"),
+                                      "click frmPlayerChat.txtSay", "type hola", "key press Return",
+                                      "key release Return", Wait("line frmPlayerChat.txtChat -2 Anita> hola"),
+                                      Wait("line frmPlayerChat.txtChat -1 Anita> hola")} +
+                          Grab("frmPlayerChat", "privatechat.png") +
+                          QStringList{"click frmPlayerChat.Label2", Wait("hidden frmPlayerChat")}));
 
   // The options panel's boxes switch wherever they are clicked: "Nombre" beside its short caption, "Auto Scroll en
   // el chat" on its caption; each is written at once.
@@ -460,10 +506,10 @@ TEST_F(EndToEnd, APlayerUsesTheInventorySpellsPrivateChatOptionsAndReportWindow)
                            "click frmBugAndSuggest.Command1", Wait("hidden frmBugAndSuggest")}));
 
   platform::WaitUntil([&] { return SentOf(*relay, {"bugsuggest"}).size() == 1; }, kWaitMs);
-  EXPECT_EQ(SentOf(*relay, {"USEITEM", "MAPDROPITEM", "cast", "playerchat", "bugsuggest"}),
+  EXPECT_EQ(SentOf(*relay, {"USEITEM", "MAPDROPITEM", "cast", "playerchat", "sendchat", "qchat", "bugsuggest"}),
             (QList<QByteArray>{Framed({"USEITEM", "1"}), Framed({"USEITEM", "1"}), Framed({"MAPDROPITEM", "2", "40"}),
                                Framed({"MAPDROPITEM", "1", "0"}), Framed({"cast", "1"}), Framed({"cast", "1"}),
-                               Framed({"playerchat", "Anita"}),
+                               Framed({"playerchat", "Anita"}), Framed({"sendchat", "hola"}), Framed({"qchat"}),
                                QByteArray("bugsuggest") + '\0' + "BUG" + '\0' + "Puerta" + '\0' + "No abre" + '\xED'}));
 }
 

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 
 #include <QDir>
 #include <QDirIterator>
@@ -103,6 +104,7 @@ class Updater : public ::testing::Test {
 
   void TearDown() override {
     platform::SetMsgBoxResponder({});
+    platform::SetWinsockRoute({});
     SetServerAnswerTimeout(kDefaultServerAnswerTimeoutMs);
     frmUpdater::Unload();
   }
@@ -683,13 +685,22 @@ TEST_F(Updater, NoAnswerFromTheGameServerCountsAsOffline) {
 TEST_F(Updater, AFirstRunWritesTheDefaultsBeforeTheServerAddressIsRead) {
   QFile::remove(home("config.ini"));
   SetServerAnswerTimeout(100);
+  // The default address may belong to a game server running on this machine: the program's dial is taken to this
+  // test's own silent server instead, which sees the question and leaves it unanswered.
+  QStringList dialled;
+  platform::SetWinsockRoute([&](const QString& host, quint16 port) {
+    dialled << QStringLiteral("%1:%2").arg(host).arg(port);
+    return std::pair{QStringLiteral("127.0.0.1"), server.port()};
+  });
   EXPECT_THROW(Main(), ProgramEnded);
+  platform::SetWinsockRoute({});
   EXPECT_TRUE(SettingsFileExists());
   EXPECT_EQ(ReadIni("IPCONFIG", "IP", kConfigFile), QStringLiteral("127.0.0.1"));
   EXPECT_EQ(ReadIni("CONFIG", "Music", kConfigFile), QStringLiteral("1"));
-  ASSERT_NE(GameSocket(), nullptr);
-  EXPECT_EQ(GameSocket()->remoteHost(), QStringLiteral("127.0.0.1"));
-  EXPECT_EQ(GameSocket()->remotePort(), 4000);
+  EXPECT_EQ(dialled, QStringList{QStringLiteral("127.0.0.1:4000")});
+  ASSERT_TRUE(platform::WaitUntil([&] { return !server.messages().isEmpty(); }, 5000));
+  EXPECT_EQ(server.fields(0).value(0), QStringLiteral("getupdaterserver"));
+  EXPECT_EQ(boxes, QStringList{QStringLiteral("El servidor parece estar offline, el cliente se cerrara")});
 }
 
 }  // namespace

@@ -4,9 +4,44 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
+
+// Everything written to the process's standard error while `work` runs, by the program or by the libraries it
+// loads.
+template <typename Work>
+QByteArray StandardErrorOf(Work work) {
+  TestFolder folder;
+  const QByteArray path = QFile::encodeName(folder.file("stderr.txt"));
+  std::fflush(stderr);
+  const int saved = dup(2);
+  const int file = open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(file, 2);
+  close(file);
+  work();
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  return folder.read("stderr.txt");
+}
+
+// The notices the audio gave, while it lives.
+struct Notices {
+  Notices() {
+    platform::SetAudioNotice([this](const QString& line) { lines << line; });
+  }
+  ~Notices() { platform::SetAudioNotice({}); }
+  Notices(const Notices&) = delete;
+  Notices& operator=(const Notices&) = delete;
+  QStringList lines;
+};
 
 // The test main selects SDL's dummy driver: a real audio output that plays in real time into nothing.
 TEST(SdlAudio, PlaysTheGeneratedMusicAndEffectsOnTheDummyDriver) {
@@ -70,10 +105,15 @@ TEST(SdlAudio, StaysSilentWithoutAnAudioOutput) {
   TestFolder folder;
   folder.addGameData();
   {
+    const Notices notices;
     platform::SdlAudio audio;
     EXPECT_FALSE(audio.outputReady());
     qputenv("SDL_AUDIODRIVER", driver);
     EXPECT_FALSE(audio.outputReady());  // the failure is remembered, not retried at every call
+    // One line says so, and why.
+    ASSERT_EQ(notices.lines.size(), 1);
+    EXPECT_TRUE(notices.lines[0].startsWith(u"sound off: ")) << notices.lines[0].toStdString();
+    EXPECT_TRUE(notices.lines[0].contains(u"no-such-driver")) << notices.lines[0].toStdString();
     EXPECT_FALSE(audio.openSequence(folder.file("Music/Title.mid")));
     audio.playMusic();
     EXPECT_FALSE(audio.musicStopped());
@@ -82,6 +122,28 @@ TEST(SdlAudio, StaysSilentWithoutAnAudioOutput) {
     audio.closeAll();
   }
   qputenv("SDL_AUDIODRIVER", driver);
+}
+
+// ALSA, on a machine without a sound card, reports each device it cannot find on the terminal; none of that
+// reaches it, and the program's own notice is the one line left. With a card the output opens and says nothing.
+TEST(SdlAudio, AlsaWithoutASoundCardLeavesOneLineOnTheTerminal) {
+  const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
+  qputenv("SDL_AUDIODRIVER", "alsa");
+  bool ready = false;
+  const QByteArray printed = StandardErrorOf([&] {
+    platform::SdlAudio audio;
+    ready = audio.outputReady();
+    audio.outputReady();
+  });
+  qputenv("SDL_AUDIODRIVER", driver);
+  QList<QByteArray> lines = printed.split('\n');
+  lines.removeAll(QByteArray());
+  if (ready) {
+    EXPECT_TRUE(lines.isEmpty()) << printed.toStdString();
+  } else {
+    ASSERT_EQ(lines.size(), 1) << printed.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("amberfall: sound off: ")) << printed.toStdString();
+  }
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ Placed PlacedBy(const QStringList& playerData) {
 }
 
 // The steps (directions) from one tile of a map to another, around walls and through doors (they open as a
-// player comes next to them); nothing when there is no way.
+// player comes next to them) and around warps but the one it goes to; nothing when there is no way.
 std::optional<std::vector<int>> PathOnMap(const TestWorld& world, int map, QPoint from, QPoint to) {
   std::map<std::pair<int, int>, std::pair<QPoint, int>> cameFrom;  // tile -> (previous tile, direction taken)
   std::queue<QPoint> open;
@@ -59,6 +59,7 @@ std::optional<std::vector<int>> PathOnMap(const TestWorld& world, int map, QPoin
       const testserver::Step s = testserver::StepFrom(at.x(), at.y(), dir);
       const QPoint next(static_cast<int>(s.x), static_cast<int>(s.y));
       if (world.isOnMap(s.x, s.y) && !BlocksWalking(world.tile(map, s.x, s.y), true) &&
+          (next == to || world.tile(map, s.x, s.y).Type != TILE_TYPE_WARP) &&
           !cameFrom.contains({next.x(), next.y()})) {
         cameFrom[{next.x(), next.y()}] = {at, dir};
         open.push(next);
@@ -295,47 +296,179 @@ TEST_F(TestServer, PlayersOfAMapSeeEachOtherWalkTalkAndLeave) {
   EXPECT_EQ(ana.next("highindex"), (QStringList{"highindex", N(a.index)}));
 }
 
-TEST_F(TestServer, TheMeadowLiesRightOfTheVillageAndBack) {
+// The first warp tile of a map, scanning row by row.
+std::optional<QPoint> FirstWarp(const TestWorld& world, int map) {
+  for (int y = 0; y <= world.limits().MaxMapY; ++y) {
+    for (int x = 0; x <= world.limits().MaxMapX; ++x) {
+      if (world.tile(map, x, y).Type == TILE_TYPE_WARP) {
+        return QPoint(x, y);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+TEST_F(TestServer, TheWayOutOfTheVillageLeadsToTheMeadowAndBack) {
   WireClient ana(server.port());
   const Placed a = PlacedBy(enter(ana, "Ana", "Anita").own);
   WireClient bea(server.port());
   const Placed b = PlacedBy(enter(bea, "Bea", "Beatriz").own);
-  const Map& village = world().map(a.map).Record;
-  ASSERT_TRUE(world().hasMap(village.Right));
-  const int maxX = world().limits().MaxMapX;
-  int exitY = 0;
-  while (exitY <= world().limits().MaxMapY && BlocksWalking(world().tile(a.map, maxX, exitY), false)) {
-    ++exitY;
-  }
-  const std::optional<std::vector<int>> path = PathOnMap(world(), a.map, {a.x, a.y}, {maxX, exitY});
+  ana.drain();
+
+  // Walked onto the village's way out, the player arrives where it leads, on the meadow.
+  const std::optional<QPoint> out = FirstWarp(world(), a.map);
+  ASSERT_TRUE(out.has_value());
+  const Tile& exit = world().tile(a.map, out->x(), out->y());
+  ASSERT_NE(exit.Param1, a.map);
+  ASSERT_TRUE(world().hasMap(exit.Param1));
+  std::optional<std::vector<int>> path = PathOnMap(world(), a.map, {a.x, a.y}, *out);
   ASSERT_TRUE(path.has_value());
   for (const int dir : *path) {
     ana.send("playermove", {N(dir), "1"});
   }
-  EXPECT_FALSE(WireClient::Names(ana.drain()).contains("playerxy"));
-
-  ana.send("requestnewmap", {N(DIR_RIGHT)});
-  EXPECT_EQ(ana.next("playerdata").mid(4, 3), (QStringList{N(village.Right), "0", N(exitY)}));
-  EXPECT_EQ(ana.next("checkformap").value(1), N(village.Right));
+  EXPECT_EQ(ana.next("playerdata").mid(4, 3), (QStringList{N(exit.Param1), N(exit.Param2), N(exit.Param3)}));
+  EXPECT_EQ(ana.next("checkformap").value(1), N(exit.Param1));
   ana.send("needmap", {"yes"});
   const QStringList meadow = ana.next("mapdata");
-  EXPECT_EQ(meadow.value(1), N(village.Right));
-  EXPECT_EQ(meadow.value(7), N(a.map));  // its Left neighbour
+  EXPECT_EQ(meadow.value(1), N(exit.Param1));
   ana.next("mapdone");
+  EXPECT_FALSE(WireClient::Names(ana.drain()).contains("playerxy"));
   // Bea, in the village, sees Ana go to the other map.
   EXPECT_EQ(bea.next("playerdata").mid(1, 4),
-            (QStringList{N(a.index), "Anita", N(world().classes()(0).MaleSprite), N(village.Right)}));
+            (QStringList{N(a.index), "Anita", N(world().classes()(0).MaleSprite), N(exit.Param1)}));
 
-  ana.send("requestnewmap", {N(DIR_LEFT)});
-  EXPECT_EQ(ana.next("playerdata").mid(4, 3), (QStringList{N(a.map), N(maxX), N(exitY)}));
+  // The meadow's way back leads into the village again.
+  const std::optional<QPoint> back = FirstWarp(world(), exit.Param1);
+  ASSERT_TRUE(back.has_value());
+  const Tile& home = world().tile(exit.Param1, back->x(), back->y());
+  EXPECT_EQ(home.Param1, a.map);
+  path = PathOnMap(world(), exit.Param1, {exit.Param2, exit.Param3}, *back);
+  ASSERT_TRUE(path.has_value());
+  for (const int dir : *path) {
+    ana.send("playermove", {N(dir), "1"});
+  }
+  EXPECT_EQ(ana.next("playerdata").mid(4, 3), (QStringList{N(a.map), N(home.Param2), N(home.Param3)}));
   EXPECT_EQ(ana.next("checkformap").value(1), N(a.map));
   ana.send("needmap", {"no"});
   ana.next("mapdone");
   EXPECT_EQ(ana.next("playerdata").mid(1, 2), (QStringList{N(b.index), "Beatriz"}));  // back among the villagers
   // Not at an edge: the same map again, since the client waits for a transfer either way.
   ana.send("requestnewmap", {N(DIR_UP)});
-  EXPECT_EQ(ana.next("playerdata").mid(4, 3), (QStringList{N(a.map), N(maxX), N(exitY)}));
+  EXPECT_EQ(ana.next("playerdata").mid(4, 3), (QStringList{N(a.map), N(home.Param2), N(home.Param3)}));
   EXPECT_EQ(ana.next("checkformap").value(1), N(a.map));
+}
+
+// The camera never shows a map's last column and only half of its last row: every tile a player can reach, from
+// where the classes start and where the warps lead, has what lies right of it and below it (a wall, a way out)
+// within the columns and rows before those.
+TEST_F(TestServer, WhatAPlayerReachesAndWhatStopsItIsInTheView) {
+  const int maxX = world().limits().MaxMapX;
+  const int maxY = world().limits().MaxMapY;
+  std::vector<std::pair<int, QPoint>> starts;
+  for (const CharacterClass& k : world().classes()) {
+    starts.push_back({k.StartMap, QPoint(k.StartX, k.StartY)});
+  }
+  for (int m = 1; world().hasMap(m); ++m) {
+    for (int y = 0; y <= maxY; ++y) {
+      for (int x = 0; x <= maxX; ++x) {
+        const Tile& t = world().tile(m, x, y);
+        if (t.Type == TILE_TYPE_WARP) {
+          SCOPED_TRACE(QStringLiteral("the warp at map %1 (%2, %3)").arg(m).arg(x).arg(y).toStdString());
+          ASSERT_TRUE(world().hasMap(t.Param1));
+          ASSERT_TRUE(world().isOnMap(t.Param2, t.Param3));
+          EXPECT_FALSE(BlocksWalking(world().tile(t.Param1, t.Param2, t.Param3), false));
+          starts.push_back({t.Param1, QPoint(t.Param2, t.Param3)});
+        }
+      }
+    }
+  }
+  int reached = 0;
+  for (const auto& [map, from] : starts) {
+    for (int y = 0; y <= maxY; ++y) {
+      for (int x = 0; x <= maxX; ++x) {
+        if (!PathOnMap(world(), map, from, {x, y})) {
+          continue;
+        }
+        ++reached;
+        // A warp is the way out itself: it is seen, and nobody stays on it.
+        const int margin = world().tile(map, x, y).Type == TILE_TYPE_WARP ? 1 : 2;
+        EXPECT_LE(x, maxX - margin) << "map " << map << " (" << x << ", " << y << ")";
+        EXPECT_LE(y, maxY - margin) << "map " << map << " (" << x << ", " << y << ")";
+      }
+    }
+  }
+  EXPECT_GT(reached, 100);
+}
+
+TEST_F(TestServer, APrivateChatOpensOnBothSidesCarriesTheLinesAndClosesOnBoth) {
+  WireClient ana(server.port());
+  const Placed a = PlacedBy(enter(ana, "Ana", "Anita").own);
+  WireClient bea(server.port());
+  const Placed b = PlacedBy(enter(bea, "Bea", "Beatriz").own);
+  ana.drain();
+
+  ana.send("playerchat", {"beatriz"});
+  EXPECT_EQ(ana.next("ppchatting"), (QStringList{"ppchatting", N(b.index)}));
+  EXPECT_EQ(bea.next("ppchatting"), (QStringList{"ppchatting", N(a.index)}));
+  // A line reaches the other side as it was typed, naming its speaker; the speaker's window shows it already.
+  ana.send("sendchat", {"  hola  "});
+  EXPECT_EQ(bea.next("sendchat"), (QStringList{"sendchat", "  hola  ", N(a.index)}));
+  bea.send("sendchat", {"¿qué tal?"});
+  EXPECT_EQ(ana.next("sendchat"), (QStringList{"sendchat", "¿qué tal?", N(b.index)}));
+  ana.send("sendchat", {"   "});  // blank: nothing
+  EXPECT_FALSE(WireClient::Names(bea.drain()).contains("sendchat"));
+  EXPECT_FALSE(WireClient::Names(ana.drain()).contains("sendchat"));
+
+  // "Salir del Chat" on one side closes both windows; the lines after it go nowhere.
+  bea.send("qchat");
+  EXPECT_EQ(bea.next("qchat"), QStringList{"qchat"});
+  EXPECT_EQ(ana.next("qchat"), QStringList{"qchat"});
+  ana.send("sendchat", {"¿sigues ahi?"});
+  ana.send("qchat");
+  EXPECT_EQ(WireClient::Names(bea.drain()), QStringList{});
+  EXPECT_EQ(WireClient::Names(ana.drain()), QStringList{});
+
+  // With oneself, the only one in the world of a lone player: the line comes back once.
+  ana.send("playerchat", {"Anita"});
+  EXPECT_EQ(ana.next("ppchatting"), (QStringList{"ppchatting", N(a.index)}));
+  ana.send("sendchat", {"eco"});
+  EXPECT_EQ(ana.next("sendchat"), (QStringList{"sendchat", "eco", N(a.index)}));
+  ana.send("qchat");
+  const QList<QStringList> closing = ana.drain();
+  EXPECT_EQ(WireClient::Names(closing), QStringList{"qchat"});
+
+  // A partner who leaves the game closes the chat; a name nobody has is answered in the chat box.
+  ana.send("playerchat", {"Beatriz"});
+  ana.next("ppchatting");
+  bea.close();
+  EXPECT_EQ(ana.next("qchat"), QStringList{"qchat"});
+  ana.send("playerchat", {"Nadie"});
+  EXPECT_EQ(ana.next("saymsg").value(1), QStringLiteral("Nadie no esta conectado."));
+  EXPECT_FALSE(WireClient::Names(ana.drain()).contains("ppchatting"));
+}
+
+TEST_F(TestServer, WhatItDoesNotKnowIsAnsweredInTheChatBox) {
+  WireClient ana(server.port());
+  ana.send("attack");  // not in the world yet: there is no chat box to answer in
+  EXPECT_EQ(WireClient::Names(ana.drain()), QStringList{});
+  enter(ana, "Ana", "Anita");
+  ana.drain();
+
+  // A command the chat line sends on, every time; it names the command alone.
+  for (int i = 0; i < 2; ++i) {
+    ana.send("checkcommands", {"/mapeditor ahora"});
+    const QStringList line = ana.next("saymsg");
+    EXPECT_TRUE(line.value(1).contains(u"no conoce la orden /mapeditor ")) << line.value(1).toStdString();
+    EXPECT_FALSE(line.value(1).contains(u"ahora"));
+  }
+  // A message without a handler, once a kind: an attack repeats while its key is held.
+  ana.send("attack");
+  ana.send("attack");
+  ana.send("search", {"3", "4"});
+  const QList<QStringList> answered = ana.drain();
+  ASSERT_EQ(WireClient::Names(answered), (QStringList{"saymsg", "saymsg"}));
+  EXPECT_TRUE(answered[0].value(1).contains(u"\"attack\"")) << answered[0].value(1).toStdString();
+  EXPECT_TRUE(answered[1].value(1).contains(u"\"search\"")) << answered[1].value(1).toStdString();
 }
 
 TEST_F(TestServer, RefreshSendsTheMapThePlayerStandsOnAgain) {

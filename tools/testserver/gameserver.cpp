@@ -23,6 +23,7 @@ constexpr char kTerminatorByte = '\xED';
 constexpr qsizetype kMaxPendingBytes = qsizetype{1} << 20;
 constexpr int kDefaultNpcStepMs = 1000;
 constexpr std::int32_t kChatColour = 15;
+constexpr std::int32_t kNoticeColour = 14;  // yellow
 constexpr int kNameMinimum = 3;
 
 // The login window's panels that a "plainmsg" shows again.
@@ -79,6 +80,9 @@ const std::map<QString, GameServer::Handler>& GameServer::Handlers() {
       {QStringLiteral("spells"), &GameServer::onSpells},
       {QStringLiteral("ONLINELIST"), &GameServer::onOnlineList},
       {QStringLiteral("playerchat"), &GameServer::onPlayerChat},
+      {QStringLiteral("sendchat"), &GameServer::onSendChat},
+      {QStringLiteral("qchat"), &GameServer::onQuitChat},
+      {QStringLiteral("checkcommands"), &GameServer::onCheckCommands},
       {QStringLiteral("REQUESTEDITMAP"), &GameServer::onRequestEditMap},
       {QStringLiteral("MAPDATA"), &GameServer::onMapData},
   };
@@ -140,6 +144,12 @@ void GameServer::handleMessage(Client& c, const QString& message) {
   const auto handler = Handlers().find(fields.name());
   if (handler != Handlers().end()) {
     (this->*handler->second)(c, fields);
+    return;
+  }
+  // What the player did reaches a server that does nothing with it; a line says so, once per kind, so that an
+  // action repeated while a key is held does not fill the chat box.
+  if (isInWorld(c) && c.Unanswered.insert(fields.name()).second) {
+    sendNotice(c, QStringLiteral("El servidor de prueba no atiende \"%1\".").arg(fields.name()));
   }
 }
 
@@ -520,6 +530,7 @@ void GameServer::leaveWorld(Client& c) {
   if (c.Player == 0) {
     return;
   }
+  endPrivateChat(c);
   if (Account* account = accountOf(c); account != nullptr && account->Slot1) {
     account->Slot1 = c.Ch;  // the character comes back where it left
   }
@@ -571,8 +582,13 @@ void GameServer::onPlayerMove(Client& c, FieldReader& f) {
   OutgoingMessage step(u"playermove");
   step.addNumber(c.Player).addNumber(ch.X).addNumber(ch.Y).addNumber(dir).addNumber(moving);
   sendToMap(ch.Map, step, &c);
+  const Tile& here = world_.tile(ch.Map, ch.X, ch.Y);
+  if (here.Type == TILE_TYPE_WARP) {
+    warp(c, here.Param1, here.Param2, here.Param3);
+    return;
+  }
   openDoorsAround(c);
-  if (world_.tile(ch.Map, ch.X, ch.Y).Type == TILE_TYPE_SPRITE_CHANGE) {
+  if (here.Type == TILE_TYPE_SPRITE_CHANGE) {
     send(c, OutgoingMessage(u"spritechange").addNumber(1));  // the client asks before it buys
   }
 }
@@ -584,6 +600,18 @@ void GameServer::onPlayerDir(Client& c, FieldReader& f) {
   }
   c.Ch.Dir = static_cast<Byte>(dir);
   sendToMap(c.Ch.Map, OutgoingMessage(u"playerdir").addNumber(c.Player).addNumber(dir), &c);
+}
+
+// A warp tile takes the player to the map, column and row it names. The client waits for a map transfer once it
+// has stepped on one, so a warp to nowhere (an edited map's) sends the same map again.
+void GameServer::warp(Client& c, std::int64_t map, std::int64_t x, std::int64_t y) {
+  Character& ch = c.Ch;
+  if (world_.hasMap(map) && world_.isOnMap(x, y) && !BlocksWalking(world_.tile(map, x, y), doorOpen(map, x, y))) {
+    ch.Map = static_cast<std::int32_t>(map);
+    ch.X = static_cast<Byte>(x);
+    ch.Y = static_cast<Byte>(y);
+  }
+  beginMapTransfer(c);
 }
 
 // The refresh button: the map the player stands on is sent again, which ends with "mapdone" and so lets the
@@ -686,18 +714,69 @@ void GameServer::onOnlineList(Client& c, FieldReader& /*f*/) {
 }
 
 // A private chat with the player of that name, when that player is in the world (oneself included, so that one
-// client can open it).
+// client can open it): the window opens on both sides, each naming the other. A chat either side had before
+// ends first.
 void GameServer::onPlayerChat(Client& c, FieldReader& f) {
-  const QString name = f.text();
+  const QString name = f.text().trimmed();
   if (!isInWorld(c) || !f.ok()) {
     return;
   }
   for (const auto& other : clients_) {
     if (isInWorld(*other) && other->Ch.Name.compare(name, Qt::CaseInsensitive) == 0) {
-      send(c, OutgoingMessage(u"ppchatting").addNumber(other->Player));
+      Client& partner = *other;
+      endPrivateChat(c);
+      endPrivateChat(partner);
+      c.ChatPartner = partner.Player;
+      partner.ChatPartner = c.Player;
+      send(c, OutgoingMessage(u"ppchatting").addNumber(partner.Player));
+      if (&partner != &c) {
+        send(partner, OutgoingMessage(u"ppchatting").addNumber(c.Player));
+      }
       return;
     }
   }
+  sendNotice(c, QStringLiteral("%1 no esta conectado.").arg(name));
+}
+
+// The line goes to the other side, naming its speaker; the speaker's own window has shown it already. Chatting
+// with oneself, the line comes back as the other side's.
+void GameServer::onSendChat(Client& c, FieldReader& f) {
+  const QString text = f.text();
+  Client* partner = clientOfPlayer(c.ChatPartner);
+  if (!f.ok() || !isInWorld(c) || partner == nullptr || text.trimmed().isEmpty()) {
+    return;
+  }
+  send(*partner, OutgoingMessage(u"sendchat").addText(text).addNumber(c.Player));
+}
+
+void GameServer::onQuitChat(Client& c, FieldReader& /*f*/) { endPrivateChat(c); }
+
+// The chat line sends here every command the client does not run itself.
+void GameServer::onCheckCommands(Client& c, FieldReader& f) {
+  const QString line = f.text().trimmed();
+  if (!f.ok() || !isInWorld(c)) {
+    return;
+  }
+  const QString command = line.section(u' ', 0, 0);
+  sendNotice(c, QStringLiteral("El servidor de prueba no conoce la orden %1 (o tu nivel de acceso no la permite).")
+                    .arg(command));
+}
+
+void GameServer::endPrivateChat(Client& c) {
+  if (c.ChatPartner == 0) {
+    return;
+  }
+  Client* partner = clientOfPlayer(c.ChatPartner);
+  c.ChatPartner = 0;
+  send(c, OutgoingMessage(u"qchat"));
+  if (partner != nullptr && partner != &c && partner->ChatPartner == c.Player) {
+    partner->ChatPartner = 0;
+    send(*partner, OutgoingMessage(u"qchat"));
+  }
+}
+
+void GameServer::sendNotice(Client& c, const QString& text) {
+  send(c, OutgoingMessage(u"saymsg").addText(text).addNumber(kNoticeColour));
 }
 
 // A mapper or above may save the map it stands on: the record is kept under the revision of its new content and
@@ -795,6 +874,14 @@ void GameServer::log(const Client& c, const QString& text) const {
   if (log_) {
     log_(QStringLiteral("[%1] %2").arg(c.Id).arg(text));
   }
+}
+
+GameServer::Client* GameServer::clientOfPlayer(std::int32_t index) {
+  if (index == 0) {
+    return nullptr;
+  }
+  const auto it = std::find_if(clients_.begin(), clients_.end(), [index](const auto& c) { return c->Player == index; });
+  return it == clients_.end() ? nullptr : it->get();
 }
 
 GameServer::Account* GameServer::accountOf(const Client& c) {

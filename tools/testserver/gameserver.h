@@ -25,10 +25,11 @@ class QTimer;
 namespace testserver {
 
 // The game side of the test server: it takes each connection from the update question through the login and
-// character screens into the test world, lets the player walk its two maps, and shows the players of a map to
-// one another. Accounts and characters live in memory for the server's lifetime. One thread, event-driven;
-// there are no game rules beyond what that road needs (no fights, no pick-up): a character's vitals and stats are
-// its class's, it carries a potion and some gold that never change, and it knows one spell.
+// character screens into the test world, lets the player walk its two maps, shows the players of a map to one
+// another and lets any two chat privately. Accounts and characters live in memory for the server's lifetime. One
+// thread, event-driven; there are no game rules beyond what that road needs (no fights, no pick-up): a
+// character's vitals and stats are its class's, it carries a potion and some gold that never change, and it
+// knows one spell.
 class GameServer : public QObject {
   Q_OBJECT
 
@@ -83,6 +84,8 @@ class GameServer : public QObject {
     Character Ch;               // the character while it is in the world
     std::int32_t AwaitedMap = 0;  // a map transfer waits for "needmap"
     bool InGame = false;        // "ingame" has been sent
+    std::int32_t ChatPartner = 0;  // the player index of the private chat's other side (may be the own), or 0
+    std::set<QString> Unanswered;  // the messages without a handler this client has been told of
   };
 
   static OutgoingMessage PlayerData(std::int32_t index, const Character& ch);
@@ -113,6 +116,9 @@ class GameServer : public QObject {
   void onMapData(Client& c, FieldReader& f);
   void onOnlineList(Client& c, FieldReader& f);
   void onPlayerChat(Client& c, FieldReader& f);
+  void onSendChat(Client& c, FieldReader& f);
+  void onQuitChat(Client& c, FieldReader& f);
+  void onCheckCommands(Client& c, FieldReader& f);
   void onRequestEditMap(Client& c, FieldReader& f);
 
   void sendAllChars(Client& c);
@@ -121,9 +127,14 @@ class GameServer : public QObject {
   void sendOwnCharacter(Client& c);
   void beginMapTransfer(Client& c);
   void finishMapTransfer(Client& c, bool withMapData);
+  void warp(Client& c, std::int64_t map, std::int64_t x, std::int64_t y);
   void leaveWorld(Client& c);
   void broadcastHighIndex();
   void openDoorsAround(const Client& c);
+  // The private chat of `c` ends on both sides.
+  void endPrivateChat(Client& c);
+  void sendNotice(Client& c, const QString& text);
+  Client* clientOfPlayer(std::int32_t index);
   void stepNpcs();
 
   void send(Client& c, const OutgoingMessage& message);

@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
                     QStringLiteral("Access level of the characters made (default 0, a player; 2 and above may edit "
                                    "maps, 5 is the owner)."),
                     QStringLiteral("LEVEL"), QStringLiteral("0")});
+  parser.addOption({QStringLiteral("or-free-port"),
+                    QStringLiteral("A default port (one not given) that is taken is replaced by a free one, which the "
+                                   "start line names.")});
   parser.addOption({QStringLiteral("host"), QStringLiteral("Address to listen on (default 127.0.0.1)."),
                     QStringLiteral("ADDRESS"), QStringLiteral("127.0.0.1")});
   parser.process(app);
@@ -85,7 +88,10 @@ int main(int argc, char** argv) {
   game.setNpcStepInterval(npcStepMs);
   game.setUpdaterWaitsForButton(parser.isSet(QStringLiteral("wait-for-button")));
   game.setNewCharacterAccess(static_cast<Byte>(access));
-  if (!game.listen(host, *port)) {
+  const bool orFreePort = parser.isSet(QStringLiteral("or-free-port"));
+  const bool gameOrFree = orFreePort && !parser.isSet(QStringLiteral("port"));
+  const bool webOrFree = orFreePort && !parser.isSet(QStringLiteral("http-port"));
+  if (!game.listen(host, *port) && !(gameOrFree && game.listen(host, 0))) {
     PrintLine(QStringLiteral("amberfall-testserver: cannot listen on %1:%2: %3")
                   .arg(host.toString())
                   .arg(*port)
@@ -95,7 +101,7 @@ int main(int argc, char** argv) {
   testserver::UpdateWebServer web(gameData);
   web.setLog(PrintLine);
   if (*httpPort != 0) {
-    if (!web.listen(host, *httpPort)) {
+    if (!web.listen(host, *httpPort) && !(webOrFree && web.listen(host, 0))) {
       PrintLine(QStringLiteral("amberfall-testserver: cannot listen on %1:%2: %3")
                     .arg(host.toString())
                     .arg(*httpPort)

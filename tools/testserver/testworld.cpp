@@ -80,8 +80,27 @@ Map EmptyMap(const WorldLimits& limits, const char* name) {
   return map;
 }
 
+// The camera never shows a map's last column and only the top half of its last row, so each map keeps them walled
+// and closes itself one column and one row further in, where the walls and the way out can be seen.
+constexpr std::int32_t kHiddenEdge = 1;
+
+// A gap in a map's outer wall whose two tiles take a player to the same rows of another map.
+constexpr std::int32_t kExitTopRow = 9;
+
+Tile Warp(std::int32_t cell, Byte set, std::int32_t map, std::int32_t x, std::int32_t y) {
+  Tile t = Ground(cell, set);
+  t.Type = TILE_TYPE_WARP;
+  t.Param1 = map;
+  t.Param2 = x;
+  t.Param3 = y;
+  return t;
+}
+
+bool IsExitRow(std::int32_t y) { return y == kExitTopRow || y == kExitTopRow + 1; }
+
 // Three rooms: the start room at the top left, a cellar room below it (through a gap) and a hall on the right,
-// reached through the door or a gap further down; the hall opens to the meadow at its right edge.
+// reached through the door or a gap further down; the hall's right wall has the way out to the meadow, which
+// lies to its right.
 WorldMap Village(const WorldLimits& limits) {
   WorldMap w;
   Map& map = w.Record;
@@ -92,15 +111,18 @@ WorldMap Village(const WorldLimits& limits) {
   map.BootMap = kVillage;
   map.BootX = 5;
   map.BootY = 5;
-  const std::int32_t maxX = limits.MaxMapX;
-  const std::int32_t maxY = limits.MaxMapY;
-  for (std::int32_t y = 0; y <= maxY; ++y) {
-    for (std::int32_t x = 0; x <= maxX; ++x) {
-      const bool border = x == 0 || y == 0 || y == maxY || (x == maxX && y != 9 && y != 10);
+  const std::int32_t right = limits.MaxMapX - kHiddenEdge;
+  const std::int32_t bottom = limits.MaxMapY - kHiddenEdge;
+  for (std::int32_t y = 0; y <= limits.MaxMapY; ++y) {
+    for (std::int32_t x = 0; x <= limits.MaxMapX; ++x) {
+      const bool border = x == 0 || y == 0 || y >= bottom || x >= right;
       const bool innerColumn = x == 12 && y != 6 && y != 15;
       const bool innerRow = y == 10 && x < 12 && x != 6;
       map.Tiles(x, y) = border || innerColumn || innerRow ? Wall(kVillageSet) : Ground(kVillageFloor, kVillageSet);
     }
+  }
+  for (std::int32_t y = kExitTopRow; IsExitRow(y); ++y) {
+    map.Tiles(right, y) = Warp(kVillageFloor, kVillageSet, kMeadow, 1, y);
   }
   Tile& door = map.Tiles(12, 6);
   door.Type = TILE_TYPE_DOOR;
@@ -127,7 +149,7 @@ WorldMap Village(const WorldLimits& limits) {
   return w;
 }
 
-// An open field with a few trees, walled except towards the village on its left.
+// An open field with a few trees, walled but for the way back to the village in its left wall.
 WorldMap Meadow(const WorldLimits& limits) {
   WorldMap w;
   Map& map = w.Record;
@@ -137,13 +159,17 @@ WorldMap Meadow(const WorldLimits& limits) {
   map.BootMap = kVillage;
   map.BootX = 5;
   map.BootY = 5;
-  const std::int32_t maxX = limits.MaxMapX;
-  const std::int32_t maxY = limits.MaxMapY;
-  for (std::int32_t y = 0; y <= maxY; ++y) {
-    for (std::int32_t x = 0; x <= maxX; ++x) {
-      const bool border = y == 0 || y == maxY || x == maxX || (x == 0 && y != 9 && y != 10);
+  const std::int32_t right = limits.MaxMapX - kHiddenEdge;
+  const std::int32_t bottom = limits.MaxMapY - kHiddenEdge;
+  for (std::int32_t y = 0; y <= limits.MaxMapY; ++y) {
+    for (std::int32_t x = 0; x <= limits.MaxMapX; ++x) {
+      const bool border = y == 0 || y >= bottom || x >= right || x == 0;
       map.Tiles(x, y) = border ? Wall(kMeadowSet) : Ground(kGrass, kMeadowSet);
     }
+  }
+  for (std::int32_t y = kExitTopRow; IsExitRow(y); ++y) {
+    // Next to the village's way out, facing into the village.
+    map.Tiles(0, y) = Warp(kGrass, kMeadowSet, kVillage, right - 1, y);
   }
   constexpr std::array<std::pair<int, int>, 6> kTrees{{{6, 4}, {7, 4}, {15, 12}, {20, 6}, {22, 14}, {10, 15}}};
   for (const auto& [x, y] : kTrees) {

@@ -2,8 +2,8 @@
 
 // The small world the test server offers: its limits, three classes, two items (a potion and gold), one spell and
 // two NPC definitions, and two maps side by side (a village of three rooms joined by a door and two gaps, and a
-// meadow to its right). Nothing here changes while the server runs; what moves (players, NPCs, open doors) is the
-// server's.
+// meadow to its right, joined by warp tiles in their walls). Nothing here changes while the server runs; what
+// moves (players, NPCs, open doors) is the server's.
 
 #include "core/records.h"
 

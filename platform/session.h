@@ -1,0 +1,12 @@
+#pragma once
+
+namespace platform {
+
+// What a desktop session gives a program and a bare machine (a container, a login without a session manager)
+// lacks, set up before the application object exists: a private runtime folder (XDG_RUNTIME_DIR), which Qt
+// would otherwise make in the temporary folder itself and warn about on the terminal. A runtime folder the
+// environment names is left as it is, and so is the environment when the folder cannot be made safely (then Qt
+// reports it).
+void PrepareSessionEnvironment();
+
+}  // namespace platform

@@ -1,0 +1,107 @@
+#include "platform/session.h"
+
+#include "testfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Every warning Qt reports while a test looks, after whatever the program itself drops.
+QStringList* seen = nullptr;
+void Collect(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
+  if (seen != nullptr && type == QtWarningMsg) {
+    *seen << message;
+  }
+}
+
+// The process's environment and temporary folder as a test left them.
+class Session : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runtime = qgetenv("XDG_RUNTIME_DIR");
+    hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    tmp = qgetenv("TMPDIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(folder.path()));
+  }
+  void TearDown() override {
+    if (hadRuntime) {
+      qputenv("XDG_RUNTIME_DIR", runtime);
+    } else {
+      qunsetenv("XDG_RUNTIME_DIR");
+    }
+    tmp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmp);
+  }
+
+  QString expected() const { return folder.file(QStringLiteral("amberfall-runtime-%1").arg(getuid())); }
+
+  TestFolder folder;
+  QByteArray runtime;
+  bool hadRuntime = false;
+  QByteArray tmp;
+};
+
+TEST_F(Session, AMachineWithoutARuntimeFolderGetsAPrivateOne) {
+  platform::PrepareSessionEnvironment();
+  EXPECT_EQ(qEnvironmentVariable("XDG_RUNTIME_DIR"), expected());
+  struct stat info {};
+  ASSERT_EQ(stat(QFile::encodeName(expected()).constData(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+  // Named already, it stays as it is.
+  qputenv("XDG_RUNTIME_DIR", "/somewhere/else");
+  platform::PrepareSessionEnvironment();
+  EXPECT_EQ(qEnvironmentVariable("XDG_RUNTIME_DIR"), QStringLiteral("/somewhere/else"));
+}
+
+TEST_F(Session, AFolderOthersMayEnterOrALinkIsNotTaken) {
+  const struct {
+    const char* what;
+    void (*make)(const QString& path, const QString& elsewhere);
+  } cases[] = {
+      {"a folder others may read", [](const QString& path, const QString&) {
+         ASSERT_TRUE(QDir().mkpath(path));
+         chmod(QFile::encodeName(path).constData(), 0755);
+       }},
+      {"a link to a private folder", [](const QString& path, const QString& elsewhere) {
+         ASSERT_TRUE(QDir().mkpath(elsewhere));
+         chmod(QFile::encodeName(elsewhere).constData(), 0700);
+         ASSERT_TRUE(QFile::link(elsewhere, path));
+       }},
+      {"a file", [](const QString& path, const QString&) {
+         QFile file(path);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(expected());
+    QDir(expected()).removeRecursively();
+    c.make(expected(), folder.file("elsewhere"));
+    qunsetenv("XDG_RUNTIME_DIR");
+    platform::PrepareSessionEnvironment();
+    EXPECT_FALSE(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"));
+  }
+}
+
+TEST_F(Session, OnlyTheReportOfAWindowThatCannotBeRaisedIsDropped) {
+  QStringList warnings;
+  seen = &warnings;
+  const QtMessageHandler before = qInstallMessageHandler(&Collect);
+  platform::PrepareSessionEnvironment();
+  qWarning("This plugin does not support raise()");
+  qWarning("This plugin does not support raise() either");
+  qInfo("This plugin does not support raise()");
+  qInstallMessageHandler(before);
+  seen = nullptr;
+  EXPECT_EQ(warnings, QStringList{QStringLiteral("This plugin does not support raise() either")});
+}
+
+}  // namespace
