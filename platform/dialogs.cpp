@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 
 #include "platform/modalwait.h"
+#include "platform/showntext.h"
 
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -71,7 +72,7 @@ int MsgBox(const QString& prompt, int style, const std::optional<QString>& title
     RunModalWaitWork();
     return responder(request);
   }
-  QMessageBox box(IconOf(style), request.title, prompt);
+  QMessageBox box(IconOf(style), ShownText(request.title), ShownText(prompt));
   box.setTextFormat(Qt::PlainText);
   const QList<ButtonSpec> specs = Buttons(style);
   QList<QPushButton*> buttons;
@@ -98,8 +99,8 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     return responder(request);
   }
   QInputDialog dialog;
-  dialog.setWindowTitle(request.title);
-  dialog.setLabelText(prompt);
+  dialog.setWindowTitle(ShownText(request.title));
+  dialog.setLabelText(ShownText(prompt));
   dialog.setTextValue(defaultText);
   dialog.setOkButtonText(QStringLiteral("Aceptar"));
   dialog.setCancelButtonText(QStringLiteral("Cancelar"));
