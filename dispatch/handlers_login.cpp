@@ -119,7 +119,10 @@ bool HandleMaxInfo(FieldReader& fields) {
                                     &GameLimits::MaxShops, &GameLimits::MaxSpells, &GameLimits::MaxMaps,
                                     &GameLimits::MaxMapItems, &GameLimits::MaxMapX, &GameLimits::MaxMapY,
                                     &GameLimits::MaxEmoticons, &GameLimits::MaxQuests, &GameLimits::MaxSkills}) {
-    limits.*limit = fields.floating();
+    // The counts are whole numbers by the field rule (nearest, halves to even); only the two extents are kept as
+    // the floating values they came as.
+    const bool extent = limit == &GameLimits::MaxMapX || limit == &GameLimits::MaxMapY;
+    limits.*limit = extent ? fields.floating() : fields.number();
   }
   limits.WebSiteText = fields.trimmedText();
   // Limits that cannot size the tables leave every table as it was.

@@ -223,7 +223,8 @@ TEST_F(GameStart, MaxInfoWithUnusableLimitsChangesNothing) {
     QStringList fields;
   } cases[] = {
       {"negative players", MaxInfoFields("-1")},
-      {"fractional players", MaxInfoFields("2.5")},
+      {"players that round to none", MaxInfoFields("0.4")},
+      {"players that round beyond the cap", MaxInfoFields("5000.5001")},
       {"huge players", MaxInfoFields("1e12")},
       {"no players", MaxInfoFields("0")},
       {"map wider than a byte", MaxInfoFields("10", "256")},
@@ -235,6 +236,23 @@ TEST_F(GameStart, MaxInfoWithUnusableLimitsChangesNothing) {
     EXPECT_EQ(MaxPlayers, 10) << c.what;
     EXPECT_EQ(MaxMapX, 11) << c.what;
     EXPECT_EQ(Items(2).Name.trimmed(), QStringLiteral("Espada")) << c.what;
+  }
+}
+
+// The counts are whole numbers by the field rule: the nearest, halves to the even one.
+TEST_F(GameStart, MaxInfoCountsWithAFractionReadAsTheNearestWholeNumber) {
+  const struct {
+    const char* players;
+    std::int32_t read;
+  } cases[] = {{"10.4", 10}, {"2.5", 2}, {"3.5", 4}, {"9.6abc", 10}, {"1e1", 10}, {"0.5001", 1}, {"4999.5", 5000}};
+  for (const auto& c : cases) {
+    QStringList fields = MaxInfoFields(c.players);
+    fields[2] = QStringLiteral("20.5");  // items
+    HandleServerMessage(Message("maxinfo", fields));
+    EXPECT_EQ(MaxPlayers, c.read) << c.players;
+    EXPECT_EQ(Players.last(), c.read) << c.players;
+    EXPECT_EQ(MaxItems, 20) << c.players;
+    EXPECT_EQ(Items.last(), 20) << c.players;
   }
 }
 
