@@ -349,8 +349,11 @@ bool frmMapEditor::keyReleased(QKeyEvent& /*key*/) {
 
 // --- The menus ----------------------------------------------------------------------------------------------------
 
+// Both questions let the server's messages run: a "mapdata" meanwhile closes the editor and drops the edits, and
+// then a Yes has nothing left to save or to leave.
 void frmMapEditor::mnuSave_Click() {
-  if (platform::MsgBox(QStringLiteral("Seguro quieres guardar los cambios?"), platform::vbYesNo) != platform::vbYes) {
+  if (platform::MsgBox(QStringLiteral("Seguro quieres guardar los cambios?"), platform::vbYesNo) != platform::vbYes ||
+      !EditingMap) {
     return;
   }
   PhotoMode = 0;  // the check mark of "Modo Fotografia" stays as it is
@@ -359,7 +362,8 @@ void frmMapEditor::mnuSave_Click() {
 
 void frmMapEditor::mnuExit_Click() {
   if (platform::MsgBox(QStringLiteral("Seguro quieres salir sin guardar los cambios?"), platform::vbYesNo) !=
-      platform::vbYes) {
+          platform::vbYes ||
+      !EditingMap) {
     return;
   }
   PhotoMode = 0;
