@@ -160,6 +160,7 @@ void frmMapEditor::buildMenus() {
   const char16_t* modes[] = {u"Capas", u"Atributos", u"Ver Luces"};
   for (int m = 1; m <= 3; ++m) {
     auto* type = item(mnuTypes, "", modes[m - 1], true);
+    type->setObjectName(QStringLiteral("mnuType(%1)").arg(m));
     mnuType.at(static_cast<std::size_t>(m)) = type;
     connect(type, &platform::MenuItem::click, this, [this, m] { mnuType_Click(m); });
   }
