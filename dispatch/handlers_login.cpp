@@ -136,7 +136,10 @@ bool HandleMaxInfo(FieldReader& fields) {
     ClearPlayer(i);
   }
   LoadAllMapsFromCache();
-  QGuiApplication::setApplicationDisplayName(GameTitle);
+  // The boxes without a title of their own show the game's title. It also becomes the program's name, which the
+  // system shows for a window without a caption; a display name would be appended to every caption instead.
+  platform::SetApplicationTitle(GameTitle);
+  QGuiApplication::setApplicationName(GameTitle);
   return true;
 }
 

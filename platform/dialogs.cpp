@@ -3,7 +3,6 @@
 #include "platform/modalwait.h"
 #include "platform/showntext.h"
 
-#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,9 +20,12 @@ std::function<QString(const InputBoxRequest&)>& InputBoxResponder() {
   return responder;
 }
 
-QString ShownTitle(const std::optional<QString>& title) {
-  return title ? *title : QGuiApplication::applicationDisplayName();
+QString& Title() {
+  static QString title;
+  return title;
 }
+
+QString ShownTitle(const std::optional<QString>& title) { return title ? *title : Title(); }
 
 struct ButtonSpec {
   int result;
@@ -64,6 +66,10 @@ QMessageBox::Icon IconOf(int style) {
 }
 
 }  // namespace
+
+void SetApplicationTitle(const QString& title) { Title() = title; }
+
+QString ApplicationTitle() { return Title(); }
 
 int MsgBox(const QString& prompt, int style, const std::optional<QString>& title) {
   const MsgBoxRequest request{prompt, style, ShownTitle(title)};

@@ -129,7 +129,12 @@ TEST_F(GameStart, FromLoginToARunningFrameLoopThroughTheSocket) {
   EXPECT_EQ(Classes(1).Locked, 1);
   EXPECT_EQ(Classes(1).StartY, 15);
   EXPECT_EQ(HighPlayerIndex, 4);
-  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Mundo Ámbar"));
+  EXPECT_EQ(platform::ApplicationTitle(), QStringLiteral("Mundo Ámbar"));
+  // The game's title is the program's name, and no display name is set, which the platform would append to every
+  // window's caption ("Actualizador — Mundo Ámbar"): unset, the display name follows the program's name.
+  EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Mundo Ámbar"));
+  QCoreApplication::setApplicationName(QStringLiteral("otro"));
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("otro"));
 }
 
 TEST_F(GameStart, PlainMessagesShowTheScreenTheirCodeNames) {

@@ -14,7 +14,7 @@
 namespace {
 
 TEST(MsgBox, ATestAnswersAndSeesTheApplicationTitle) {
-  QGuiApplication::setApplicationDisplayName(QStringLiteral("Mundo"));
+  platform::SetApplicationTitle(QStringLiteral("Mundo"));
   platform::MsgBoxRequest seen{};
   platform::SetMsgBoxResponder([&](const platform::MsgBoxRequest& r) {
     seen = r;
@@ -27,6 +27,9 @@ TEST(MsgBox, ATestAnswersAndSeesTheApplicationTitle) {
   platform::MsgBox(QStringLiteral("x"), platform::vbOKOnly, QStringLiteral("Otro"));
   EXPECT_EQ(seen.title, QStringLiteral("Otro"));
   platform::MsgBox(QStringLiteral("x"), platform::vbOKOnly, QString());  // an empty title stays empty
+  EXPECT_EQ(seen.title, QString());
+  platform::SetApplicationTitle(QString());  // as before the game's title is known
+  platform::MsgBox(QStringLiteral("x"));
   EXPECT_EQ(seen.title, QString());
   platform::SetMsgBoxResponder({});
 }

@@ -223,8 +223,9 @@ void PutGameStateBack(const GameState& state) {
   AMBERFALL_FUZZ_GAME_STATE(AMBERFALL_FUZZ_PUT)
 #undef AMBERFALL_FUZZ_PUT
   // What "maxinfo" did besides the tables.
-  if (QGuiApplication::applicationDisplayName() != GameTitle) {
-    QGuiApplication::setApplicationDisplayName(GameTitle);
+  if (platform::ApplicationTitle() != GameTitle) {
+    platform::SetApplicationTitle(GameTitle);
+    QGuiApplication::setApplicationName(GameTitle);
   }
   const auto now = WrittenFiles();
   const auto same = [](const KeptFile& a, const KeptFile& b) { return a.size == b.size && a.changed == b.changed; };
