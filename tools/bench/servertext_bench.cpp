@@ -102,6 +102,7 @@ void BM_ServerText(benchmark::State& state) {
   QCoreApplication::processEvents();
   const QString message = kind.message(text);
   double worst = 0;
+  double handlerMs = 0;
   for (auto _ : state) {
     platform::SetModalWaitWork([] {
       if (QWidget* box = QApplication::activeModalWidget()) {
@@ -110,11 +111,13 @@ void BM_ServerText(benchmark::State& state) {
     });
     const auto start = std::chrono::steady_clock::now();
     HandleServerMessage(message);
+    handlerMs = std::max(handlerMs, Ms(start));
     QCoreApplication::processEvents();
     worst = std::max(worst, Ms(start));
   }
   state.SetLabel(kind.name);
   state.counters["worst_ms"] = worst;
+  state.counters["handler_ms"] = handlerMs;
 }
 
 // The "-debug" log: the cost of one message's line once the log holds as many lines as the argument.
