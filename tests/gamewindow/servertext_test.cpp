@@ -10,6 +10,7 @@
 #include "gamewindow/frmplayerchat.h"
 #include "gamewindow/frmproblem.h"
 #include "gamewindow/frmquest.h"
+#include "platform/eventpump.h"
 #include "platform/showntext.h"
 #include "platform/windowing.h"
 
@@ -99,6 +100,20 @@ TEST_F(ServerText, TheProfileBoxesCutAtTheirLengthAsTheyCountIt) {
     HandleServerMessage(M(QStringLiteral("profile|Bob|") + c.text + QStringLiteral("|0|")));
     EXPECT_TRUE(window().txtProfile->text() == c.own) << window().txtProfile->text().size();
   }
+}
+
+TEST_F(ServerText, Screenshots) {
+  const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
+  if (target.isEmpty()) {
+    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+  }
+  const QString word(200'000, u'w');
+  HandleServerMessage(M(QStringLiteral("saymsg|Bob: hola|15|")));
+  HandleServerMessage(M(QStringLiteral("saymsg|") + word + QStringLiteral("|12|")));
+  HandleServerMessage(M(QStringLiteral("saymsg|Bob: que fue eso?|15|")));
+  HandleServerMessage(M(QStringLiteral("profile|Bob|") + word + QStringLiteral("|1|")));
+  platform::DoEvents();
+  EXPECT_TRUE(window().grab().save(target + QStringLiteral("/long-texts.png")));
 }
 
 }  // namespace
