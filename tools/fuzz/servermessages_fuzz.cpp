@@ -29,6 +29,7 @@
 #include "platform/eventpump.h"
 #include "platform/keystate.h"
 #include "platform/paths.h"
+#include "platform/showntext.h"
 #include "platform/tickcount.h"
 #include "platform/windowing.h"
 #include "tools/fuzz/fuzzsupport.h"
@@ -225,7 +226,7 @@ void PutGameStateBack(const GameState& state) {
   // What "maxinfo" did besides the tables.
   if (platform::ApplicationTitle() != GameTitle) {
     platform::SetApplicationTitle(GameTitle);
-    QGuiApplication::setApplicationName(GameTitle);
+    QGuiApplication::setApplicationName(platform::ShownText(GameTitle));
   }
   const auto now = WrittenFiles();
   const auto same = [](const KeptFile& a, const KeptFile& b) { return a.size == b.size && a.changed == b.changed; };
