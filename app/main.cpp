@@ -17,8 +17,9 @@
 int main(int argc, char* argv[]) {
   platform::PrepareSessionEnvironment();
   QApplication app(argc, argv);
+  // The program's name, which the window class carries; no display name, which the platform would append to every
+  // window's caption.
   QApplication::setApplicationName(QStringLiteral("amberfall"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Amberfall"));
   // The game runs until ShutdownGame ends the process; closing the last window does not end it on its own.
   QApplication::setQuitOnLastWindowClosed(false);
   // Before any window: every window names its faces.

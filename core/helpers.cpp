@@ -84,7 +84,8 @@ QString TrimBlanks(const QString& text) {
 
 void AddTextToTextBox(platform::TextBox& box, const QString& text, bool lineBreak) {
   box.appendText(lineBreak ? text + u'\n' : text);
-  box.setSelStart(static_cast<int>(box.text().size()) - 1);
+  // The length from the document, not from the text read back: a line costs the same however long the log is.
+  box.setSelStart(box.textLength() - 1);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "core/connection.h"
 #include "core/fieldreader.h"
 #include "dispatch/handlers.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -11,6 +12,11 @@ bool Waits(const FieldReader& /*fields*/) { return true; }
 
 // Of the quest messages, only the opening one shows the quest window.
 bool QuestWaits(const FieldReader& fields) { return fields.field(1) == u"abrir"; }
+
+// Only a flag that reads as 1 asks before "buysprite"; any other value sends it at once.
+bool SpriteChangeWaits(const FieldReader& fields) {
+  return platform::RoundHalfEven(platform::LeadingNumber(fields.field(1))) == 1;
+}
 
 }  // namespace
 
@@ -114,7 +120,7 @@ const std::vector<MessageRoute>& ServerMessageRoutes() {
       {QStringLiteral("qchat"), NameMatch::AnyCase, &HandleQChat},
       {QStringLiteral("sendchat"), NameMatch::AnyCase, &HandleSendChat},
       {QStringLiteral("sound"), NameMatch::AnyCase, &HandleSound},
-      {QStringLiteral("spritechange"), NameMatch::AnyCase, &HandleSpriteChange, &Waits},
+      {QStringLiteral("spritechange"), NameMatch::AnyCase, &HandleSpriteChange, &SpriteChangeWaits},
       {QStringLiteral("changedir"), NameMatch::AnyCase, &HandleChangeDir},
       {QStringLiteral("flashevent"), NameMatch::AnyCase, &HandleFlashEvent},
       {QStringLiteral("prompt"), NameMatch::AnyCase, &HandlePrompt, &Waits},

@@ -12,6 +12,7 @@
 #include "frontend/windowservices.h"
 #include "platform/dialogs.h"
 #include "platform/eventpump.h"
+#include "platform/showntext.h"
 
 #include <QGuiApplication>
 
@@ -119,7 +120,10 @@ bool HandleMaxInfo(FieldReader& fields) {
                                     &GameLimits::MaxShops, &GameLimits::MaxSpells, &GameLimits::MaxMaps,
                                     &GameLimits::MaxMapItems, &GameLimits::MaxMapX, &GameLimits::MaxMapY,
                                     &GameLimits::MaxEmoticons, &GameLimits::MaxQuests, &GameLimits::MaxSkills}) {
-    limits.*limit = fields.floating();
+    // The counts are whole numbers by the field rule (nearest, halves to even); only the two extents are kept as
+    // the floating values they came as.
+    const bool extent = limit == &GameLimits::MaxMapX || limit == &GameLimits::MaxMapY;
+    limits.*limit = extent ? fields.floating() : fields.number();
   }
   limits.WebSiteText = fields.trimmedText();
   // Limits that cannot size the tables leave every table as it was.
@@ -133,7 +137,10 @@ bool HandleMaxInfo(FieldReader& fields) {
     ClearPlayer(i);
   }
   LoadAllMapsFromCache();
-  QGuiApplication::setApplicationDisplayName(GameTitle);
+  // The boxes without a title of their own show the game's title. It also becomes the program's name, which the
+  // system shows for a window without a caption; a display name would be appended to every caption instead.
+  platform::SetApplicationTitle(GameTitle);
+  QGuiApplication::setApplicationName(platform::ShownText(GameTitle));
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "dispatch/frmdebug.h"
 #include "platform/commandline.h"
 #include "platform/modalwait.h"
+#include "platform/showntext.h"
 #include "platform/textbox.h"
 
 namespace {
@@ -17,7 +18,7 @@ void AddDebugLine(const QString& line) {
   if (!log.isVisible()) {
     log.show();
   }
-  AddTextToTextBox(*log.txtDebug, line, true);
+  AddTextToTextBox(*log.txtDebug, platform::ShownText(line), true);
 }
 
 }  // namespace
@@ -49,10 +50,7 @@ void MessageDispatcher::dispatch(const QString& message) const {
   }
   const Route* route = findRoute(fields.name());
   if (route == nullptr) {
-    if (log) {
-      AddDebugLine(QStringLiteral("((( Ignored Packet ") + fields.name() + QStringLiteral(" )))"));
-    }
-    return;
+    return;  // its one line, above, is all that an unknown name leaves
   }
   if (route->waits != nullptr && platform::ModalWaitDepth() >= kMaxModalWaits && route->waits(fields)) {
     if (log) {

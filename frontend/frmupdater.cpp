@@ -8,6 +8,7 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/rararchive.h"
+#include "platform/showntext.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -250,7 +251,7 @@ void frmUpdater::DownloadFiles() {
     const QString remote = carpetaHost + u'/' + nombre;
 
     QString description = descripcion;
-    txtDesc->setText(description.replace(QStringLiteral("[[nl]]"), QStringLiteral("\r\n")));
+    txtDesc->setText(platform::ShownText(description.replace(QStringLiteral("[[nl]]"), QStringLiteral("\r\n"))));
     const std::optional<QString> target = UpdateTargetPath(carpeta, nombre);
     if (!target) {
       FailedInstalls.append(remote);

@@ -48,8 +48,9 @@ class GameWindowOwnPlayer final : public OwnPlayerWindowService {
   void setProfile(const QString& name, const QString& text) override {
     frmSolvane& w = frmSolvane::get();
     w.playername1->setCaption(name);
-    w.txtProfile->setText(text);
-    w.ProfileText->setText(text);
+    // Each box holds what it takes: a longer text from the server is cut, never laid out whole.
+    w.txtProfile->setTextCutToMaxLength(text);
+    w.ProfileText->setTextCutToMaxLength(text);
   }
 
   void showOnlineList(const QStringList& names) override {

@@ -160,6 +160,7 @@ void frmMapEditor::buildMenus() {
   const char16_t* modes[] = {u"Capas", u"Atributos", u"Ver Luces"};
   for (int m = 1; m <= 3; ++m) {
     auto* type = item(mnuTypes, "", modes[m - 1], true);
+    type->setObjectName(QStringLiteral("mnuType(%1)").arg(m));
     mnuType.at(static_cast<std::size_t>(m)) = type;
     connect(type, &platform::MenuItem::click, this, [this, m] { mnuType_Click(m); });
   }
@@ -349,8 +350,11 @@ bool frmMapEditor::keyReleased(QKeyEvent& /*key*/) {
 
 // --- The menus ----------------------------------------------------------------------------------------------------
 
+// Both questions let the server's messages run: a "mapdata" meanwhile closes the editor and drops the edits, and
+// then a Yes has nothing left to save or to leave.
 void frmMapEditor::mnuSave_Click() {
-  if (platform::MsgBox(QStringLiteral("Seguro quieres guardar los cambios?"), platform::vbYesNo) != platform::vbYes) {
+  if (platform::MsgBox(QStringLiteral("Seguro quieres guardar los cambios?"), platform::vbYesNo) != platform::vbYes ||
+      !EditingMap) {
     return;
   }
   PhotoMode = 0;  // the check mark of "Modo Fotografia" stays as it is
@@ -359,7 +363,8 @@ void frmMapEditor::mnuSave_Click() {
 
 void frmMapEditor::mnuExit_Click() {
   if (platform::MsgBox(QStringLiteral("Seguro quieres salir sin guardar los cambios?"), platform::vbYesNo) !=
-      platform::vbYes) {
+          platform::vbYes ||
+      !EditingMap) {
     return;
   }
   PhotoMode = 0;

@@ -1,8 +1,8 @@
 #include "platform/dialogs.h"
 
 #include "platform/modalwait.h"
+#include "platform/showntext.h"
 
-#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,9 +20,12 @@ std::function<QString(const InputBoxRequest&)>& InputBoxResponder() {
   return responder;
 }
 
-QString ShownTitle(const std::optional<QString>& title) {
-  return title ? *title : QGuiApplication::applicationDisplayName();
+QString& Title() {
+  static QString title;
+  return title;
 }
+
+QString ShownTitle(const std::optional<QString>& title) { return title ? *title : Title(); }
 
 struct ButtonSpec {
   int result;
@@ -64,6 +67,10 @@ QMessageBox::Icon IconOf(int style) {
 
 }  // namespace
 
+void SetApplicationTitle(const QString& title) { Title() = title; }
+
+QString ApplicationTitle() { return Title(); }
+
 int MsgBox(const QString& prompt, int style, const std::optional<QString>& title) {
   const MsgBoxRequest request{prompt, style, ShownTitle(title)};
   const ModalWait wait;
@@ -71,7 +78,7 @@ int MsgBox(const QString& prompt, int style, const std::optional<QString>& title
     RunModalWaitWork();
     return responder(request);
   }
-  QMessageBox box(IconOf(style), request.title, prompt);
+  QMessageBox box(IconOf(style), ShownText(request.title), ShownText(prompt));
   box.setTextFormat(Qt::PlainText);
   const QList<ButtonSpec> specs = Buttons(style);
   QList<QPushButton*> buttons;
@@ -98,8 +105,8 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     return responder(request);
   }
   QInputDialog dialog;
-  dialog.setWindowTitle(request.title);
-  dialog.setLabelText(prompt);
+  dialog.setWindowTitle(ShownText(request.title));
+  dialog.setLabelText(ShownText(prompt));
   dialog.setTextValue(defaultText);
   dialog.setOkButtonText(QStringLiteral("Aceptar"));
   dialog.setCancelButtonText(QStringLiteral("Cancelar"));

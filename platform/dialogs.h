@@ -33,9 +33,13 @@ enum MsgBoxResult : int {
   vbNo = 7,
 };
 
-// Shows a modal message box and returns the button pressed. Without a title it shows the application's title
-// (which the game sets to its own title); a given title is shown as it is, even when empty. Events keep running
-// while it is open.
+// The application's title, which a box without a title of its own shows: empty until the game sets it to its own
+// title. It is the boxes' alone: a window's caption is always exactly its own.
+void SetApplicationTitle(const QString& title);
+QString ApplicationTitle();
+
+// Shows a modal message box and returns the button pressed. Without a title it shows the application's title; a
+// given title is shown as it is, even when empty. Events keep running while it is open.
 int MsgBox(const QString& prompt, int style = vbOKOnly, const std::optional<QString>& title = std::nullopt);
 
 // Shows a modal prompt with one line of input; returns the text, or "" when cancelled. With a position, the box's

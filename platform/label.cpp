@@ -1,5 +1,7 @@
 #include "platform/label.h"
 
+#include "platform/showntext.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -14,7 +16,7 @@ Label::Label(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 Label::Label(const QString& caption, QWidget* parent) : Label(parent) { setText(caption); }
 
 void Label::setCaption(const QString& caption) {
-  setText(caption);
+  setText(ShownText(caption));
   if (autoSize_) {
     adjustSize();
   }

@@ -15,6 +15,7 @@ class Label : public QLabel {
   Label(const QString& caption, QWidget* parent);
 
   QString caption() const { return text(); }
+  // A caption longer than a control lays out keeps its start (ShownText).
   void setCaption(const QString& caption);
 
   // Sized to its caption, now and at every later caption, with its top-left corner kept: the Windows label's

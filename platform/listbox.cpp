@@ -1,5 +1,7 @@
 #include "platform/listbox.h"
 
+#include "platform/showntext.h"
+
 #include <QMouseEvent>
 
 namespace platform {
@@ -11,7 +13,7 @@ ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
 
 void ListBox::addItem(const QString& text) {
   // Items are plain text whatever they hold.
-  auto* item = new QListWidgetItem(text);
+  auto* item = new QListWidgetItem(ShownText(text));
   item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
   QListWidget::addItem(item);
 }

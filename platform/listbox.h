@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/showntext.h"
+
 #include <QComboBox>
 #include <QListWidget>
 
@@ -37,7 +39,7 @@ class ComboBox : public QComboBox {
  public:
   explicit ComboBox(QWidget* parent = nullptr);
 
-  void addItem(const QString& text) { QComboBox::addItem(text); }
+  void addItem(const QString& text) { QComboBox::addItem(ShownText(text)); }
   int listCount() const { return count(); }
   QString list(int index) const { return index >= 0 && index < count() ? itemText(index) : QString(); }
   int listIndex() const { return currentIndex(); }

@@ -29,6 +29,9 @@ QString FittingStart(QString text, qsizetype room) {
       break;
     }
   }
+  if (taken > 0 && taken < text.size() && text[taken - 1].isHighSurrogate()) {
+    --taken;
+  }
   return text.left(taken);
 }
 
@@ -40,11 +43,18 @@ TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent) {
 
 void TextBox::setText(const QString& text) { setPlainText(text); }
 
+void TextBox::setTextCutToMaxLength(const QString& text) {
+  // What fits is never longer than the limit, and one more character tells a CR LF pair from a lone CR.
+  setPlainText(maxLength_ == 0 ? text : FittingStart(text.left(maxLength_ + 1), maxLength_));
+}
+
 void TextBox::appendText(const QString& text) {
   QTextCursor cursor(document());
   cursor.movePosition(QTextCursor::End);
   cursor.insertText(text);
 }
+
+int TextBox::textLength() const { return static_cast<int>(document()->characterCount()) - 1; }
 
 int TextBox::selStart() const { return textCursor().position(); }
 

@@ -16,7 +16,11 @@ class TextBox : public QPlainTextEdit {
 
   // Line breaks read as "\n"; a text set from code may break its lines with CR LF or LF.
   QString text() const { return toPlainText(); }
+  int textLength() const;  // text().size(), without reading the text
   void setText(const QString& text);
+  // The longest start of the text that the maximum length admits (the whole text without one), for a box that
+  // holds no more than it could be typed.
+  void setTextCutToMaxLength(const QString& text);
   void appendText(const QString& text);
 
   int selStart() const;

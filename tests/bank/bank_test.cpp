@@ -204,7 +204,7 @@ TEST_F(Bank, RepliesGoOutExactlyAsFramed) {
         EXPECT_EQ(r.title, QStringLiteral("Apariencias"));
       } else {
         EXPECT_EQ(r.prompt, QStringLiteral("Seguro?"));
-        EXPECT_EQ(r.title, QGuiApplication::applicationDisplayName());
+        EXPECT_EQ(r.title, platform::ApplicationTitle());
       }
       return c.answer;
     });

@@ -118,11 +118,9 @@ TEST_F(Dispatching, RunsTheHandlerWithTheFieldsAndLogsEveryMessageInOrderWithDeb
   EXPECT_EQ(Lines(), QStringList({
                          "((( Processed Packet TEST )))",
                          "((( Processed Packet nadie )))",
-                         "((( Ignored Packet nadie )))",
                          "((( Processed Packet test )))",
                          "((( Rejected Packet test )))",
                          "((( Processed Packet  )))",
-                         "((( Ignored Packet  )))",
                      }));
   EXPECT_TRUE(frmDebug::get().isVisible());
   EXPECT_EQ(frmDebug::get().windowTitle(), QStringLiteral("Engine Debug"));
@@ -157,9 +155,9 @@ TEST_F(Dispatching, MessagesFromTheServerReachTheDispatcherThroughTheGameWindows
   server.send(ScriptedServer::Frame("PlayerMove", {"2", "3"}) + ScriptedServer::Frame("Mensaje", {"x"}) +
               ScriptedServer::Frame("checkformap", {"1", "5"}));
   // Both routed messages are too short for their handlers and refused; "Mensaje" is no name of the table.
-  ASSERT_TRUE(platform::WaitUntil([] { return Lines().size() >= 6; }, 3000));
+  ASSERT_TRUE(platform::WaitUntil([] { return Lines().size() >= 5; }, 3000));
   EXPECT_EQ(Lines(), QStringList({"((( Processed Packet PlayerMove )))", "((( Rejected Packet PlayerMove )))",
-                                  "((( Processed Packet Mensaje )))", "((( Ignored Packet Mensaje )))",
+                                  "((( Processed Packet Mensaje )))",
                                   "((( Processed Packet checkformap )))", "((( Rejected Packet checkformap )))"}));
 
   CloseSocket();

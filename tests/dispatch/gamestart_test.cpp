@@ -129,7 +129,12 @@ TEST_F(GameStart, FromLoginToARunningFrameLoopThroughTheSocket) {
   EXPECT_EQ(Classes(1).Locked, 1);
   EXPECT_EQ(Classes(1).StartY, 15);
   EXPECT_EQ(HighPlayerIndex, 4);
-  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Mundo Ámbar"));
+  EXPECT_EQ(platform::ApplicationTitle(), QStringLiteral("Mundo Ámbar"));
+  // The game's title is the program's name, and no display name is set, which the platform would append to every
+  // window's caption ("Actualizador — Mundo Ámbar"): unset, the display name follows the program's name.
+  EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Mundo Ámbar"));
+  QCoreApplication::setApplicationName(QStringLiteral("otro"));
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("otro"));
 }
 
 TEST_F(GameStart, PlainMessagesShowTheScreenTheirCodeNames) {
@@ -223,7 +228,8 @@ TEST_F(GameStart, MaxInfoWithUnusableLimitsChangesNothing) {
     QStringList fields;
   } cases[] = {
       {"negative players", MaxInfoFields("-1")},
-      {"fractional players", MaxInfoFields("2.5")},
+      {"players that round to none", MaxInfoFields("0.4")},
+      {"players that round beyond the cap", MaxInfoFields("5000.5001")},
       {"huge players", MaxInfoFields("1e12")},
       {"no players", MaxInfoFields("0")},
       {"map wider than a byte", MaxInfoFields("10", "256")},
@@ -235,6 +241,23 @@ TEST_F(GameStart, MaxInfoWithUnusableLimitsChangesNothing) {
     EXPECT_EQ(MaxPlayers, 10) << c.what;
     EXPECT_EQ(MaxMapX, 11) << c.what;
     EXPECT_EQ(Items(2).Name.trimmed(), QStringLiteral("Espada")) << c.what;
+  }
+}
+
+// The counts are whole numbers by the field rule: the nearest, halves to the even one.
+TEST_F(GameStart, MaxInfoCountsWithAFractionReadAsTheNearestWholeNumber) {
+  const struct {
+    const char* players;
+    std::int32_t read;
+  } cases[] = {{"10.4", 10}, {"2.5", 2}, {"3.5", 4}, {"9.6abc", 10}, {"1e1", 10}, {"0.5001", 1}, {"4999.5", 5000}};
+  for (const auto& c : cases) {
+    QStringList fields = MaxInfoFields(c.players);
+    fields[2] = QStringLiteral("20.5");  // items
+    HandleServerMessage(Message("maxinfo", fields));
+    EXPECT_EQ(MaxPlayers, c.read) << c.players;
+    EXPECT_EQ(Players.last(), c.read) << c.players;
+    EXPECT_EQ(MaxItems, 20) << c.players;
+    EXPECT_EQ(Items.last(), 20) << c.players;
   }
 }
 

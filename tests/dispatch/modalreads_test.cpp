@@ -6,6 +6,7 @@
 #include "dispatch/messagedispatcher.h"
 #include "gamewindow/frmbank.h"
 #include "gamewindow/frmcasino.h"
+#include "gamewindow/frmquest.h"
 #include "oneread.h"
 #include "platform/commandline.h"
 #include "platform/dialogs.h"
@@ -160,6 +161,55 @@ TEST_F(ModalReads, BeyondTheBoundAMessageThatWouldWaitIsSkippedAndLogged) {
            << QStringLiteral("((( Processed Packet playerpoints )))");
   EXPECT_EQ(LogLines(), expected);
   EXPECT_EQ(platform::ModalWaitDepth(), 0);
+}
+
+// Whether a message waits can depend on its fields: "spritechange" asks only for a flag that reads as 1 and sends
+// "buysprite" at once for any other; only "quest" "abrir" opens a window. At the bound only the waiting ones are
+// skipped; one wait below it, each is handled.
+TEST_F(ModalReads, AtTheBoundOnlyTheMessagesThatWouldWaitAreSkipped) {
+  constexpr int kBound = MessageDispatcher::kMaxModalWaits;
+  const struct {
+    const char* message;
+    bool waits;
+    const char* sent;  // what the server gets once the message is handled
+  } cases[] = {
+      {"spritechange|1|", true, "buysprite"},    {"spritechange|1.4|", true, "buysprite"},
+      {"spritechange|0|", false, "buysprite"},   {"spritechange|2|", false, "buysprite"},
+      {"spritechange|0.5|", false, "buysprite"}, {"spritechange|abc|", false, "buysprite"},
+      {"quest|abrir|1|T|D|E|", true, nullptr},        {"quest|playerinfo|1|5|", false, nullptr},
+  };
+  for (const auto& c : cases) {
+    for (const int depth : {kBound - 1, kBound}) {
+      SCOPED_TRACE(std::string(c.message) + " at depth " + std::to_string(depth));
+      Sent();
+      QStringList read;
+      for (int i = 1; i <= depth; ++i) {
+        read << QStringLiteral("plainmsg|Caja %1|0|").arg(i);
+      }
+      read << QString::fromUtf8(c.message);
+      QStringList asked;
+      platform::SetMsgBoxResponder([&](const platform::MsgBoxRequest& request) {
+        asked << request.prompt;
+        return int{platform::vbYes};
+      });
+      int windows = 0;
+      platform::SetModalHook([&](QWidget& form) {
+        ++windows;
+        form.hide();
+      });
+      ReceiveText(OneRead(read));
+      const bool skipped = c.waits && depth == kBound;
+      const bool asks = c.waits && c.sent != nullptr && !skipped;
+      EXPECT_EQ(asked.size(), depth + (asks ? 1 : 0));
+      EXPECT_EQ(windows, c.waits && c.sent == nullptr && !skipped ? 1 : 0);
+      const QStringList sent = Sent();
+      EXPECT_EQ(sent.contains(QString::fromUtf8(c.sent == nullptr ? "-" : c.sent)), c.sent != nullptr && !skipped)
+          << sent.join(u',').toStdString();
+      EXPECT_EQ(platform::ModalWaitDepth(), 0);
+      frmQuest::Unload();
+      platform::FlushDeferredDeletes();
+    }
+  }
 }
 
 }  // namespace

@@ -279,10 +279,11 @@ TEST_F(OwnPlayer, TheProfileFlagDecidesWhichBoxShows) {
     EXPECT_EQ(!w().ProfileText->isHidden(), c.readOnlyBox) << c.message;
     EXPECT_EQ(!w().txtProfile->isHidden(), c.editableBox) << c.message;
   }
-  // Longer than either box takes when typing: kept whole.
+  // Longer than either box holds: each keeps what it holds.
   const QString longText(400, u'x');
   EXPECT_TRUE(Run(QStringLiteral("profile|Ana|") + longText + QStringLiteral("|1|")));
-  EXPECT_EQ(w().ProfileText->text(), longText);
+  EXPECT_EQ(w().txtProfile->text(), longText.left(200));
+  EXPECT_EQ(w().ProfileText->text(), longText.left(344));
 }
 
 TEST_F(OwnPlayer, InventoryAndWornSlotsRedrawTheEquipmentOnlyForTheOwnPlayer) {

@@ -551,4 +551,47 @@ TEST_F(EndToEndAdministrator, OpensTheMapEditorSwitchesItsGridPaintsATileAndSave
   EXPECT_TRUE(program.run({Wait("ingame")}));
 }
 
+// The editor's modes through its "Seleccionar" menu: a warp attribute set in its dialog and a light from the light
+// sheet, both painted on the tile clicked on the view and saved together.
+TEST_F(EndToEndAdministrator, PaintsAWarpThroughItsDialogAndALightAndSavesThem) {
+  ASSERT_TRUE(EnterTheGameAsANewPlayer());
+  ASSERT_TRUE(program.run({"key press F1", "key release F1", Wait("visible frmadmin"), "click frmadmin.btnMapeditor",
+                           Wait("visible frmMapEditor"), Wait("checked frmMapEditor.mnuType(1)")}));
+
+  ASSERT_TRUE(program.run({"click frmMapEditor.mnuType(2)", Wait("checked frmMapEditor.mnuType(2)"),
+                           Wait("visible frmAttributes.fraAttribs"), "click frmAttributes.optWarp",
+                           Wait("visible frmMapWarp"), "click frmMapWarp.cmdOk", Wait("hidden frmMapWarp"),
+                           "click frmSolvane.picScreen"}));
+  ASSERT_TRUE(program.run({"click frmMapEditor.mnuType(3)", Wait("checked frmMapEditor.mnuType(3)"),
+                           Wait("unchecked frmMapEditor.mnuType(2)"), Wait("hidden frmAttributes"),
+                           "click frmMapEditor.picBackSelect", "click frmSolvane.picScreen"}));
+  ASSERT_TRUE(program.run({"answer msgbox 6", "click frmMapEditor.mnuSave",
+                           Wait("asked Seguro quieres guardar los cambios?"), Wait("hidden frmMapEditor")}));
+
+  // The map's 13 fields, then 26 a tile: nine layers, the type, three parameters, three texts, the light and the
+  // nine tilesets.
+  const auto paintedTile = [&]() -> std::optional<QList<QByteArray>> {
+    for (const QByteArray& connection : relay->sent()) {
+      for (const QByteArray& message : Messages(connection)) {
+        if (!message.startsWith(QByteArray("MAPDATA") + '\0')) {
+          continue;
+        }
+        const QList<QByteArray> fields = message.split('\0');
+        for (qsizetype t = 14; t + 26 <= fields.size(); t += 26) {
+          if (fields[t + 9] == "2") {
+            return fields.mid(t, 26);
+          }
+        }
+      }
+    }
+    return std::nullopt;
+  };
+  platform::WaitUntil([&] { return paintedTile().has_value(); }, kWaitMs);
+  const std::optional<QList<QByteArray>> tile = paintedTile();
+  ASSERT_TRUE(tile.has_value()) << "no MAPDATA with a warp reached the server";
+  EXPECT_EQ((*tile)[10], "1");  // to map 1
+  EXPECT_NE((*tile)[16], "0");  // its light
+  EXPECT_TRUE(program.run({Wait("ingame")}));
+}
+
 }  // namespace

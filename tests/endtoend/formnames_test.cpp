@@ -63,6 +63,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
 #include <QWidget>
 
 namespace {
@@ -83,6 +84,24 @@ void CollectNamed(const QObject& parent, QList<QObject*>& named) {
       named << child;
     }
     CollectNamed(*child, named);
+  }
+}
+
+// The menu items of a window that have no name: every entry of a menu but its separators and the entries that
+// open a submenu (the submenu itself carries the name).
+void CollectUnnamedMenuItems(const QObject& parent, const QString& window, QStringList& unnamed) {
+  for (QObject* child : parent.children()) {
+    if (IsOtherWindow(*child)) {
+      continue;
+    }
+    if (auto* menu = qobject_cast<QMenu*>(child)) {
+      for (QAction* item : menu->actions()) {
+        if (!item->isSeparator() && item->menu() == nullptr && item->objectName().isEmpty()) {
+          unnamed << window + u'.' + menu->objectName() + u'/' + item->text();
+        }
+      }
+    }
+    CollectUnnamedMenuItems(*child, window, unnamed);
   }
 }
 
@@ -125,10 +144,20 @@ TEST(FormNames, EveryNamedControlOfEveryWindowIsFoundByItsName) {
   }
   EXPECT_GT(controls, 700);
 
+  // Every menu item of every window has its name, so the driver reaches each.
+  QStringList unnamed;
+  int menus = 0;
+  for (QWidget* window : windows) {
+    CollectUnnamedMenuItems(*window, window->objectName(), unnamed);
+    menus += static_cast<int>(window->findChildren<QMenu*>().size());
+  }
+  EXPECT_GT(menus, 5);
+  EXPECT_EQ(unnamed, QStringList());
+
   // The inventory's and spells panel's own controls, an array's element, names that differ from the member's.
   for (const char* name : {"frmSolvane.lblUseItem", "frmSolvane.lblDropItem", "frmSolvane.lblCast",
                            "frmSolvane.picInv(23)", "frmTrade.Label1", "frmTrade.Label6", "frmPesca.Pez(2)",
-                           "frmMapEditor.mnuSet(3)"}) {
+                           "frmMapEditor.mnuSet(3)", "frmMapEditor.mnuType(1)", "frmMapEditor.mnuType(3)"}) {
     const QString full = QString::fromLatin1(name);
     EXPECT_TRUE(platform::FindWidget(full) != nullptr || platform::FindMenuItem(full) != nullptr) << name;
   }

@@ -2,6 +2,7 @@
 
 #include "core/connection.h"
 #include "core/mapcache.h"
+#include "core/outgoingmessage.h"
 #include "gamewindow/frmsolvane.h"
 #include "mapeditor/frmmapproperties.h"
 #include "platform/codepage.h"
@@ -625,6 +626,32 @@ TEST_F(MapRoundTrip, APaintedMapGoesToTheServerByteForByteAndComesBackUnderANewR
   map() = Map{};
   LoadMapFromCache(1);
   EXPECT_EQ(map(), stored) << "the cache file holds what was painted";
+}
+
+// "Guardar" and "Salir" after a "mapdata" closed the editor while their box was up: the edits are gone with the
+// editor, so a Yes sends no map and takes none of the closing steps again.
+TEST_F(MapRoundTrip, AYesAfterTheServerClosedTheEditorSavesAndClosesNothing) {
+  qsizetype seen = 0;
+  for (const bool save : {true, false}) {
+    SCOPED_TRACE(save ? "Guardar" : "Salir");
+    frmMapEditor::OpenMapEditor();
+    ASSERT_TRUE(EditingMap);
+    PhotoMode = 1;
+    frmSolvane::get().setCursor(Qt::CrossCursor);
+    platform::SetMsgBoxResponder([](const platform::MsgBoxRequest&) {
+      frmMapEditor::CloseMapEditorForServer();  // a "mapdata" handled while the box was up
+      map().Name = QStringLiteral("del servidor");
+      return platform::vbYes;
+    });
+    save ? editor().mnuSave_Click() : editor().mnuExit_Click();
+    platform::SetMsgBoxResponder({});
+    OutgoingMessage(u"marker").send();
+    ASSERT_TRUE(server.waitForMessages(seen + 1));
+    EXPECT_EQ(server.fields(seen++).value(0), QStringLiteral("marker"));
+    EXPECT_EQ(PhotoMode, 1);
+    EXPECT_EQ(frmSolvane::get().cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(map().Name.trimmed(), QStringLiteral("del servidor"));
+  }
 }
 
 }  // namespace

@@ -1,17 +1,20 @@
 #include "platform/dialogs.h"
 #include "platform/modalwait.h"
+#include "platform/showntext.h"
 #include "platform/shutdown.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QWidget>
 
 namespace {
 
 TEST(MsgBox, ATestAnswersAndSeesTheApplicationTitle) {
-  QGuiApplication::setApplicationDisplayName(QStringLiteral("Mundo"));
+  platform::SetApplicationTitle(QStringLiteral("Mundo"));
   platform::MsgBoxRequest seen{};
   platform::SetMsgBoxResponder([&](const platform::MsgBoxRequest& r) {
     seen = r;
@@ -24,6 +27,9 @@ TEST(MsgBox, ATestAnswersAndSeesTheApplicationTitle) {
   platform::MsgBox(QStringLiteral("x"), platform::vbOKOnly, QStringLiteral("Otro"));
   EXPECT_EQ(seen.title, QStringLiteral("Otro"));
   platform::MsgBox(QStringLiteral("x"), platform::vbOKOnly, QString());  // an empty title stays empty
+  EXPECT_EQ(seen.title, QString());
+  platform::SetApplicationTitle(QString());  // as before the game's title is known
+  platform::MsgBox(QStringLiteral("x"));
   EXPECT_EQ(seen.title, QString());
   platform::SetMsgBoxResponder({});
 }
@@ -67,6 +73,32 @@ TEST(MsgBox, TheModalWaitsWorkRunsWhileTheBoxIsOpen) {
   EXPECT_EQ(platform::InputBox(QStringLiteral("Nombre"), {}, QStringLiteral("abc")), QString());
   EXPECT_EQ(steps, QStringList({"work 1 shown", "work 1 shown"}));
   EXPECT_EQ(platform::ModalWaitDepth(), 0);
+  platform::SetModalWaitWork({});
+}
+
+// A prompt or title of the receive buffer's size (64 Mi characters) is shown by its start, as a control lays
+// out text; the answer is the box's as ever.
+TEST(MsgBox, AHugePromptAndTitleShowTheirStart) {
+  const QString huge(qsizetype{64} << 20, u'x');
+  const QString shown(platform::kShownTextLength, u'x');
+  QStringList seen;
+  platform::SetModalWaitWork([&] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (auto* message = qobject_cast<QMessageBox*>(box)) {
+      seen << message->text() << message->windowTitle();
+    } else if (auto* input = qobject_cast<QInputDialog*>(box)) {
+      seen << input->labelText() << input->windowTitle();
+    }
+    if (box != nullptr) {
+      box->close();
+    }
+  });
+  EXPECT_EQ(platform::MsgBox(huge, platform::vbOKOnly, huge), platform::vbOK);
+  EXPECT_EQ(platform::InputBox(huge, huge), QString());
+  ASSERT_EQ(seen.size(), 4);
+  for (const QString& text : seen) {
+    EXPECT_TRUE(text == shown) << text.size();
+  }
   platform::SetModalWaitWork({});
 }
 

@@ -1,5 +1,7 @@
-// The multi-line box's typing limit and line breaks, and the list box's double click anywhere in the list.
+// The multi-line box's typing limit and line breaks, the list box's double click anywhere in the list, and what a
+// control shows of a long text.
 #include "platform/listbox.h"
+#include "platform/showntext.h"
 #include "platform/textbox.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +96,29 @@ TEST_F(ListDoubleClicks, ALeftDoubleClickOnAnEntryOrBelowTheLastFiresOnce) {
 
   QTest::mouseDClick(list.viewport(), Qt::RightButton, Qt::NoModifier, Row(0));
   EXPECT_EQ(chosen.size(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// What a control shows of a text: all of it up to the bound, else its start, never half of a surrogate pair.
+TEST(ShownText, KeepsTheStartUpToTheBoundAndNoHalfCharacter) {
+  constexpr qsizetype n = platform::kShownTextLength;
+  const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80");
+  const struct {
+    QString text;
+    QString shown;
+  } cases[] = {
+      {QString(), QString()},
+      {QString(n, u'a'), QString(n, u'a')},
+      {QString(n + 1, u'a'), QString(n, u'a')},
+      {QString(n - 1, u'a') + pair, QString(n - 1, u'a')},
+      {QString(n - 2, u'a') + pair + u'b', QString(n - 2, u'a') + pair},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(platform::ShownText(c.text) == c.shown) << c.text.size();
+  }
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "platform/eventpump.h"
 #include "platform/keystate.h"
 #include "platform/paths.h"
+#include "platform/showntext.h"
 #include "platform/tickcount.h"
 #include "platform/windowing.h"
 #include "tools/fuzz/fuzzsupport.h"
@@ -223,8 +224,9 @@ void PutGameStateBack(const GameState& state) {
   AMBERFALL_FUZZ_GAME_STATE(AMBERFALL_FUZZ_PUT)
 #undef AMBERFALL_FUZZ_PUT
   // What "maxinfo" did besides the tables.
-  if (QGuiApplication::applicationDisplayName() != GameTitle) {
-    QGuiApplication::setApplicationDisplayName(GameTitle);
+  if (platform::ApplicationTitle() != GameTitle) {
+    platform::SetApplicationTitle(GameTitle);
+    QGuiApplication::setApplicationName(platform::ShownText(GameTitle));
   }
   const auto now = WrittenFiles();
   const auto same = [](const KeptFile& a, const KeptFile& b) { return a.size == b.size && a.changed == b.changed; };
