@@ -8,11 +8,13 @@
 #include "gamewindow/frmplayerchat.h"
 #include "gamewindow/gamewindows.h"
 #include "mapeditor/frmmapeditor.h"
+#include "platform/movieview.h"
 #include "world/display.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+  platform::PrepareMovieViews();  // before the application object
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("amberfall"));
   QApplication::setApplicationDisplayName(QStringLiteral("Amberfall"));
@@ -29,6 +31,7 @@ int main(int argc, char* argv[]) {
   frmadmin::RegisterServices();
   RegisterRecordEditors();
   RegisterDisplayService();
+  platform::InstallMovieViews();
   // Only for the end-to-end test: nothing happens unless AMBERFALL_TEST_DRIVER is set.
   InstallTestDriverIfRequested();
 
