@@ -120,6 +120,14 @@ const char kStartScript[] = R"('use strict';
   player.style.width = '550px';
   player.style.height = '400px';
   document.getElementById('movie').appendChild(player);
+  // A stopped movie holds its picture, as the Flash control's does: Ruffle's pause would lay its play button over
+  // it (and a click there would run the movie on behind the program's back).
+  const hold = () => {
+    player.ruffle().suspend();
+    const button = player.shadowRoot && player.shadowRoot.getElementById('play-button');
+    if (button) { button.style.display = 'none'; }
+    window.amberfallSound.hold(true);
+  };
   let shown = {serial: 0, state: 'none', frames: 0, rate: 0};
   let since = 0;
   let playing = true;
@@ -128,11 +136,13 @@ const char kStartScript[] = R"('use strict';
     const data = player.ruffle().metadata;
     if (shown.state !== 'loading' || !data) { return; }
     shown = {serial: shown.serial, state: 'started', frames: data.numFrames, rate: data.frameRate};
-    if (!playing) { player.ruffle().suspend(); window.amberfallSound.hold(true); }
+    // Held only once its first frame is drawn.
+    if (!playing) { setTimeout(() => { if (!playing) { hold(); } }, 100); }
   });
   window.amberfallMovie = {
     show(serial, play) {
       playing = play;
+      window.amberfallSound.hold(false);
       shown = {serial, state: 'loading', frames: 0, rate: 0};
       since = 0;
       const load = ++loads;
@@ -146,8 +156,12 @@ const char kStartScript[] = R"('use strict';
     },
     setPlaying(play) {
       playing = play;
-      if (play) { player.ruffle().resume(); } else { player.ruffle().suspend(); }
-      window.amberfallSound.hold(!play);
+      if (play) {
+        window.amberfallSound.hold(false);
+        player.ruffle().resume();
+      } else {
+        hold();
+      }
     },
     report() {
       if (shown.state === 'loading' && since > 0 && Date.now() - since > 4000) { shown.state = 'refused'; }
@@ -398,8 +412,11 @@ class WebMovieScreen final : public MovieScreen {
     page_->runJavaScript(QStringLiteral("amberfallMovie.show(%1, %2)")
                              .arg(serial_)
                              .arg(playing_ ? QStringLiteral("true") : QStringLiteral("false")));
-    askedSince_ = 0;
-    poll_.start();
+    // Only a new movie is waited for; a rewound one has had its figures read.
+    if (waiting_) {
+      askedSince_ = 0;
+      poll_.start();
+    }
   }
 
   void askState() {

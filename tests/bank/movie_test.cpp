@@ -390,6 +390,16 @@ TEST_F(ShownMovie, TheWindowShowsTheMoviesPicturesAndTheyChangeFromFrameToFrame)
   QTest::qWait(300);
   const int after = squareLeft();
   EXPECT_NE(before, after);
+  // Stopped, the picture holds; frame 0 takes it back to the square's first place (44 in the window).
+  ASSERT_TRUE(QTest::qWaitFor([&] { return squareLeft() > 200; }, 5000));
+  frmFlash::get().Flash->stop();
+  frmFlash::get().Flash->setFrameNum(0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { const int x = squareLeft(); return x >= 40 && x < 100; }, 5000)) << squareLeft();
+  const int held = squareLeft();
+  QTest::qWait(500);
+  EXPECT_EQ(squareLeft(), held);
+  frmFlash::get().Flash->play();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return squareLeft() != held; }, 5000));
   // The "Comenzar" label stays in sight below the movie.
   EXPECT_TRUE(frmFlash::get().Label1->isVisible());
 }
