@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -27,6 +26,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <memory>
 
 namespace platform {
 namespace {
@@ -358,6 +358,7 @@ class WebMovieScreen final : public MovieScreen {
   }
 
   ~WebMovieScreen() override {
+    alive_.reset();
     if (schemeHandler != nullptr && serial_ != 0) {
       schemeHandler->forget(serial_);
     }
@@ -426,11 +427,12 @@ class WebMovieScreen final : public MovieScreen {
       return;
     }
     const int serial = serial_;
-    QPointer<WebMovieScreen> self(this);
+    // The page answers what is pending even while it is destroyed with this screen: the answer then finds the
+    // screen gone.
     page_->runJavaScript(QStringLiteral("window.amberfallMovie ? amberfallMovie.report() : null"),
-                         [self, serial](const QVariant& result) {
-                           if (self != nullptr) {
-                             self->onState(serial, result);
+                         [this, alive = std::weak_ptr<int>(alive_), serial](const QVariant& result) {
+                           if (!alive.expired()) {
+                             onState(serial, result);
                            }
                          });
   }
@@ -483,6 +485,7 @@ class WebMovieScreen final : public MovieScreen {
   bool pageReady_ = false;
   bool waiting_ = false;  // a movie was given and Ruffle has not yet started or refused it
   bool playing_ = true;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // gone with the screen, before its widgets
 };
 
 bool RuffleIsThere() {
