@@ -13,6 +13,8 @@
 #include "platform/movieview.h"
 #include "platform/tickcount.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPointer>
 #include <QTest>
 #include <QWebEnginePage>
@@ -268,6 +270,24 @@ TEST_F(Movie, Screenshots) {
   EXPECT_TRUE(frmFlash::get().grab().save(target + QStringLiteral("/movie.png")));
 }
 
+// Runs events as they come until `done` holds or `ms` of real time passed (the fixture's tick clock is a manual
+// one). A wait that sleeps between its turns would starve the web engine, whose browser side runs on this thread.
+bool RunUntil(const std::function<bool()>& done, int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() >= ms) {
+      return false;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(5, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return true;
+}
+
+void RunFor(int ms) { (void)RunUntil([] { return false; }, ms); }
+
 // The generated intro movie: 24 frames at 12 a second on a background of RGB(40, 60, 120), a yellow square moving
 // right 18 pixels a frame, a button, a tone.
 QByteArray IntroMovie() {
@@ -340,12 +360,12 @@ class ShownMovie : public Movie {
   }
 
   static bool WaitShown() {
-    return QTest::qWaitFor([] { return frmFlash::isLoaded() && frmFlash::get().Flash->screenShows(); }, 60000);
+    return RunUntil([] { return frmFlash::isLoaded() && frmFlash::get().Flash->screenShows(); }, 60000);
   }
   static QImage Picture() { return frmFlash::get().grab().toImage(); }
   // Waits until the window's picture has at least `pixels` of `colour` in the movie's place.
   static bool WaitForColour(QColor colour, int pixels = 200) {
-    return QTest::qWaitFor([&] { return CountColour(Picture(), colour) >= pixels; }, 20000);
+    return RunUntil([&] { return CountColour(Picture(), colour) >= pixels; }, 20000);
   }
   static QWebEnginePage* Page() {
     auto* view = frmFlash::get().findChild<QWebEngineView*>();
@@ -359,7 +379,7 @@ class ShownMovie : public Movie {
       result = v;
       done = true;
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000)) << script.toStdString();
+    EXPECT_TRUE(RunUntil([&] { return done; }, 10000)) << script.toStdString();
     return result;
   }
 
@@ -384,22 +404,22 @@ TEST_F(ShownMovie, TheWindowShowsTheMoviesPicturesAndTheyChangeFromFrameToFrame)
     return -1;
   };
   const QImage first = Picture();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Picture().copy(24, 22, 550, 400) != first.copy(24, 22, 550, 400); },
+  EXPECT_TRUE(RunUntil([&] { return Picture().copy(24, 22, 550, 400) != first.copy(24, 22, 550, 400); },
                               5000));
   const int before = squareLeft();
-  QTest::qWait(300);
+  RunFor(300);
   const int after = squareLeft();
   EXPECT_NE(before, after);
   // Stopped, the picture holds; frame 0 takes it back to the square's first place (44 in the window).
-  ASSERT_TRUE(QTest::qWaitFor([&] { return squareLeft() > 200; }, 5000));
+  ASSERT_TRUE(RunUntil([&] { return squareLeft() > 200; }, 5000));
   frmFlash::get().Flash->stop();
   frmFlash::get().Flash->setFrameNum(0);
-  EXPECT_TRUE(QTest::qWaitFor([&] { const int x = squareLeft(); return x >= 40 && x < 100; }, 5000)) << squareLeft();
+  EXPECT_TRUE(RunUntil([&] { const int x = squareLeft(); return x >= 40 && x < 100; }, 5000)) << squareLeft();
   const int held = squareLeft();
-  QTest::qWait(500);
+  RunFor(500);
   EXPECT_EQ(squareLeft(), held);
   frmFlash::get().Flash->play();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return squareLeft() != held; }, 5000));
+  EXPECT_TRUE(RunUntil([&] { return squareLeft() != held; }, 5000));
   // The "Comenzar" label stays in sight below the movie.
   EXPECT_TRUE(frmFlash::get().Label1->isVisible());
 }
@@ -433,10 +453,10 @@ TEST_F(ShownMovie, TheMoviesSoundPlaysAndStopsWithTheMovie) {
   Handle(QStringLiteral("flashevent|peli.swf|"));
   ASSERT_TRUE(WaitShown());
   const QString states = QStringLiteral("amberfallSound.contexts.map(c => c.state).join(',')");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return RunOnPage(states).toString().contains(u"running"); }, 10000))
+  EXPECT_TRUE(RunUntil([&] { return RunOnPage(states).toString().contains(u"running"); }, 10000))
       << RunOnPage(states).toString().toStdString();
   frmFlash::get().Flash->stop();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !RunOnPage(states).toString().contains(u"running"); }, 10000))
+  EXPECT_TRUE(RunUntil([&] { return !RunOnPage(states).toString().contains(u"running"); }, 10000))
       << RunOnPage(states).toString().toStdString();
 }
 
@@ -481,7 +501,7 @@ TEST_F(ShownMovie, AMovieTheScreenCannotReadKeepsTheProgressViewAndIsLogged) {
   folder.write(QStringLiteral("Flashs/rota.swf"), QByteArray("CWS") + movie.mid(3, 5) + packed);
   Handle(QStringLiteral("flashevent|rota.swf|"));
   frmFlash& window = frmFlash::get();
-  ASSERT_TRUE(QTest::qWaitFor([] { return !logged.isEmpty(); }, 60000));
+  ASSERT_TRUE(RunUntil([] { return !logged.isEmpty(); }, 60000));
   EXPECT_TRUE(logged.front().contains(u"rota.swf")) << logged.front().toStdString();
   EXPECT_FALSE(window.Flash->screenShows());
   EXPECT_EQ(window.Flash->totalFrames(), 24);  // from its header
@@ -535,7 +555,7 @@ TEST_F(ShownMovie, NeitherTheMovieNorThePageReachesAnythingElse) {
                            "const i = document.createElement('img'); i.src = '%1?img'; document.body.appendChild(i);")
                 .arg(QString::fromUtf8(leak)));
   RunOnPage(QStringLiteral("location.href = '%1?navigate'").arg(QString::fromUtf8(leak)));
-  QTest::qWait(1500);
+  RunFor(1500);
   EXPECT_TRUE(http.requests().isEmpty()) << http.requests().value(0).toStdString();
   EXPECT_EQ(Page()->url(), page);
   EXPECT_TRUE(frmFlash::get().Flash->screenShows());
@@ -549,7 +569,7 @@ TEST_F(ShownMovie, Screenshots) {
   Handle(QStringLiteral("flashevent|peli.swf|"));
   ASSERT_TRUE(WaitShown());
   ASSERT_TRUE(WaitForColour(kBackground, 5000));
-  QTest::qWait(1200);
+  RunFor(1200);
   EXPECT_TRUE(frmFlash::get().grab().save(target + QStringLiteral("/movie-shown.png")));
 }
 

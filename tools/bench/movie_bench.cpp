@@ -5,6 +5,7 @@
 //                       this process and the engine's processes it started, against the same before the movie.
 //                       The first repetition starts the engine in the process; later ones reuse it (each with a
 //                       page and a render process of its own).
+#include "platform/eventpump.h"
 #include "platform/movieplayer.h"
 #include "platform/movieview.h"
 
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -64,13 +64,16 @@ void BM_MovieFirstFrame(benchmark::State& state) {
     clock.start();
     player.loadMovie(0, movie);
     player.play();
-    if (!QTest::qWaitFor([&] { return player.screenShows(); }, 120000)) {
+    // The program's own wait, which runs events as they come (a wait that sleeps between its turns would starve
+    // the engine).
+    platform::WaitUntil([&] { return player.screenShows(); }, 120000);
+    if (!player.screenShows()) {
       state.SkipWithError("the screen did not show the movie");
       return;
     }
     firstFrameMs = static_cast<double>(clock.elapsed());
     state.SetIterationTime(firstFrameMs / 1000.0);
-    QTest::qWait(1000);  // the movie running
+    platform::WaitFor(1000);  // the movie running
     addedMb = static_cast<double>(TreePss(self) - before) / 1024.0;
   }
   state.counters["first_frame_ms"] = firstFrameMs;
