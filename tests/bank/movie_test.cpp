@@ -415,7 +415,9 @@ TEST_F(ShownMovie, TheWindowShowsTheMoviesPicturesAndTheyChangeFromFrameToFrame)
   frmFlash::get().Flash->stop();
   frmFlash::get().Flash->setFrameNum(0);
   EXPECT_TRUE(RunUntil([&] { const int x = squareLeft(); return x >= 40 && x < 100; }, 5000)) << squareLeft();
+  RunFor(400);  // held once its first picture is drawn
   const int held = squareLeft();
+  EXPECT_LT(held, 100);
   RunFor(500);
   EXPECT_EQ(squareLeft(), held);
   frmFlash::get().Flash->play();
