@@ -426,6 +426,26 @@ TEST_F(ShownMovie, TheWindowShowsTheMoviesPicturesAndTheyChangeFromFrameToFrame)
   EXPECT_TRUE(frmFlash::get().Label1->isVisible());
 }
 
+TEST_F(ShownMovie, TheMoviesButtonAnswersThePointer) {
+  Handle(QStringLiteral("flashevent|peli.swf|"));
+  ASSERT_TRUE(WaitShown());
+  const QColor up(60, 170, 80), over(120, 220, 130), down(20, 90, 40);
+  ASSERT_TRUE(WaitForColour(up));
+  QWidget* input = frmFlash::get().findChild<QWebEngineView*>()->focusProxy();
+  ASSERT_NE(input, nullptr);
+  const QPointF at(450, 345);  // the button's middle, in the movie
+  const auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, input->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(input, &event);
+  };
+  send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+  EXPECT_TRUE(RunUntil([&] { return CountColour(Picture(), over) >= 200; }, 5000));
+  send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_TRUE(RunUntil([&] { return CountColour(Picture(), down) >= 200; }, 5000));
+  send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+  EXPECT_TRUE(RunUntil([&] { return CountColour(Picture(), over) >= 200; }, 5000));
+}
+
 TEST_F(ShownMovie, TheClockStartsWithTheMovieAndTheLastFrameEndsIt) {
   LocalPlayerIndex = 1;
   Handle(QStringLiteral("flashevent|peli.swf|"));
