@@ -193,11 +193,15 @@ void MoviePlayer::loadMovie(int layer, const QString& source) {
   name_ = LastPart(source);
   frame_ = 0;
   since_ = TickCount();
-  screenLoads_ = false;
-  screenShows_ = false;
   if (MovieScreen* screen = screen_.data()) {
+    // The movie shown before is silenced while the next one comes (or turns out not to be one).
+    if (screenLoads_ || screenShows_) {
+      screen->setPlaying(false);
+    }
     screen->hide();
   }
+  screenLoads_ = false;
+  screenShows_ = false;
   if (source.left(7).compare(QStringLiteral("http://"), Qt::CaseInsensitive) == 0) {
     header_.reset();
     if (http_ == nullptr) {

@@ -480,6 +480,15 @@ TEST_F(ShownMovie, TheMoviesSoundPlaysAndStopsWithTheMovie) {
   frmFlash::get().Flash->stop();
   EXPECT_TRUE(RunUntil([&] { return !RunOnPage(states).toString().contains(u"running"); }, 10000))
       << RunOnPage(states).toString().toStdString();
+  frmFlash::get().Flash->play();
+  EXPECT_TRUE(RunUntil([&] { return RunOnPage(states).toString().contains(u"running"); }, 10000));
+  // The next movie on its way (an address that never answers) silences the one shown.
+  HttpFixture http;
+  http.ignore("/lenta.swf");
+  Handle(QStringLiteral("flashevent|") + http.url(QStringLiteral("/lenta.swf")) + u'|');
+  EXPECT_TRUE(RunUntil([&] { return !RunOnPage(states).toString().contains(u"running"); }, 10000))
+      << RunOnPage(states).toString().toStdString();
+  EXPECT_FALSE(frmFlash::get().Flash->screenShows());
 }
 
 TEST_F(ShownMovie, ASecondMovieReplacesTheFirstWithoutTheIntro) {
