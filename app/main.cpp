@@ -9,6 +9,7 @@
 #include "gamewindow/gamewindows.h"
 #include "mapeditor/frmmapeditor.h"
 #include "platform/faces.h"
+#include "platform/movieview.h"
 #include "platform/session.h"
 #include "world/display.h"
 
@@ -16,6 +17,7 @@
 
 int main(int argc, char* argv[]) {
   platform::PrepareSessionEnvironment();
+  platform::PrepareMovieViews();  // before the application object
   QApplication app(argc, argv);
   // The program's name, which the window class carries; no display name, which the platform would append to every
   // window's caption.
@@ -35,6 +37,7 @@ int main(int argc, char* argv[]) {
   frmadmin::RegisterServices();
   RegisterRecordEditors();
   RegisterDisplayService();
+  platform::InstallMovieViews();
   // Only for the end-to-end test: nothing happens unless AMBERFALL_TEST_DRIVER is set.
   InstallTestDriverIfRequested();
 

@@ -3,6 +3,8 @@
 #include "core/connection.h"
 #include "core/fieldreader.h"
 #include "dispatch/handlers.h"
+#include "dispatch/messagedispatcher.h"
+#include "platform/movieplayer.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -147,4 +149,8 @@ void HandleServerMessage(const QString& text) {
   dispatcher.dispatch(text);
 }
 
-void InstallServerMessageHandler() { SetServerMessageHandler(&HandleServerMessage); }
+void InstallServerMessageHandler() {
+  SetServerMessageHandler(&HandleServerMessage);
+  // A movie shown without its pictures is noted in the message log.
+  platform::SetMovieLog(&AddToDebugLog);
+}

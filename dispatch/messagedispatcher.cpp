@@ -23,6 +23,12 @@ void AddDebugLine(const QString& line) {
 
 }  // namespace
 
+void AddToDebugLog(const QString& line) {
+  if (DebugLogWanted()) {
+    AddDebugLine(line);
+  }
+}
+
 MessageDispatcher::MessageDispatcher(const std::vector<MessageRoute>& routes) {
   for (const MessageRoute& route : routes) {
     (route.match == NameMatch::Exact ? exact_ : anyCase_).insert(route.name, Route{route.handler, route.waits});

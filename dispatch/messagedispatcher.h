@@ -51,3 +51,7 @@ class MessageDispatcher {
   QHash<QString, Route> exact_;
   QHash<QString, Route> anyCase_;
 };
+
+// Appends a line of the program's own to the message log when the program was started with "-debug"; nothing
+// otherwise.
+void AddToDebugLog(const QString& line);

@@ -23,7 +23,8 @@ namespace {
 constexpr std::uint32_t kComenzarColour = 0x4FB8F0;  // RGB(240, 184, 79)
 const QRect kMovieArea(24, 22, 550, 400);
 
-// The movie's place: a dark panel with the movie's name and a bar from its first frame to its last.
+// The movie's place while its pictures are not shown: a dark panel with the movie's name and a bar from its first
+// frame to its last.
 class MovieArea final : public QWidget {
  public:
   MovieArea(platform::MoviePlayer& player, QWidget* parent) : QWidget(parent), player_(player) {}
@@ -90,6 +91,10 @@ frmFlash::frmFlash() {
   Flash = new platform::MoviePlayer(this);
   movieArea_ = new MovieArea(*Flash, this);
   movieArea_->setGeometry(kMovieArea);
+  // The movie's pictures, where the program can show them, over the progress view.
+  if (platform::MovieScreen* screen = Flash->attachScreen(this)) {
+    screen->setGeometry(kMovieArea);
+  }
   connect(Flash, &platform::MoviePlayer::loaded, movieArea_, qOverload<>(&QWidget::update));
   Check = new platform::Timer(50, false, this);
   connect(Check, &platform::Timer::timer, this, &frmFlash::Check_Timer);

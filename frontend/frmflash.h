@@ -7,8 +7,9 @@
 #include "platform/timer.h"
 
 // The movie window, over the game window. Loading it starts the intro movie; the server's "flashevent" puts its
-// own movie in its place. The movie is neither shown nor heard: the window shows the movie's name and a bar of
-// its progress for the length its header gives. At the last frame, or when the window is closed, the music and
+// own movie in its place. The movie player's screen shows the movie and plays its sound; while it loads it, and
+// where it cannot (no screen, a movie it refuses), the window shows the movie's name and a bar of its progress
+// for the length its header gives. At the last frame, or when the window is closed, the music and
 // sound settings go back to the game window's option boxes, the map's music returns and the window unloads.
 class frmFlash : public platform::LoadedForm<frmFlash, platform::PictureBox> {
   Q_OBJECT

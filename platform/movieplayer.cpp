@@ -20,7 +20,8 @@ namespace {
 constexpr int kHeaderBodyBytes = 17 + 4;
 constexpr qsizetype kReadPiece = 4096;
 constexpr int kLzmaPropsBytes = 5;
-// A movie fetched over HTTP is read whole before its header; larger files are not movies the game shows.
+// A movie is read whole, from its file or over HTTP, before it is shown; larger files are not movies the game
+// shows (of those only the header is read).
 constexpr std::int64_t kMaxDownloadBytes = std::int64_t{64} << 20;
 
 // The rectangle, rate and count from the bytes that follow the eight-byte file header.
@@ -148,9 +149,39 @@ std::optional<MovieHeader> ReadMovieHeader(const QByteArray& start) {
   return ReadMovieHeader(buffer);
 }
 
+namespace {
+
+MovieScreenFactory movieScreenFactory = nullptr;
+void (*movieLog)(const QString&) = nullptr;
+
+}  // namespace
+
+void SetMovieScreenFactory(MovieScreenFactory factory) { movieScreenFactory = factory; }
+
+void SetMovieLog(void (*log)(const QString& line)) { movieLog = log; }
+
+void LogMovieLine(const QString& line) {
+  if (movieLog != nullptr) {
+    movieLog(line);
+  }
+}
+
 MoviePlayer::MoviePlayer(QObject* parent) : QObject(parent) {}
 
 MoviePlayer::~MoviePlayer() = default;
+
+MovieScreen* MoviePlayer::attachScreen(QWidget* parent) {
+  if (screen_ == nullptr && movieScreenFactory != nullptr) {
+    MovieScreen* screen = movieScreenFactory(parent);
+    screen_ = screen;
+    if (screen != nullptr) {
+      screen->hide();
+      connect(screen, &MovieScreen::started, this, &MoviePlayer::onScreenStarted);
+      connect(screen, &MovieScreen::refused, this, &MoviePlayer::onScreenRefused);
+    }
+  }
+  return screen_;
+}
 
 void MoviePlayer::loadMovie(int layer, const QString& source) {
   if (layer != 0) {
@@ -162,6 +193,15 @@ void MoviePlayer::loadMovie(int layer, const QString& source) {
   name_ = LastPart(source);
   frame_ = 0;
   since_ = TickCount();
+  if (MovieScreen* screen = screen_.data()) {
+    // The movie shown before is silenced while the next one comes (or turns out not to be one).
+    if (screenLoads_ || screenShows_) {
+      screen->setPlaying(false);
+    }
+    screen->hide();
+  }
+  screenLoads_ = false;
+  screenShows_ = false;
   if (source.left(7).compare(QStringLiteral("http://"), Qt::CaseInsensitive) == 0) {
     header_.reset();
     if (http_ == nullptr) {
@@ -175,7 +215,15 @@ void MoviePlayer::loadMovie(int layer, const QString& source) {
     return;
   }
   QFile file(source);
-  setHeader(file.open(QIODevice::ReadOnly) ? ReadMovieHeader(file) : std::nullopt);
+  if (!file.open(QIODevice::ReadOnly)) {
+    setHeader(std::nullopt);
+    return;
+  }
+  if (file.size() > kMaxDownloadBytes) {
+    setHeader(ReadMovieHeader(file));
+    return;
+  }
+  setMovie(file.readAll());
 }
 
 void MoviePlayer::onHttpState(int state) {
@@ -187,7 +235,59 @@ void MoviePlayer::onHttpState(int state) {
   for (QByteArray piece = http_->getChunk(1 << 16); !piece.isEmpty(); piece = http_->getChunk(1 << 16)) {
     body += piece;
   }
-  setHeader(ReadMovieHeader(body));
+  setMovie(body);
+}
+
+void MoviePlayer::setMovie(const QByteArray& movie) {
+  std::optional<MovieHeader> header = ReadMovieHeader(movie);
+  MovieScreen* screen = screen_.data();
+  if (screen == nullptr || !header) {
+    if (screen != nullptr) {
+      LogMovieLine(QStringLiteral("Movie %1 not shown: not a Flash movie").arg(name_));
+    }
+    setHeader(header);
+    return;
+  }
+  // The header's figures stand until the screen has read its own; the clock waits for the screen.
+  header_ = header;
+  screenLoads_ = true;
+  screen->showMovie(movie, playing_);
+  emit loaded();
+}
+
+void MoviePlayer::onScreenStarted(int frames, double rate) {
+  if (!screenLoads_) {
+    return;
+  }
+  screenLoads_ = false;
+  screenShows_ = true;
+  const int version = header_ ? header_->version : 0;
+  header_ = MovieHeader{version, rate, frames};
+  frame_ = 0;
+  since_ = TickCount();
+  if (MovieScreen* screen = screen_.data()) {
+    screen->show();
+  }
+  emit loaded();
+}
+
+void MoviePlayer::onScreenRefused(const QString& reason) {
+  if (!screenLoads_ && !screenShows_) {
+    return;
+  }
+  const bool wasLoading = screenLoads_;
+  screenLoads_ = false;
+  screenShows_ = false;
+  if (MovieScreen* screen = screen_.data()) {
+    screen->hide();
+  }
+  LogMovieLine(QStringLiteral("Movie %1 not shown: %2").arg(name_, reason));
+  if (wasLoading) {
+    // The header's length stands, and its clock starts now, as without a screen.
+    frame_ = 0;
+    since_ = TickCount();
+  }
+  emit loaded();
 }
 
 void MoviePlayer::setHeader(std::optional<MovieHeader> header) {
@@ -207,6 +307,9 @@ void MoviePlayer::play() {
     frame_ = currentFrame();
     since_ = TickCount();
     playing_ = true;
+    if (MovieScreen* screen = screen_.data(); screen != nullptr && (screenLoads_ || screenShows_)) {
+      screen->setPlaying(true);
+    }
   }
 }
 
@@ -214,16 +317,22 @@ void MoviePlayer::stop() {
   frame_ = currentFrame();
   since_ = TickCount();
   playing_ = false;
+  if (MovieScreen* screen = screen_.data(); screen != nullptr && (screenLoads_ || screenShows_)) {
+    screen->setPlaying(false);
+  }
 }
 
 void MoviePlayer::setFrameNum(int frame) {
   frame_ = std::clamp(frame, 0, std::max(totalFrames() - 1, 0));
   since_ = TickCount();
+  if (MovieScreen* screen = screen_.data(); screen != nullptr && frame_ == 0 && screenShows_) {
+    screen->rewind(playing_);
+  }
 }
 
 int MoviePlayer::currentFrame() const {
   const int last = std::max(totalFrames() - 1, 0);
-  if (!playing_) {
+  if (!playing_ || screenLoads_) {
     return std::min(frame_, last);
   }
   const double advanced = std::floor(TicksBetween(since_, TickCount()) * rate() / 1000.0);

@@ -6,7 +6,9 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 class QIODevice;
 
@@ -26,11 +28,43 @@ struct MovieHeader {
 std::optional<MovieHeader> ReadMovieHeader(QIODevice& file);
 std::optional<MovieHeader> ReadMovieHeader(const QByteArray& start);
 
+// What shows a movie's pictures and plays its sound inside the movie player's place. It is given the movie's
+// bytes and reports, once, whether it plays them (with the frame figures it read) or refuses them. Until then and
+// after a refusal the movie player shows its own progress view.
+class MovieScreen : public QWidget {
+  Q_OBJECT
+
+ public:
+  using QWidget::QWidget;
+
+  // Shows the movie from its first frame, running or held at it.
+  virtual void showMovie(const QByteArray& movie, bool playing) = 0;
+  virtual void setPlaying(bool playing) = 0;
+  // Back to the first frame of the movie shown, running or held.
+  virtual void rewind(bool playing) = 0;
+
+ signals:
+  // The movie runs (or stands, ready to run): its frame count and rate.
+  void started(int frames, double rate);
+  // The movie cannot be shown; the reason is for the log.
+  void refused(const QString& reason);
+};
+
+// Makes the screen of a movie player placed in `parent`; nullptr when none can be made.
+using MovieScreenFactory = MovieScreen* (*)(QWidget* parent);
+// The program's maker of movie screens; without one (the default) movie players show only their progress view.
+void SetMovieScreenFactory(MovieScreenFactory factory);
+// Where movie players report that a movie is shown without its pictures, and why; nothing by default.
+void SetMovieLog(void (*log)(const QString& line));
+void LogMovieLine(const QString& line);
+
 // The stand-in for the Flash player control, with the operations the game uses: load a movie from a file or an
-// http address, play, stop, go to a frame, read the current frame (from 0) and the total number of frames. It
-// shows no pictures and plays no sound: the movie's length comes from its header, and playing runs a frame clock
-// on the platform tick that holds at the last frame. A rate of 0 plays 12 frames a second; a movie that cannot be
-// read has no frames and stays at frame 0.
+// http address, play, stop, go to a frame, read the current frame (from 0) and the total number of frames. A
+// movie screen, where the program has one, shows the movie's pictures and plays its sound; the frame count and
+// rate are then the screen's, and the frame clock starts when the screen starts the movie. Without a screen, or
+// for a movie the screen refuses, the length comes from the movie's header and the clock starts at once. Playing
+// runs the frame clock on the platform tick, which holds at the last frame. A rate of 0 plays 12 frames a
+// second; a movie that cannot be read has no frames and stays at frame 0.
 class MoviePlayer : public QObject {
   Q_OBJECT
 
@@ -40,11 +74,18 @@ class MoviePlayer : public QObject {
   explicit MoviePlayer(QObject* parent = nullptr);
   ~MoviePlayer() override;
 
+  // The screen of this player placed in `parent`, made once by the program's maker; nullptr without one. The
+  // screen is shown only while it plays a movie.
+  MovieScreen* attachScreen(QWidget* parent);
+  // Whether the screen shows the current movie (false while it loads it and after it refused it).
+  bool screenShows() const { return screenShows_; }
+
   // Only layer 0 holds a movie. An http address is fetched through the platform's HTTP transfer; until the
   // whole file arrived the movie has no frames.
   void loadMovie(int layer, const QString& source);
   void play();
   void stop();
+  // Setting frame 0 also takes the screen's movie back to its start; other frames move only the clock.
   void setFrameNum(int frame);
   int currentFrame() const;
   int totalFrames() const { return header_ ? header_->frameCount : 0; }
@@ -53,12 +94,16 @@ class MoviePlayer : public QObject {
   QString movieName() const { return name_; }
 
  signals:
-  // The header of the loaded movie became known (or turned out unreadable).
+  // The frame figures of the loaded movie became known (or turned out unreadable), or the screen started or
+  // refused it.
   void loaded();
 
  private:
+  void setMovie(const QByteArray& movie);
   void setHeader(std::optional<MovieHeader> header);
   void onHttpState(int state);
+  void onScreenStarted(int frames, double rate);
+  void onScreenRefused(const QString& reason);
   double rate() const;
 
   std::optional<MovieHeader> header_;
@@ -67,6 +112,9 @@ class MoviePlayer : public QObject {
   int frame_ = 0;             // the frame where the clock last started or stopped
   std::uint32_t since_ = 0;   // the tick of that moment
   HttpTransfer* http_ = nullptr;
+  QPointer<MovieScreen> screen_;
+  bool screenLoads_ = false;  // the screen has the movie and has not yet started or refused it
+  bool screenShows_ = false;
 };
 
 }  // namespace platform

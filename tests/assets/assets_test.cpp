@@ -1,5 +1,6 @@
 // The generated placeholder game files: the geometry the drawing code addresses, the colour key, the overlay
-// cells with a fixed meaning, and sound and music files that a player will accept.
+// cells with a fixed meaning, sound and music files that a player will accept, and an intro movie whose tags a
+// Flash player can walk.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -186,6 +187,44 @@ TEST(Sounds, EveryEffectIsAConsistentPcmWave) {
     distinct.insert(wav.mid(44));
   }
   EXPECT_EQ(distinct.size(), 11);
+}
+
+TEST(Movie, TheIntroIsAPlainMovieWhoseTagsFillItToTheEnd) {
+  const QByteArray swf = ReadFile(QStringLiteral("Flashs/Intro.swf"));
+  ASSERT_GE(swf.size(), 21);
+  EXPECT_EQ(swf.first(3), "FWS");
+  EXPECT_EQ(ReadLE(swf, 4, 4), swf.size());
+  const int rectBits = static_cast<std::uint8_t>(swf.at(8)) >> 3;
+  const qsizetype rectBytes = (5 + 4 * rectBits + 7) / 8;
+  qsizetype at = 8 + rectBytes;
+  EXPECT_EQ(ReadLE(swf, at, 2), 12u << 8);  // 12 frames a second
+  const std::uint32_t frames = ReadLE(swf, at + 2, 2);
+  at += 4;
+  // Each tag's length takes the walk exactly to the next tag, the first is the background colour, the last the end.
+  QList<int> codes;
+  while (at + 2 <= swf.size()) {
+    const std::uint32_t head = ReadLE(swf, at, 2);
+    at += 2;
+    std::uint32_t length = head & 0x3F;
+    if (length == 0x3F) {
+      ASSERT_LE(at + 4, swf.size());
+      length = ReadLE(swf, at, 4);
+      at += 4;
+    }
+    codes << static_cast<int>(head >> 6);
+    at += length;
+    ASSERT_LE(at, swf.size()) << "tag " << codes.size() << " runs past the end";
+    if (codes.back() == 0) break;
+  }
+  EXPECT_EQ(at, swf.size());
+  ASSERT_FALSE(codes.isEmpty());
+  EXPECT_EQ(codes.front(), 9);
+  EXPECT_EQ(codes.back(), 0);
+  EXPECT_EQ(static_cast<std::uint32_t>(codes.count(1)), frames);  // one ShowFrame a frame
+  EXPECT_EQ(frames, 24u);
+  for (const int code : {2, 26, 34, 14, 15}) {  // shapes, placements, a button, a sound and its start
+    EXPECT_TRUE(codes.contains(code)) << code;
+  }
 }
 
 TEST(Music, EveryTuneIsAWellFormedSingleTrackMidiFile) {

@@ -8,6 +8,7 @@
 #include "gamewindow/frmsolvane.h"
 #include "platform/commandline.h"
 #include "platform/eventpump.h"
+#include "platform/movieplayer.h"
 #include "scriptedserver.h"
 #include "testfolder.h"
 
@@ -133,6 +134,18 @@ TEST_F(Dispatching, WritesNoLogUnlessTheCommandLineIsExactlyTheDebugArgument) {
     HandleServerMessage(T("unknown|"));
     EXPECT_FALSE(frmDebug::isLoaded()) << commandLine;
   }
+}
+
+TEST_F(Dispatching, AMovieShownWithoutItsPicturesIsNotedInTheDebugLogOnly) {
+  InstallServerMessageHandler();
+  platform::SetCommandLine(QStringLiteral("-DEBUG"));
+  platform::LogMovieLine(QStringLiteral("Movie a.swf not shown: Ruffle cannot read it"));
+  EXPECT_FALSE(frmDebug::isLoaded());
+  platform::SetCommandLine(QStringLiteral("-debug"));
+  platform::LogMovieLine(QStringLiteral("Movie a.swf not shown: Ruffle cannot read it"));
+  EXPECT_EQ(Lines(), QStringList{"Movie a.swf not shown: Ruffle cannot read it"});
+  SetServerMessageHandler({});
+  platform::SetMovieLog(nullptr);
 }
 
 // --- The whole road: server, game window socket, receive buffer, dispatcher ---------------------------------------

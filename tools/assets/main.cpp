@@ -1,5 +1,5 @@
-// Writes a complete set of placeholder game files (pictures, sounds, music and the empty folders) laid out as
-// the program folder expects, so the client and its tests run without any outside asset.
+// Writes a complete set of placeholder game files (pictures, sounds, music, the intro movie and the empty folders)
+// laid out as the program folder expects, so the client and its tests run without any outside asset.
 #include <QDir>
 #include <QString>
 
@@ -7,6 +7,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "movies.h"
 #include "music.h"
 #include "sheets.h"
 #include "sounds.h"
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
     assets::WriteSheets(MakeFolder(root, QStringLiteral("GFX")));
     assets::WriteSounds(MakeFolder(root, QStringLiteral("SFX")));
     assets::WriteMusic(MakeFolder(root, QStringLiteral("Music")));
-    for (const char* empty : {"GUI", "Flashs", "maps"}) MakeFolder(root, QString::fromLatin1(empty));
+    assets::WriteMovies(MakeFolder(root, QStringLiteral("Flashs")));
+    for (const char* empty : {"GUI", "maps"}) MakeFolder(root, QString::fromLatin1(empty));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "amberfall-assets: %s\n", e.what());
     return 1;

@@ -331,6 +331,8 @@ const GameState& RoadState() {
 
 }  // namespace
 
+// No movie screen is installed (the program's web engine is not linked here): a "flashevent" keeps the movie
+// window on its progress view, since a web engine started for an input would stop the pace of the run.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzz::StartApplication(argc, argv);
   RoadState();

@@ -1,0 +1,537 @@
+#include "platform/movieview.h"
+
+#include "platform/movieplayer.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebEngineFileSystemAccessRequest>
+#include <QWebEngineFullScreenRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineRegisterProtocolHandlerRequest>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+#include <QWebEngineView>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <memory>
+
+namespace platform {
+namespace {
+
+const QByteArray kScheme = QByteArrayLiteral("amberfall-movie");
+const QString kHost = QStringLiteral("player");
+const QString kPagePath = QStringLiteral("/player.html");
+// How long the engine may take to load the page, and Ruffle to start and read a movie it was given (the page
+// itself gives up on a movie Ruffle has not read 4 seconds after it had it).
+constexpr int kPageTimeoutMs = 30'000;
+constexpr int kMovieTimeoutMs = 30'000;
+constexpr int kPollMs = 50;
+
+QUrl PageUrl(const QString& path) {
+  QUrl url;
+  url.setScheme(QString::fromLatin1(kScheme));
+  url.setHost(kHost);
+  url.setPath(path);
+  return url;
+}
+
+// The page: Ruffle's player filling the view, and what the program calls on it. Its policy lets in scripts only
+// from the page's own origin (its own and Ruffle's, with Ruffle's WebAssembly), requests only to that origin,
+// and pictures and sound only from what Ruffle makes in memory.
+const char kPage[] = R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8">
+<meta http-equiv="Content-Security-Policy" content="default-src 'none'; script-src 'self' 'wasm-unsafe-eval';
+ connect-src 'self'; style-src 'unsafe-inline'; img-src blob: data:; media-src blob: data:; font-src data:;
+ form-action 'none'; base-uri 'none'; frame-src 'none'; object-src 'none'; worker-src 'none'">
+<style>html, body { margin: 0; padding: 0; overflow: hidden; background: #000; }
+#movie { width: 550px; height: 400px; }</style>
+<script src="player.js"></script>
+<script src="ruffle/ruffle.js"></script>
+</head><body><div id="movie"></div><script src="start.js"></script></body></html>
+)";
+
+// Before Ruffle: its settings, the engine's fetch (which does not reach a scheme of the program's own) done over
+// XMLHttpRequest for the page's own origin only, and the page's sound contexts kept, so that stopping the movie
+// silences every one of them.
+const char kPlayerScript[] = R"('use strict';
+(() => {
+  const own = location.protocol + '//' + location.host + '/';
+  window.fetch = (input, init) => new Promise((resolve, reject) => {
+    const url = new URL(typeof input === 'string' ? input : (input && input.url) || String(input), location.href);
+    if (url.protocol !== location.protocol || url.host !== location.host) {
+      reject(new TypeError('not the page\'s own'));
+      return;
+    }
+    const request = new XMLHttpRequest();
+    request.open('GET', url.href);
+    request.responseType = 'arraybuffer';
+    request.onload = () => {
+      const ok = request.status >= 200 && request.status < 300;
+      if (!ok) { reject(new TypeError('not found')); return; }
+      resolve(new Response(request.response, {status: request.status,
+        headers: {'Content-Type': request.getResponseHeader('Content-Type') || 'application/octet-stream'}}));
+    };
+    request.onerror = () => reject(new TypeError('failed'));
+    request.send();
+  });
+  const contexts = [];
+  const Plain = window.AudioContext;
+  if (Plain) {
+    window.AudioContext = function (...args) {
+      const context = new Plain(...args);
+      contexts.push(context);
+      return context;
+    };
+    window.AudioContext.prototype = Plain.prototype;
+    window.webkitAudioContext = window.AudioContext;
+  }
+  window.amberfallSound = {
+    contexts,
+    hold(held) { for (const c of contexts) { if (c.state !== 'closed') { held ? c.suspend() : c.resume(); } } },
+  };
+  window.RufflePlayer = {config: {
+    publicPath: own + 'ruffle/', polyfills: false, autoplay: 'on', unmuteOverlay: 'hidden', splashScreen: false,
+    letterbox: 'on', contextMenu: 'off', menu: false, allowScriptAccess: false, allowNetworking: 'none',
+    openUrlMode: 'deny', allowFullscreen: false, warnOnUnsupportedContent: false, showSwfDownload: false,
+    upgradeToHttps: false, socketProxy: [], credentialAllowList: [], logLevel: 'error', maxExecutionDuration: 15,
+  }};
+})();
+)";
+
+// After Ruffle: one player, and the calls of the program. report() gives the program the state of the movie it
+// last gave (its number, "loading", "started" with its frame count and rate, or "refused").
+const char kStartScript[] = R"('use strict';
+(() => {
+  const own = location.protocol + '//' + location.host + '/';
+  const player = window.RufflePlayer.newest().createPlayer();
+  player.style.width = '550px';
+  player.style.height = '400px';
+  document.getElementById('movie').appendChild(player);
+  // A stopped movie holds its picture, as the Flash control's does: Ruffle's pause would lay its play button over
+  // it (and a click there would run the movie on behind the program's back).
+  const hold = () => {
+    player.ruffle().suspend();
+    const button = player.shadowRoot && player.shadowRoot.getElementById('play-button');
+    if (button) { button.style.display = 'none'; }
+    window.amberfallSound.hold(true);
+  };
+  let shown = {serial: 0, state: 'none', frames: 0, rate: 0};
+  let since = 0;
+  let playing = true;
+  let loads = 0;
+  player.addEventListener('loadedmetadata', () => {
+    const data = player.ruffle().metadata;
+    if (shown.state !== 'loading' || !data) { return; }
+    shown = {serial: shown.serial, state: 'started', frames: data.numFrames, rate: data.frameRate};
+    // Held only once its first frame is drawn.
+    if (!playing) { setTimeout(() => { if (!playing) { hold(); } }, 100); }
+  });
+  window.amberfallMovie = {
+    show(serial, play) {
+      playing = play;
+      window.amberfallSound.hold(false);
+      shown = {serial, state: 'loading', frames: 0, rate: 0};
+      since = 0;
+      const load = ++loads;
+      // Ruffle's own start (its WebAssembly compiled) may take seconds; the time a movie may take to be read
+      // counts from Ruffle having it.
+      player.ruffle().load({url: own + 'movie/' + serial + '.swf'}).then(() => {
+        if (load === loads) { since = Date.now(); }
+      }, () => {
+        if (load === loads && shown.state === 'loading') { shown.state = 'refused'; }
+      });
+    },
+    setPlaying(play) {
+      playing = play;
+      if (play) {
+        window.amberfallSound.hold(false);
+        player.ruffle().resume();
+      } else {
+        hold();
+      }
+    },
+    report() {
+      if (shown.state === 'loading' && since > 0 && Date.now() - since > 4000) { shown.state = 'refused'; }
+      return shown;
+    },
+  };
+})();
+)";
+
+QByteArray RuffleMime(const QString& name) {
+  if (name.endsWith(QStringLiteral(".wasm"))) {
+    return QByteArrayLiteral("application/wasm");
+  }
+  return QByteArrayLiteral("text/javascript");
+}
+
+class MovieSchemeHandler;
+MovieSchemeHandler* schemeHandler = nullptr;
+QWebEngineProfile* movieProfile = nullptr;
+bool engineFailed = false;  // the engine or Ruffle could not run: no more screens, the reason logged once
+bool ruffleMissingLogged = false;
+
+void EngineFails(const QString& reason) {
+  if (engineFailed) {
+    return;
+  }
+  engineFailed = true;
+  LogMovieLine(QStringLiteral("Movies are shown without their pictures: %1").arg(reason));
+}
+
+// Serves the page, Ruffle's files and, to each screen, the movie it was given; nothing else, and only to GET.
+class MovieSchemeHandler final : public QWebEngineUrlSchemeHandler {
+ public:
+  using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+
+  void setMovie(int serial, const QByteArray& bytes) { movies_.insert(serial, bytes); }
+  void forget(int serial) { movies_.remove(serial); }
+
+  void requestStarted(QWebEngineUrlRequestJob* job) override {
+    const QUrl url = job->requestUrl();
+    if (job->requestMethod() != "GET" || url.host() != kHost) {
+      job->fail(QWebEngineUrlRequestJob::RequestDenied);
+      return;
+    }
+    const QString path = url.path();
+    if (path == kPagePath) {
+      reply(job, "text/html", QByteArray(kPage));
+    } else if (path == QStringLiteral("/player.js")) {
+      reply(job, "text/javascript", QByteArray(kPlayerScript));
+    } else if (path == QStringLiteral("/start.js")) {
+      reply(job, "text/javascript", QByteArray(kStartScript));
+    } else if (static const QRegularExpression ruffle(QStringLiteral("^/ruffle/([A-Za-z0-9_.]+\\.(js|wasm))$"));
+               ruffle.match(path).hasMatch()) {
+      const QString name = ruffle.match(path).captured(1);
+      auto* file = new QFile(QDir(RuffleFolder()).filePath(name), job);
+      if (name.startsWith(u'.') || !file->open(QIODevice::ReadOnly)) {
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        return;
+      }
+      job->reply(RuffleMime(name), file);
+    } else if (static const QRegularExpression movie(QStringLiteral("^/movie/([0-9]{1,9})\\.swf$"));
+               movie.match(path).hasMatch()) {
+      const auto found = movies_.constFind(movie.match(path).captured(1).toInt());
+      if (found == movies_.cend()) {
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        return;
+      }
+      reply(job, "application/x-shockwave-flash", *found);
+    } else {
+      job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    }
+  }
+
+ private:
+  static void reply(QWebEngineUrlRequestJob* job, const QByteArray& mime, const QByteArray& bytes) {
+    auto* buffer = new QBuffer(job);
+    buffer->setData(bytes);
+    buffer->open(QIODevice::ReadOnly);
+    job->reply(mime, buffer);
+  }
+
+  QHash<int, QByteArray> movies_;
+};
+
+// No request leaves the page's own scheme (and what the engine makes in memory).
+class OwnSchemeOnly final : public QWebEngineUrlRequestInterceptor {
+ public:
+  using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+  void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+    const QString scheme = info.requestUrl().scheme();
+    if (scheme != QString::fromLatin1(kScheme) && scheme != QStringLiteral("blob") &&
+        scheme != QStringLiteral("data")) {
+      info.block(true);
+    }
+  }
+};
+
+QWebEngineProfile& MovieProfile() {
+  if (movieProfile == nullptr) {
+    // Off the record: nothing of a movie is kept on disk.
+    movieProfile = new QWebEngineProfile(QCoreApplication::instance());
+    movieProfile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    movieProfile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    movieProfile->setSpellCheckEnabled(false);
+    schemeHandler = new MovieSchemeHandler(movieProfile);
+    movieProfile->installUrlSchemeHandler(kScheme, schemeHandler);
+    movieProfile->setUrlRequestInterceptor(new OwnSchemeOnly(movieProfile));
+  }
+  return *movieProfile;
+}
+
+// The page stays on itself: it navigates nowhere but to its own address, opens no window, asks for nothing, and
+// what its scripts write to the console goes nowhere.
+class MoviePage final : public QWebEnginePage {
+ public:
+  MoviePage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {
+    QWebEngineSettings* s = settings();
+    s->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    s->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
+    s->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
+    s->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
+    s->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
+    s->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+    s->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
+    s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+    s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+    s->setAttribute(QWebEngineSettings::AllowWindowActivationFromJavaScript, false);
+    s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    s->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    connect(this, &QWebEnginePage::featurePermissionRequested, this,
+            [this](const QUrl& origin, QWebEnginePage::Feature feature) {
+              setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
+            });
+    connect(this, &QWebEnginePage::fullScreenRequested, this,
+            [](QWebEngineFullScreenRequest request) { request.reject(); });
+    connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
+            [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
+    connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
+            [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
+  }
+
+ protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType /*type*/, bool isMainFrame) override {
+    return isMainFrame && url == PageUrl(kPagePath);
+  }
+  QWebEnginePage* createWindow(WebWindowType /*type*/) override { return nullptr; }
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel /*level*/, const QString& /*message*/,
+                                int /*line*/, const QString& /*source*/) override {}
+  void javaScriptAlert(const QUrl& /*origin*/, const QString& /*text*/) override {}
+  bool javaScriptConfirm(const QUrl& /*origin*/, const QString& /*text*/) override { return false; }
+  bool javaScriptPrompt(const QUrl& /*origin*/, const QString& /*text*/, const QString& /*defaultValue*/,
+                        QString* /*result*/) override {
+    return false;
+  }
+};
+
+int nextSerial = 0;
+
+// The web view over the movie player's place. It loads the page once, then gives it each movie by number and
+// reads back, every 50 ms until Ruffle started or refused it, the state of that movie.
+class WebMovieScreen final : public MovieScreen {
+ public:
+  explicit WebMovieScreen(QWidget* parent) : MovieScreen(parent) {
+    view_ = new QWebEngineView(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_);
+    view_->setContextMenuPolicy(Qt::NoContextMenu);
+    view_->setAcceptDrops(false);
+    page_ = new MoviePage(&MovieProfile(), view_);
+    view_->setPage(page_);
+    connect(page_, &QWebEnginePage::loadFinished, this, &WebMovieScreen::onPageLoaded);
+    connect(page_, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int /*code*/) {
+              if (status != QWebEnginePage::NormalTerminationStatus) {
+                fail(QStringLiteral("the web engine stopped"));
+              }
+            });
+    poll_.setInterval(kPollMs);
+    connect(&poll_, &QTimer::timeout, this, &WebMovieScreen::askState);
+    pageTimeout_.setSingleShot(true);
+    pageTimeout_.setInterval(kPageTimeoutMs);
+    connect(&pageTimeout_, &QTimer::timeout, this, [this] { fail(QStringLiteral("the web engine did not start")); });
+    page_->load(PageUrl(kPagePath));
+    pageTimeout_.start();
+  }
+
+  ~WebMovieScreen() override {
+    alive_.reset();
+    if (schemeHandler != nullptr && serial_ != 0) {
+      schemeHandler->forget(serial_);
+    }
+  }
+
+  void showMovie(const QByteArray& movie, bool playing) override {
+    if (schemeHandler != nullptr && serial_ != 0) {
+      schemeHandler->forget(serial_);
+    }
+    serial_ = ++nextSerial;
+    schemeHandler->setMovie(serial_, movie);
+    playing_ = playing;
+    waiting_ = true;
+    if (pageReady_) {
+      giveMovie();
+    }
+  }
+
+  void setPlaying(bool playing) override {
+    playing_ = playing;
+    if (pageReady_ && serial_ != 0) {
+      page_->runJavaScript(playing ? QStringLiteral("amberfallMovie.setPlaying(true)")
+                                   : QStringLiteral("amberfallMovie.setPlaying(false)"));
+    }
+  }
+
+  void rewind(bool playing) override {
+    playing_ = playing;
+    if (pageReady_ && serial_ != 0) {
+      giveMovie();
+    }
+  }
+
+ private:
+  void onPageLoaded(bool ok) {
+    if (pageReady_) {
+      return;  // a navigation the page refused ends here too, leaving the page as it was
+    }
+    pageTimeout_.stop();
+    if (!ok) {
+      fail(QStringLiteral("the movie page did not load"));
+      return;
+    }
+    pageReady_ = true;
+    if (waiting_) {
+      giveMovie();
+    }
+  }
+
+  // Only numbers reach the page's script: the movie itself goes by its number through the scheme.
+  void giveMovie() {
+    page_->runJavaScript(QStringLiteral("amberfallMovie.show(%1, %2)")
+                             .arg(serial_)
+                             .arg(playing_ ? QStringLiteral("true") : QStringLiteral("false")));
+    // Only a new movie is waited for; a rewound one has had its figures read.
+    if (waiting_) {
+      askedSince_ = 0;
+      poll_.start();
+    }
+  }
+
+  void askState() {
+    if (++askedSince_ * kPollMs > kMovieTimeoutMs) {
+      // Ruffle never answered: its script did not run.
+      fail(QStringLiteral("Ruffle did not start"));
+      return;
+    }
+    const int serial = serial_;
+    // The page answers what is pending even while it is destroyed with this screen: the answer then finds the
+    // screen gone.
+    page_->runJavaScript(QStringLiteral("window.amberfallMovie ? amberfallMovie.report() : null"),
+                         [this, alive = std::weak_ptr<int>(alive_), serial](const QVariant& result) {
+                           if (!alive.expired()) {
+                             onState(serial, result);
+                           }
+                         });
+  }
+
+  // What the page tells is read as outside input: only a known state and figures in their ranges.
+  void onState(int serial, const QVariant& result) {
+    const QVariantMap state = result.toMap();
+    if (!waiting_ || serial != serial_ || state.value(QStringLiteral("serial")).toInt() != serial) {
+      return;
+    }
+    const QString what = state.value(QStringLiteral("state")).toString();
+    if (what == QStringLiteral("refused")) {
+      waiting_ = false;
+      poll_.stop();
+      emit refused(QStringLiteral("Ruffle cannot read it"));
+    } else if (what == QStringLiteral("started")) {
+      bool framesOk = false;
+      const int frames = state.value(QStringLiteral("frames")).toInt(&framesOk);
+      double rate = state.value(QStringLiteral("rate")).toDouble();
+      if (!std::isfinite(rate) || rate < 0 || rate > 256) {
+        rate = 0;
+      }
+      waiting_ = false;
+      poll_.stop();
+      if (!framesOk || frames < 0 || frames > 0xFFFF) {
+        emit refused(QStringLiteral("Ruffle read no frame count"));
+        return;
+      }
+      emit started(frames, rate);
+    }
+  }
+
+  void fail(const QString& reason) {
+    pageTimeout_.stop();
+    poll_.stop();
+    pageReady_ = false;
+    EngineFails(reason);
+    if (waiting_ || serial_ != 0) {
+      waiting_ = false;
+      emit refused(reason);
+    }
+  }
+
+  QWebEngineView* view_;
+  MoviePage* page_;
+  QTimer poll_;
+  QTimer pageTimeout_;
+  int serial_ = 0;
+  int askedSince_ = 0;
+  bool pageReady_ = false;
+  bool waiting_ = false;  // a movie was given and Ruffle has not yet started or refused it
+  bool playing_ = true;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // gone with the screen, before its widgets
+};
+
+bool RuffleIsThere() {
+  const QDir folder(RuffleFolder());
+  return folder.exists(QStringLiteral("ruffle.js")) &&
+         !folder.entryList({QStringLiteral("core.ruffle.*.js")}, QDir::Files).isEmpty() &&
+         !folder.entryList({QStringLiteral("*.wasm")}, QDir::Files).isEmpty();
+}
+
+MovieScreen* MakeWebMovieScreen(QWidget* parent) {
+  if (engineFailed) {
+    return nullptr;
+  }
+  if (!RuffleIsThere()) {
+    // Said once; the folder is looked at again for the next movie.
+    if (!ruffleMissingLogged) {
+      ruffleMissingLogged = true;
+      LogMovieLine(QStringLiteral("Movies are shown without their pictures: Ruffle's files are missing from %1")
+                       .arg(RuffleFolder()));
+    }
+    return nullptr;
+  }
+  return new WebMovieScreen(parent);
+}
+
+}  // namespace
+
+void PrepareMovieViews() {
+  QWebEngineUrlScheme scheme(kScheme);
+  scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+  // Not a local scheme: local pages may reach file addresses, this one reaches only its own origin.
+  scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
+  QWebEngineUrlScheme::registerScheme(scheme);
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // The engine's sandbox cannot start in a process of the superuser (tests and CI run as root); a player's
+  // program keeps it.
+  if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  }
+}
+
+void InstallMovieViews() { SetMovieScreenFactory(&MakeWebMovieScreen); }
+
+QString RuffleFolder() {
+  const QString set = qEnvironmentVariable("AMBERFALL_RUFFLE_DIR");
+  return set.isEmpty() ? QStringLiteral(AMBERFALL_RUFFLE_DIR) : set;
+}
+
+}  // namespace platform
