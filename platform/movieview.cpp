@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -520,6 +521,9 @@ void PrepareMovieViews() {
   scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
   QWebEngineUrlScheme::registerScheme(scheme);
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // The engine reports its graphics set-up on the terminal when it starts, nothing a player can act on;
+  // QT_LOGGING_RULES still turns it back on.
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
   // The engine's sandbox cannot start in a process of the superuser (tests and CI run as root); a player's
   // program keeps it.
   if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
