@@ -12,9 +12,6 @@
 #include "frontend/windowservices.h"
 #include "platform/dialogs.h"
 #include "platform/eventpump.h"
-#include "platform/showntext.h"
-
-#include <QGuiApplication>
 
 namespace {
 
@@ -140,7 +137,6 @@ bool HandleMaxInfo(FieldReader& fields) {
   // The boxes without a title of their own show the game's title. It also becomes the program's name, which the
   // system shows for a window without a caption; a display name would be appended to every caption instead.
   platform::SetApplicationTitle(GameTitle);
-  QGuiApplication::setApplicationName(platform::ShownText(GameTitle));
   return true;
 }
 

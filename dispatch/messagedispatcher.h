@@ -27,9 +27,9 @@ struct MessageRoute {
 
 // Runs messages from the server: splits each at its separators, writes its line to the message log when the
 // program was started with "-debug", and runs the handler of its name. A name no route takes changes nothing and
-// leaves only that line; a message its handler refuses changes nothing and is noted in the log. So does a message that would open one modal wait
-// more while kMaxModalWaits are open: a server that sends box after box would nest waits until the stack ran
-// out.
+// leaves only that line; a message its handler refuses changes nothing and is noted in the log. So does a message
+// that would open one modal wait more while kMaxModalWaits are open: a server that sends box after box would nest
+// waits until the stack ran out.
 class MessageDispatcher {
  public:
   static constexpr int kMaxModalWaits = 32;

@@ -3,6 +3,7 @@
 #include "platform/modalwait.h"
 #include "platform/showntext.h"
 
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -67,7 +68,10 @@ QMessageBox::Icon IconOf(int style) {
 
 }  // namespace
 
-void SetApplicationTitle(const QString& title) { Title() = title; }
+void SetApplicationTitle(const QString& title) {
+  Title() = title;
+  QGuiApplication::setApplicationName(ShownText(title));
+}
 
 QString ApplicationTitle() { return Title(); }
 

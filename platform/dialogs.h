@@ -34,7 +34,8 @@ enum MsgBoxResult : int {
 };
 
 // The application's title, which a box without a title of its own shows: empty until the game sets it to its own
-// title. It is the boxes' alone: a window's caption is always exactly its own.
+// title. Setting it also makes it the program's name, which the system shows for a window without a caption (an
+// empty title, the executable's name). It is never added to a window's caption, which is always exactly its own.
 void SetApplicationTitle(const QString& title);
 QString ApplicationTitle();
 

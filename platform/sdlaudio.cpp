@@ -36,9 +36,8 @@ AudioNotice& Notice() {
 void IgnoreAlsaReport(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
                       const char* /*fmt*/, ...) {}
 
-bool SoundOff() {
-  Notice()(QStringLiteral("sound off: no sound output could be opened (%1); the game goes on silent")
-               .arg(QString::fromUtf8(SDL_GetError())));
+bool SoundOff(const QString& why) {
+  Notice()(QStringLiteral("sound off: no sound output could be opened (%1); the game goes on silent").arg(why));
   return false;
 }
 
@@ -47,7 +46,7 @@ bool OpenOutput() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   snd_lib_error_set_handler(&IgnoreAlsaReport);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    return SoundOff();
+    return SoundOff(QString::fromUtf8(SDL_GetError()));
   }
   Mix_Init(MIX_INIT_MID);
   if (qEnvironmentVariableIsEmpty("SDL_SOUNDFONTS")) {
@@ -59,11 +58,10 @@ bool OpenOutput() {
     }
   }
   if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-    const QByteArray why = SDL_GetError();
+    const QString why = QString::fromUtf8(SDL_GetError());  // before the calls below can replace it
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    SDL_SetError("%s", why.constData());
-    return SoundOff();
+    return SoundOff(why);
   }
   Mix_AllocateChannels(1);
   return true;

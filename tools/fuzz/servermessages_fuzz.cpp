@@ -29,7 +29,6 @@
 #include "platform/eventpump.h"
 #include "platform/keystate.h"
 #include "platform/paths.h"
-#include "platform/showntext.h"
 #include "platform/tickcount.h"
 #include "platform/windowing.h"
 #include "tools/fuzz/fuzzsupport.h"
@@ -42,7 +41,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
@@ -226,7 +224,6 @@ void PutGameStateBack(const GameState& state) {
   // What "maxinfo" did besides the tables.
   if (platform::ApplicationTitle() != GameTitle) {
     platform::SetApplicationTitle(GameTitle);
-    QGuiApplication::setApplicationName(platform::ShownText(GameTitle));
   }
   const auto now = WrittenFiles();
   const auto same = [](const KeptFile& a, const KeptFile& b) { return a.size == b.size && a.changed == b.changed; };
