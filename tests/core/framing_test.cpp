@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include <QStringList>
 
 namespace {
@@ -199,12 +202,62 @@ FieldReader Incoming(const OutgoingMessage& message) {
   return fields;
 }
 
+// The values of one record, given field by field in wire order, each its own: a 32-bit field holds more than 16
+// bits and a 16-bit one is negative, so that a field read in a narrower width is refused, and no two fields
+// hold the same value, so that two fields swapped or one left out change the message and what is read back.
+// Beside each value it keeps the field the message should carry.
+class WireSample {
+ public:
+  std::int32_t number() { return static_cast<std::int32_t>(add(100'000 + next())); }
+  std::int16_t number16() { return static_cast<std::int16_t>(add(-next())); }
+  Byte byte() {
+    EXPECT_LE(next(), 255) << "more 8-bit fields than distinct 8-bit values";
+    return static_cast<Byte>(add(next()));
+  }
+  // A text sent as it is given; "" gives a text of its own.
+  QString text(const QString& value = {}) {
+    const QString t = value.isEmpty() ? QStringLiteral("t%1").arg(next()) : value;
+    wire_.append(t);
+    return t;
+  }
+
+  const QStringList& wire() const { return wire_; }
+
+ private:
+  std::int64_t next() const { return wire_.size() + 1; }
+  std::int64_t add(std::int64_t value) {
+    wire_.append(QString::number(value));
+    return value;
+  }
+
+  QStringList wire_;
+};
+
+// The first field where the message leaves the expected fields, "" where it does not.
+std::string Mismatch(const QStringList& sent, const QStringList& expected) {
+  for (qsizetype i = 0; i < std::max(sent.size(), expected.size()); ++i) {
+    if (sent.value(i, QStringLiteral("(none)")) != expected.value(i, QStringLiteral("(none)"))) {
+      return QStringLiteral("field %1 after the number: \"%2\", expected \"%3\"")
+          .arg(i + 1)
+          .arg(sent.value(i, QStringLiteral("(none)")), expected.value(i, QStringLiteral("(none)")))
+          .toStdString();
+    }
+  }
+  return {};
+}
+
+// The record goes out as the sample's fields in their order and reads back whole.
 template <typename Record, typename Add, typename Read>
-void ExpectRoundTrip(const Record& record, Add add, Read read, Record into = Record{}) {
+void ExpectWireAndBack(const Record& record, const WireSample& sample, Add add, Read read, Record into = Record{}) {
   OutgoingMessage message(u"record");
   message.addNumber(1);
   add(message, record);
   FieldReader fields = Incoming(message);
+  QStringList sent;
+  for (qsizetype i = 2; i <= fields.count(); ++i) {
+    sent.append(fields.field(i));
+  }
+  EXPECT_EQ(Mismatch(sent, sample.wire()), "");
   read(fields, into);
   EXPECT_TRUE(fields.ok());
   EXPECT_EQ(fields.position(), fields.count() + 1);  // every field read, none left over
@@ -212,62 +265,217 @@ void ExpectRoundTrip(const Record& record, Add add, Read read, Record into = Rec
 }
 
 TEST(RecordLayouts, EveryRecordReadsBackWhatWasWritten) {
-  Item item;
-  item.Name = QStringLiteral("Espada");
-  item.Desc = QStringLiteral("Una espada  ");
-  item.Type = ITEM_TYPE_WEAPON;
-  item.AccessReq = 255;
-  item.ClassReq = -1;
-  item.AddSpeed = 7;
-  item.Extra1 = -32768;
-  item.Extra2 = 5;
-  ExpectRoundTrip(item, AddItemFields, ReadItemFields);
-
-  Npc npc;
-  npc.Name = QStringLiteral("Lobo");
-  npc.AttackSay = QStringLiteral("Grr");
-  npc.Range = 200;
-  npc.Big = 1;
-  for (int i = 1; i <= kNpcDrops; ++i) {
-    npc.Drops(i) = NpcDrop{.ItemNum = i, .ItemValue = 10 * i, .Chance = 100 - i};
+  {
+    SCOPED_TRACE("item");
+    WireSample s;
+    Item item;
+    item.Name = s.text(QStringLiteral("Espada"));
+    item.Pic = s.number();
+    item.Type = s.byte();
+    item.Param1 = s.number();
+    item.Param2 = s.number();
+    item.Param3 = s.number();
+    item.StrReq = s.number();
+    item.DefReq = s.number();
+    item.SpeedReq = s.number();
+    item.ClassReq = s.number();
+    item.AccessReq = s.byte();
+    item.AddHP = s.number();
+    item.AddMP = s.number();
+    item.AddSP = s.number();
+    item.AddStr = s.number();
+    item.AddDef = s.number();
+    item.AddMagi = s.number();
+    item.AddSpeed = s.number();
+    item.AddEXP = s.number();
+    item.Desc = s.text(QStringLiteral(" Una espada").leftJustified(150));  // sent with its blanks
+    item.AttackSpeed = s.number();
+    item.ShopPrice = s.number();
+    item.Extra1 = s.number16();
+    item.Extra2 = s.number16();
+    item.Extra3 = s.number16();
+    ExpectWireAndBack(item, s, AddItemFields, ReadItemFields);
   }
-  npc.SkillNum = -2;
-  ExpectRoundTrip(npc, AddNpcFields, ReadNpcFields);
+  {
+    SCOPED_TRACE("npc");
+    WireSample s;
+    Npc npc;
+    npc.Name = s.text(QStringLiteral("Lobo"));
+    npc.AttackSay = s.text(QStringLiteral("Grr"));
+    npc.Sprite = s.number();
+    npc.SpawnSecs = s.number();
+    npc.Behavior = s.byte();
+    npc.Range = s.byte();
+    npc.Str = s.number();
+    npc.Def = s.number();
+    npc.Speed = s.number();
+    npc.Magi = s.number();
+    npc.Big = s.number();
+    npc.StartHP = s.number();
+    npc.ExpGive = s.number();
+    npc.SpawnTime = s.number();
+    for (int i = 1; i <= kNpcDrops; ++i) {
+      NpcDrop& drop = npc.Drops(i);
+      drop.Chance = s.number();
+      drop.ItemNum = s.number();
+      drop.ItemValue = s.number();
+    }
+    npc.SkillNum = s.number16();
+    npc.SkillExp = s.number();
+    ExpectWireAndBack(npc, s, AddNpcFields, ReadNpcFields);
+  }
+  {
+    SCOPED_TRACE("shop");
+    WireSample s;
+    Shop shop;
+    shop.Name = s.text(QStringLiteral("Tienda"));
+    shop.JoinSay = s.text(QStringLiteral("Hola"));
+    shop.LeaveSay = s.text(QStringLiteral("Adios"));
+    shop.FixesItems = s.byte();
+    for (int page = 1; page <= kShopPages; ++page) {
+      for (int entry = 1; entry <= kShopOffersPerPage; ++entry) {
+        ShopTrade& trade = shop.Trades(page, entry);
+        trade.ItemGive = s.number();
+        trade.ItemGiveValue = s.number();
+        trade.ItemGet = s.number();
+        trade.ItemGetValue = s.number();
+      }
+    }
+    ExpectWireAndBack(shop, s, AddShopFields, ReadShopFields);
+  }
+  {
+    SCOPED_TRACE("spell");
+    WireSample s;
+    Spell spell;
+    spell.Name = s.text(QStringLiteral("Fuego"));
+    spell.ClassReq = s.number();
+    spell.LevelReq = s.number();
+    spell.Type = s.number();
+    spell.Param1 = s.number();
+    spell.Param2 = s.number();
+    spell.Param3 = s.number();
+    spell.Cost = s.number();
+    spell.SoundNum = s.number();
+    spell.Range = s.byte();
+    spell.SpellAnim = s.number();
+    spell.SpellTime = s.number();
+    spell.SpellDone = s.number();
+    spell.Area = s.number();
+    ExpectWireAndBack(spell, s, AddSpellFields, ReadSpellFields);
+  }
+  {
+    SCOPED_TRACE("emoticon");
+    WireSample s;
+    Emoticon emoticon;
+    emoticon.Command = s.text(QStringLiteral("/risa"));
+    emoticon.Pic = s.number();
+    ExpectWireAndBack(emoticon, s, AddEmoticonFields, ReadEmoticonFields);
+  }
+  {
+    SCOPED_TRACE("arrow");
+    WireSample s;
+    Arrow arrow;
+    arrow.Name = s.text(QStringLiteral("Flecha"));
+    arrow.Pic = s.number();
+    arrow.Range = s.byte();
+    ExpectWireAndBack(arrow, s, AddArrowFields, ReadArrowFields);
+  }
+  {
+    SCOPED_TRACE("skill");
+    WireSample s;
+    Skill skill;
+    skill.Name = s.text(QStringLiteral("Pesca"));
+    skill.Desc = s.text(QStringLiteral("Pescar[][]peces"));
+    skill.ExpRange = s.number();
+    skill.MaxLevel = s.number();
+    ExpectWireAndBack(skill, s, AddSkillFields, ReadSkillFields);
+  }
+  {
+    SCOPED_TRACE("quest");
+    WireSample s;
+    Quest quest;
+    quest.Name = s.text(QStringLiteral(" Misión "));  // sent and stored with its blanks
+    quest.Desc = s.text(QStringLiteral("Trae[enter]diez"));
+    quest.PointsReq = s.number();
+    quest.ItemReq = s.number();
+    quest.RewardItem = s.number();
+    quest.RewardAmount = s.number();
+    for (int i = 1; i <= 4; ++i) {
+      quest.StateText(i) = s.text();
+    }
+    ExpectWireAndBack(quest, s, AddQuestFields, ReadQuestFields);
+  }
+  {
+    SCOPED_TRACE("map");
+    WireSample s;
+    Map map;
+    map.Tiles.recreate(0, 2, 0, 1);  // wider than high, so that columns and rows cannot change places unseen
+    map.Name = s.text(QStringLiteral("Pueblo"));
+    map.Revision = s.number();
+    map.Moral = s.byte();
+    map.Up = s.number();
+    map.Down = s.number();
+    map.Left = s.number();
+    map.Right = s.number();
+    map.MusicFile = s.text(QStringLiteral(" None "));  // sent and stored as it is
+    map.BootMap = s.number();
+    map.BootX = s.byte();
+    map.BootY = s.byte();
+    map.Indoors = s.byte();  // Spare is not carried
+    for (int y = 0; y <= 1; ++y) {
+      for (int x = 0; x <= 2; ++x) {
+        Tile& t = map.Tiles(x, y);
+        t.Ground = s.number();
+        t.Mask = s.number();
+        t.Anim = s.number();
+        t.Mask2 = s.number();
+        t.M2Anim = s.number();
+        t.Fringe = s.number();
+        t.FAnim = s.number();
+        t.Fringe2 = s.number();
+        t.F2Anim = s.number();
+        t.Type = s.byte();
+        t.Param1 = s.number();
+        t.Param2 = s.number();
+        t.Param3 = s.number();
+        t.Text1 = s.text();
+        t.Text2 = s.text();
+        t.Text3 = s.text();
+        t.Light = s.number();
+        t.GroundSet = s.byte();
+        t.MaskSet = s.byte();
+        t.AnimSet = s.byte();
+        t.Mask2Set = s.byte();
+        t.M2AnimSet = s.byte();
+        t.FringeSet = s.byte();
+        t.FAnimSet = s.byte();
+        t.Fringe2Set = s.byte();
+        t.F2AnimSet = s.byte();
+      }
+    }
+    for (int i = 1; i <= kMapNpcSlots; ++i) {
+      map.NpcNums(i) = s.number();
+    }
+    Map into;
+    into.Tiles.recreate(0, 2, 0, 1);
+    ExpectWireAndBack(map, s, AddMapFields, ReadMapFields, into);
+    EXPECT_EQ(MapMessageFieldCount(2, 1), 1 + s.wire().size());
+  }
+}
 
-  Shop shop;
-  shop.Name = QStringLiteral("Tienda");
-  shop.LeaveSay = QStringLiteral("Adios");
-  shop.Trades(3, 40) = ShopTrade{1, 2, 3, 4};
-  ExpectRoundTrip(shop, AddShopFields, ReadShopFields);
-
-  ExpectRoundTrip(Spell{.Name = QStringLiteral("Fuego"), .SoundNum = 3, .Cost = 4, .Range = 9, .Area = 2},
-                  AddSpellFields, ReadSpellFields);
-  ExpectRoundTrip(Emoticon{.Pic = 3, .Command = QStringLiteral("/risa")}, AddEmoticonFields, ReadEmoticonFields);
-  ExpectRoundTrip(Arrow{.Name = QStringLiteral("Flecha"), .Pic = 2, .Range = 8}, AddArrowFields, ReadArrowFields);
-  ExpectRoundTrip(Skill{.Name = QStringLiteral("Pesca"), .Desc = QStringLiteral("Pescar[][]peces"), .ExpRange = 10,
-                        .MaxLevel = 99},
-                  AddSkillFields, ReadSkillFields);
-
+// Texts an editor holds as typed go out trimmed only where the server expects them so.
+TEST(RecordLayouts, WritersTrimOnlyWhereTheLayoutSays) {
+  const auto sent = [](auto add, const auto& record) {
+    OutgoingMessage message(u"m");
+    add(message, record);
+    return message.text();
+  };
+  EXPECT_EQ(sent(AddEmoticonFields, Emoticon{.Pic = 1, .Command = QStringLiteral(" /risa ")}), T("m|/risa|1|#"));
+  EXPECT_EQ(sent(AddArrowFields, Arrow{.Name = QStringLiteral(" Flecha "), .Pic = 2, .Range = 3}),
+            T("m|Flecha|2|3|#"));
   Quest quest;
-  quest.Name = QStringLiteral(" Misión ");
-  quest.Desc = QStringLiteral("Trae[enter]diez");
-  quest.RewardAmount = 5;
-  quest.StateText(4) = QStringLiteral("Hecho");
-  ExpectRoundTrip(quest, AddQuestFields, ReadQuestFields);
-
-  Map map;
-  map.Tiles.recreate(0, 2, 0, 1);
-  map.Name = QStringLiteral("Pueblo");
-  map.MusicFile = QStringLiteral(" None ");
-  map.BootX = 255;
-  map.Tiles(2, 1).Text3 = QStringLiteral("fin");
-  map.Tiles(0, 1).Type = TILE_TYPE_QUEST;
-  map.Tiles(1, 0).FringeSet = 10;
-  map.NpcNums(15) = 8;
-  Map into;
-  into.Tiles.recreate(0, 2, 0, 1);
-  ExpectRoundTrip(map, AddMapFields, ReadMapFields, into);
-  EXPECT_EQ(MapMessageFieldCount(2, 1), 13 + 26 * 6 + 15);
+  quest.StateText(1) = QStringLiteral(" a ");
+  EXPECT_EQ(sent(AddQuestFields, quest), T("m|||0|0|0|0| a ||||#"));
 }
 
 TEST(RecordLayouts, ReadersTrimOnlyWhereTheLayoutSays) {
