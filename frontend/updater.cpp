@@ -223,7 +223,8 @@ void FinishUpdate() {
                     "Los siguientes archivos no se pudieron descargar o descomprimir, no han sido instalados:\r\n") +
                 FileLines(FailedInstalls);
     }
-    updater.txtDesc->setText(report);
+    // The whole list however long: the player reads it to its end to see which files failed.
+    updater.txtDesc->setWholeText(report);
     updater.lblEstado->setCaption(QString::number(MissingFiles.size() + FailedInstalls.size()) +
                                   QStringLiteral(" archivos fallaron"));
     // The list stays in the window behind the box, so the player can see which files kept the game from starting.
