@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 
 #include <QStringList>
 
@@ -202,23 +203,39 @@ FieldReader Incoming(const OutgoingMessage& message) {
   return fields;
 }
 
-// The values of one record, given field by field in wire order, each its own: a 32-bit field holds more than 16
-// bits and a 16-bit one is negative, so that a field read in a narrower width is refused, and no two fields
-// hold the same value, so that two fields swapped or one left out change the message and what is read back.
-// Beside each value it keeps the field the message should carry.
+// The values of one record, given run by run in wire order, each its own: a 32-bit field holds more than 16 bits
+// and a 16-bit one is negative, so that a field read in a narrower width is refused, and no two fields hold the
+// same value, so that two fields swapped or one left out change the message and what is read back. Beside each
+// value it keeps the field the message should carry.
 class WireSample {
  public:
-  std::int32_t number() { return static_cast<std::int32_t>(add(100'000 + next())); }
-  std::int16_t number16() { return static_cast<std::int16_t>(add(-next())); }
-  Byte byte() {
-    EXPECT_LE(next(), 255) << "more 8-bit fields than distinct 8-bit values";
-    return static_cast<Byte>(add(next()));
+  template <typename... Fields>
+    requires(std::is_same_v<Fields, std::int32_t> && ...)
+  void numbers(Fields&... fields) {
+    ((fields = static_cast<std::int32_t>(add(100'000 + next()))), ...);
   }
-  // A text sent as it is given; "" gives a text of its own.
-  QString text(const QString& value = {}) {
-    const QString t = value.isEmpty() ? QStringLiteral("t%1").arg(next()) : value;
-    wire_.append(t);
-    return t;
+  template <typename... Fields>
+    requires(std::is_same_v<Fields, std::int16_t> && ...)
+  void numbers16(Fields&... fields) {
+    ((fields = static_cast<std::int16_t>(add(-next()))), ...);
+  }
+  template <typename... Fields>
+    requires(std::is_same_v<Fields, Byte> && ...)
+  void bytes(Fields&... fields) {
+    EXPECT_LE(next() + static_cast<std::int64_t>(sizeof...(fields)) - 1, 255) << "more 8-bit fields than values";
+    ((fields = static_cast<Byte>(add(next()))), ...);
+  }
+  // A text sent as it is given.
+  template <typename Field>
+  void text(Field& field, const QString& value) {
+    field = value;
+    wire_.append(value);
+  }
+  // Texts of their own, sent as they are.
+  template <typename... Fields>
+    requires(std::is_same_v<Fields, QString> && ...)
+  void texts(Fields&... fields) {
+    ((text(fields, QStringLiteral("t%1").arg(next()))), ...);
   }
 
   const QStringList& wire() const { return wire_; }
@@ -269,76 +286,46 @@ TEST(RecordLayouts, EveryRecordReadsBackWhatWasWritten) {
     SCOPED_TRACE("item");
     WireSample s;
     Item item;
-    item.Name = s.text(QStringLiteral("Espada"));
-    item.Pic = s.number();
-    item.Type = s.byte();
-    item.Param1 = s.number();
-    item.Param2 = s.number();
-    item.Param3 = s.number();
-    item.StrReq = s.number();
-    item.DefReq = s.number();
-    item.SpeedReq = s.number();
-    item.ClassReq = s.number();
-    item.AccessReq = s.byte();
-    item.AddHP = s.number();
-    item.AddMP = s.number();
-    item.AddSP = s.number();
-    item.AddStr = s.number();
-    item.AddDef = s.number();
-    item.AddMagi = s.number();
-    item.AddSpeed = s.number();
-    item.AddEXP = s.number();
-    item.Desc = s.text(QStringLiteral(" Una espada").leftJustified(150));  // sent with its blanks
-    item.AttackSpeed = s.number();
-    item.ShopPrice = s.number();
-    item.Extra1 = s.number16();
-    item.Extra2 = s.number16();
-    item.Extra3 = s.number16();
+    s.text(item.Name, QStringLiteral("Espada"));
+    s.numbers(item.Pic);
+    s.bytes(item.Type);
+    s.numbers(item.Param1, item.Param2, item.Param3, item.StrReq, item.DefReq, item.SpeedReq, item.ClassReq);
+    s.bytes(item.AccessReq);
+    s.numbers(item.AddHP, item.AddMP, item.AddSP, item.AddStr, item.AddDef, item.AddMagi, item.AddSpeed, item.AddEXP);
+    s.text(item.Desc, QStringLiteral(" Una espada").leftJustified(150));  // sent with its blanks
+    s.numbers(item.AttackSpeed, item.ShopPrice);
+    s.numbers16(item.Extra1, item.Extra2, item.Extra3);
     ExpectWireAndBack(item, s, AddItemFields, ReadItemFields);
   }
   {
     SCOPED_TRACE("npc");
     WireSample s;
     Npc npc;
-    npc.Name = s.text(QStringLiteral("Lobo"));
-    npc.AttackSay = s.text(QStringLiteral("Grr"));
-    npc.Sprite = s.number();
-    npc.SpawnSecs = s.number();
-    npc.Behavior = s.byte();
-    npc.Range = s.byte();
-    npc.Str = s.number();
-    npc.Def = s.number();
-    npc.Speed = s.number();
-    npc.Magi = s.number();
-    npc.Big = s.number();
-    npc.StartHP = s.number();
-    npc.ExpGive = s.number();
-    npc.SpawnTime = s.number();
+    s.text(npc.Name, QStringLiteral("Lobo"));
+    s.text(npc.AttackSay, QStringLiteral("Grr"));
+    s.numbers(npc.Sprite, npc.SpawnSecs);
+    s.bytes(npc.Behavior, npc.Range);
+    s.numbers(npc.Str, npc.Def, npc.Speed, npc.Magi, npc.Big, npc.StartHP, npc.ExpGive, npc.SpawnTime);
     for (int i = 1; i <= kNpcDrops; ++i) {
       NpcDrop& drop = npc.Drops(i);
-      drop.Chance = s.number();
-      drop.ItemNum = s.number();
-      drop.ItemValue = s.number();
+      s.numbers(drop.Chance, drop.ItemNum, drop.ItemValue);
     }
-    npc.SkillNum = s.number16();
-    npc.SkillExp = s.number();
+    s.numbers16(npc.SkillNum);
+    s.numbers(npc.SkillExp);
     ExpectWireAndBack(npc, s, AddNpcFields, ReadNpcFields);
   }
   {
     SCOPED_TRACE("shop");
     WireSample s;
     Shop shop;
-    shop.Name = s.text(QStringLiteral("Tienda"));
-    shop.JoinSay = s.text(QStringLiteral("Hola"));
-    shop.LeaveSay = s.text(QStringLiteral("Adios"));
-    shop.FixesItems = s.byte();
+    s.text(shop.Name, QStringLiteral("Tienda"));
+    s.text(shop.JoinSay, QStringLiteral("Hola"));
+    s.text(shop.LeaveSay, QStringLiteral("Adios"));
+    s.bytes(shop.FixesItems);
     for (int page = 1; page <= kShopPages; ++page) {
       for (int entry = 1; entry <= kShopOffersPerPage; ++entry) {
         ShopTrade& trade = shop.Trades(page, entry);
-        trade.ItemGive = s.number();
-        trade.ItemGiveValue = s.number();
-        trade.ItemGet = s.number();
-        trade.ItemGetValue = s.number();
+        s.numbers(trade.ItemGive, trade.ItemGiveValue, trade.ItemGet, trade.ItemGetValue);
       }
     }
     ExpectWireAndBack(shop, s, AddShopFields, ReadShopFields);
@@ -347,62 +334,44 @@ TEST(RecordLayouts, EveryRecordReadsBackWhatWasWritten) {
     SCOPED_TRACE("spell");
     WireSample s;
     Spell spell;
-    spell.Name = s.text(QStringLiteral("Fuego"));
-    spell.ClassReq = s.number();
-    spell.LevelReq = s.number();
-    spell.Type = s.number();
-    spell.Param1 = s.number();
-    spell.Param2 = s.number();
-    spell.Param3 = s.number();
-    spell.Cost = s.number();
-    spell.SoundNum = s.number();
-    spell.Range = s.byte();
-    spell.SpellAnim = s.number();
-    spell.SpellTime = s.number();
-    spell.SpellDone = s.number();
-    spell.Area = s.number();
+    s.text(spell.Name, QStringLiteral("Fuego"));
+    s.numbers(spell.ClassReq, spell.LevelReq, spell.Type, spell.Param1, spell.Param2, spell.Param3, spell.Cost,
+              spell.SoundNum);
+    s.bytes(spell.Range);
+    s.numbers(spell.SpellAnim, spell.SpellTime, spell.SpellDone, spell.Area);
     ExpectWireAndBack(spell, s, AddSpellFields, ReadSpellFields);
   }
   {
-    SCOPED_TRACE("emoticon");
-    WireSample s;
+    SCOPED_TRACE("emoticon and arrow");
+    WireSample e;
     Emoticon emoticon;
-    emoticon.Command = s.text(QStringLiteral("/risa"));
-    emoticon.Pic = s.number();
-    ExpectWireAndBack(emoticon, s, AddEmoticonFields, ReadEmoticonFields);
-  }
-  {
-    SCOPED_TRACE("arrow");
-    WireSample s;
+    e.text(emoticon.Command, QStringLiteral("/risa"));
+    e.numbers(emoticon.Pic);
+    ExpectWireAndBack(emoticon, e, AddEmoticonFields, ReadEmoticonFields);
+    WireSample a;
     Arrow arrow;
-    arrow.Name = s.text(QStringLiteral("Flecha"));
-    arrow.Pic = s.number();
-    arrow.Range = s.byte();
-    ExpectWireAndBack(arrow, s, AddArrowFields, ReadArrowFields);
+    a.text(arrow.Name, QStringLiteral("Flecha"));
+    a.numbers(arrow.Pic);
+    a.bytes(arrow.Range);
+    ExpectWireAndBack(arrow, a, AddArrowFields, ReadArrowFields);
   }
   {
     SCOPED_TRACE("skill");
     WireSample s;
     Skill skill;
-    skill.Name = s.text(QStringLiteral("Pesca"));
-    skill.Desc = s.text(QStringLiteral("Pescar[][]peces"));
-    skill.ExpRange = s.number();
-    skill.MaxLevel = s.number();
+    s.text(skill.Name, QStringLiteral("Pesca"));
+    s.text(skill.Desc, QStringLiteral("Pescar[][]peces"));
+    s.numbers(skill.ExpRange, skill.MaxLevel);
     ExpectWireAndBack(skill, s, AddSkillFields, ReadSkillFields);
   }
   {
     SCOPED_TRACE("quest");
     WireSample s;
     Quest quest;
-    quest.Name = s.text(QStringLiteral(" Misión "));  // sent and stored with its blanks
-    quest.Desc = s.text(QStringLiteral("Trae[enter]diez"));
-    quest.PointsReq = s.number();
-    quest.ItemReq = s.number();
-    quest.RewardItem = s.number();
-    quest.RewardAmount = s.number();
-    for (int i = 1; i <= 4; ++i) {
-      quest.StateText(i) = s.text();
-    }
+    s.text(quest.Name, QStringLiteral(" Misión "));  // sent and stored with its blanks
+    s.text(quest.Desc, QStringLiteral("Trae[enter]diez"));
+    s.numbers(quest.PointsReq, quest.ItemReq, quest.RewardItem, quest.RewardAmount);
+    s.texts(quest.StateText(1), quest.StateText(2), quest.StateText(3), quest.StateText(4));
     ExpectWireAndBack(quest, s, AddQuestFields, ReadQuestFields);
   }
   {
@@ -410,51 +379,27 @@ TEST(RecordLayouts, EveryRecordReadsBackWhatWasWritten) {
     WireSample s;
     Map map;
     map.Tiles.recreate(0, 2, 0, 1);  // wider than high, so that columns and rows cannot change places unseen
-    map.Name = s.text(QStringLiteral("Pueblo"));
-    map.Revision = s.number();
-    map.Moral = s.byte();
-    map.Up = s.number();
-    map.Down = s.number();
-    map.Left = s.number();
-    map.Right = s.number();
-    map.MusicFile = s.text(QStringLiteral(" None "));  // sent and stored as it is
-    map.BootMap = s.number();
-    map.BootX = s.byte();
-    map.BootY = s.byte();
-    map.Indoors = s.byte();  // Spare is not carried
+    s.text(map.Name, QStringLiteral("Pueblo"));
+    s.numbers(map.Revision);
+    s.bytes(map.Moral);
+    s.numbers(map.Up, map.Down, map.Left, map.Right);
+    s.text(map.MusicFile, QStringLiteral(" None "));  // sent and stored as it is
+    s.numbers(map.BootMap);
+    s.bytes(map.BootX, map.BootY, map.Indoors);  // Spare is not carried
     for (int y = 0; y <= 1; ++y) {
       for (int x = 0; x <= 2; ++x) {
         Tile& t = map.Tiles(x, y);
-        t.Ground = s.number();
-        t.Mask = s.number();
-        t.Anim = s.number();
-        t.Mask2 = s.number();
-        t.M2Anim = s.number();
-        t.Fringe = s.number();
-        t.FAnim = s.number();
-        t.Fringe2 = s.number();
-        t.F2Anim = s.number();
-        t.Type = s.byte();
-        t.Param1 = s.number();
-        t.Param2 = s.number();
-        t.Param3 = s.number();
-        t.Text1 = s.text();
-        t.Text2 = s.text();
-        t.Text3 = s.text();
-        t.Light = s.number();
-        t.GroundSet = s.byte();
-        t.MaskSet = s.byte();
-        t.AnimSet = s.byte();
-        t.Mask2Set = s.byte();
-        t.M2AnimSet = s.byte();
-        t.FringeSet = s.byte();
-        t.FAnimSet = s.byte();
-        t.Fringe2Set = s.byte();
-        t.F2AnimSet = s.byte();
+        s.numbers(t.Ground, t.Mask, t.Anim, t.Mask2, t.M2Anim, t.Fringe, t.FAnim, t.Fringe2, t.F2Anim);
+        s.bytes(t.Type);
+        s.numbers(t.Param1, t.Param2, t.Param3);
+        s.texts(t.Text1, t.Text2, t.Text3);
+        s.numbers(t.Light);
+        s.bytes(t.GroundSet, t.MaskSet, t.AnimSet, t.Mask2Set, t.M2AnimSet, t.FringeSet, t.FAnimSet, t.Fringe2Set,
+                t.F2AnimSet);
       }
     }
     for (int i = 1; i <= kMapNpcSlots; ++i) {
-      map.NpcNums(i) = s.number();
+      s.numbers(map.NpcNums(i));
     }
     Map into;
     into.Tiles.recreate(0, 2, 0, 1);
