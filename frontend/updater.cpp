@@ -41,7 +41,7 @@ class PassGuard {
 // Ends the program.
 void ShowOfflineAndEnd() {
   platform::MsgBox(QStringLiteral("El servidor parece estar offline, el cliente se cerrara"), platform::vbOKOnly);
-  GameDisplay().ShutdownGame();
+  GameDisplay().shutDown();
 }
 
 // Each file followed by CR LF.
@@ -164,7 +164,7 @@ void RunUpdate(const QString& baseUrl, std::int16_t continueWithoutInfo, std::in
     platform::MsgBox(
         QStringLiteral("El actualizador no pudo encontrar el archivo de informacion. Intente de nuevo mas tarde"),
         platform::vbOKOnly);
-    GameDisplay().ShutdownGame();
+    GameDisplay().shutDown();
     return;
   }
   if (UpdaterServer.UpdaterWaitForButton != 0) {
@@ -231,7 +231,7 @@ void FinishUpdate() {
     if (UpdaterServer.UpdaterContinueOnFailures == 0) {
       platform::MsgBox(QStringLiteral("Algunos archivos no se pudieron actualizar, el cliente se cerrara"),
                        platform::vbOKOnly);
-      GameDisplay().ShutdownGame();
+      GameDisplay().shutDown();
       return;
     }
   }
