@@ -526,7 +526,18 @@ TEST_F(EndToEndAdministrator, OpensTheMapEditorSwitchesItsGridPaintsATileAndSave
   ASSERT_TRUE(program.run({"key press F1", "key release F1", Wait("visible frmadmin"), "click frmadmin.btnMapeditor",
                            Wait("visible frmMapEditor"), Wait("visible frmAttributes"),
                            Wait("checked frmMapEditor.mnuMapGrid")}));
-  ASSERT_TRUE(program.run(QStringList{"click frmMapEditor.mnuMapGrid", Wait("unchecked frmMapEditor.mnuMapGrid")} +
+  // The palette stands beside the editor: the editor's first menus open from their titles and their items are
+  // chosen in them.
+  ASSERT_TRUE(program.run({"click frmMapEditor.mnuFile", Wait("visible frmMapEditor.mnuFile"), "answer msgbox 7",
+                           "click frmMapEditor.mnuExit", Wait("asked Seguro quieres salir sin guardar los cambios?"),
+                           Wait("hidden frmMapEditor.mnuFile"), Wait("visible frmMapEditor")}));
+  ASSERT_TRUE(program.run({"click frmMapEditor.mnuMap", Wait("visible frmMapEditor.mnuMap"),
+                           "click frmMapEditor.mnuProperties", Wait("visible frmMapProperties"),
+                           "click frmMapProperties.cmdCancel", Wait("hidden frmMapProperties"),
+                           Wait("hidden frmMapEditor.mnuMap")}));
+  ASSERT_TRUE(program.run(QStringList{"click frmMapEditor.mnuDisplay", Wait("visible frmMapEditor.mnuDisplay"),
+                                      "click frmMapEditor.mnuMapGrid", Wait("unchecked frmMapEditor.mnuMapGrid"),
+                                      Wait("hidden frmMapEditor.mnuDisplay")} +
                           Grab("frmMapEditor", "map-editor.png")));
   EXPECT_EQ(platform::ini::ReadString(folder.file(QStringLiteral("config.ini")), "CONFIG", "MapGrid"),
             QStringLiteral("0"));
