@@ -594,4 +594,46 @@ TEST_F(EndToEndAdministrator, PaintsAWarpThroughItsDialogAndALightAndSavesThem) 
   EXPECT_TRUE(program.run({Wait("ingame")}));
 }
 
+// Every kind of scroll bar as a person uses it from the keyboard: a click gives the bar the focus, Home takes it to
+// its minimum and each Right steps it once; the map-editor dialogs' bars are tab stops after their map box.
+TEST_F(EndToEndAdministrator, ScrollBarsTakeTheFocusByAClickOrTabAndMoveByTheKeys) {
+  ASSERT_TRUE(EnterTheGameAsANewPlayer());
+  const QStringList homeAndThreeRight = {"key press Home", "key release Home", "key press Right", "key release Right",
+                                         "key press Right", "key release Right", "key press Right",
+                                         "key release Right"};
+  const struct {
+    const char* kind;
+    QStringList open;
+    QString bar;
+    int minimum;
+    QString before;  // the control from which Tab leads to the bar, where that is checked
+    QStringList close;
+  } bars[] = {
+      {"options panel", {"click frmSolvane.Label2", Wait("visible frmSolvane.picOptions")}, "frmSolvane.scrlBltText", 4,
+       "", {"click frmSolvane.Command1", Wait("hidden frmSolvane.picOptions")}},
+      {"map editor dialog",
+       {"click frmSolvane.txtMyTextBox", "key press F1", "key release F1", Wait("visible frmadmin"),
+        "click frmadmin.btnMapeditor", Wait("visible frmMapEditor"), "click frmMapEditor.mnuType(2)",
+        Wait("visible frmAttributes.fraAttribs"), "click frmAttributes.optWarp", Wait("visible frmMapWarp")},
+       "frmMapWarp.scrlX", 0, "frmMapWarp.txtMap", {"click frmMapWarp.cmdCancel", Wait("hidden frmMapWarp")}},
+      {"content editor",
+       {"click frmadmin.btnClassEditor", Wait("visible frmClassChooser"), "dblclick frmClassChooser.lstClass 0",
+        "click frmClassChooser.cmdOk", Wait("visible frmClassEditor")},
+       "frmClassEditor.scrlMasc", 0, "", {}},
+  };
+  for (const auto& b : bars) {
+    ASSERT_TRUE(program.run(b.open)) << b.kind;
+    ASSERT_TRUE(program.run(QStringList{"click " + b.bar, Wait("focus " + b.bar)} + homeAndThreeRight +
+                            QStringList{Wait(QStringLiteral("text %1 %2").arg(b.bar).arg(b.minimum + 3))}))
+        << b.kind;
+    if (!b.before.isEmpty()) {
+      ASSERT_TRUE(program.run({"click " + b.before, Wait("focus " + b.before), "key press Tab", "key release Tab",
+                               Wait("focus " + b.bar), "key press Home", "key release Home",
+                               Wait(QStringLiteral("text %1 %2").arg(b.bar).arg(b.minimum))}))
+          << b.kind;
+    }
+    ASSERT_TRUE(program.run(b.close)) << b.kind;
+  }
+}
+
 }  // namespace
