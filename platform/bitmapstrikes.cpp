@@ -298,7 +298,7 @@ QByteArray WriteFont(std::map<std::uint32_t, QByteArray> tables) {
 
 }  // namespace
 
-std::optional<QByteArray> StrikeFont(const QByteArray& file, BitmapStrike strike, const QString& family, bool bold) {
+std::optional<QByteArray> StrikeFont(const QByteArray& file, int cell, int height, const QString& family, bool bold) {
   Reader r(file);
   const std::uint32_t version = r.u32(0);
   if (version != 0x00010000 && version != Tag("true")) {
@@ -322,11 +322,11 @@ std::optional<QByteArray> StrikeFont(const QByteArray& file, BitmapStrike strike
   qsizetype record = -1;
   for (std::uint32_t i = 0, sizes = index.u32(4); i < sizes && index.ok() && record < 0; ++i) {
     const qsizetype at = 8 + kRecordSize * static_cast<qsizetype>(i);
-    if (index.i8(at + 16) - index.i8(at + 17) == strike.cell && index.u8(at + 46) == 1) {
+    if (index.i8(at + 16) - index.i8(at + 17) == cell && index.u8(at + 46) == 1) {
       record = at;
     }
   }
-  if (record < 0 || !index.ok() || strike.character < 1 || strike.character > 255) {
+  if (record < 0 || !index.ok() || height < 1 || height > 255) {
     return std::nullopt;
   }
   std::optional<std::vector<GlyphRange>> ranges = ReadStrike(locations->second, images->second, record);
@@ -355,9 +355,9 @@ std::optional<QByteArray> StrikeFont(const QByteArray& file, BitmapStrike strike
     Reader macStyle(head);
     Set16(head, 44, macStyle.u16(44) | 1);
   }
-  // The em is the character height, the height a font asks for.
-  Set8(sizeRecord, 44, static_cast<std::uint32_t>(strike.character));
-  Set8(sizeRecord, 45, static_cast<std::uint32_t>(strike.character));
+  // The em is the character height a font asks for.
+  Set8(sizeRecord, 44, static_cast<std::uint32_t>(height));
+  Set8(sizeRecord, 45, static_cast<std::uint32_t>(height));
   std::tie(tables[Tag("EBLC")], tables[Tag("EBDT")]) = WriteStrike(sizeRecord, *ranges);
   // The scaling table names strikes this font no longer has.
   tables.erase(Tag("EBSC"));

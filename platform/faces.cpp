@@ -62,15 +62,25 @@ QStringList AddFaceFile(const DesignedFace& face) {
     if (bytes.isEmpty()) {
       return {};
     }
+    // Windows draws a strike for its character height and the heights up to the next strike's; Qt finds the
+    // font of the nearest height it knows, so each of those heights gets its own font. Below the first and above
+    // the last, the nearest is the first and the last strike, as on Windows.
     QList<QByteArray> fonts;
-    for (const BitmapStrike& strike : face.strikes) {
-      for (const bool bold : {false, true}) {
-        if (std::optional<QByteArray> font = StrikeFont(bytes, strike, QString::fromUtf8(face.name), bold)) {
-          fonts << *font;
+    qsizetype wanted = 0;
+    for (std::size_t i = 0; i < face.strikes.size(); ++i) {
+      const BitmapStrike& strike = face.strikes[i];
+      const int last = i + 1 < face.strikes.size() ? face.strikes[i + 1].character - 1 : strike.character;
+      for (int height = strike.character; height <= last; ++height) {
+        for (const bool bold : {false, true}) {
+          ++wanted;
+          if (std::optional<QByteArray> font =
+                  StrikeFont(bytes, strike.cell, height, QString::fromUtf8(face.name), bold)) {
+            fonts << *font;
+          }
         }
       }
     }
-    if (fonts.size() == 2 * static_cast<qsizetype>(face.strikes.size())) {
+    if (!fonts.isEmpty() && fonts.size() == wanted) {
       QStringList families;
       for (const QByteArray& font : fonts) {
         families = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFontFromData(font));

@@ -16,9 +16,9 @@ struct DesignedFace {
   const char* file;  // nullptr: no Debian face matches this one
   QFont::Weight weight;
   const char* fallback;  // drawn in this family when no file of the name could be loaded
-  // A raster face's strikes, each loaded on its own with its character height as its em, so that a size in points
-  // draws the strike Windows draws for it; from these a bold is made as Windows makes it. Empty: the file is
-  // loaded as it is.
+  // A raster face's strikes, in rising order, each loaded on its own for the character heights Windows draws it
+  // for, so that a size draws the strike Windows draws; from these a bold is made as Windows makes it. Empty: the
+  // file is loaded as it is.
   std::span<const BitmapStrike> strikes = {};
 };
 

@@ -144,8 +144,9 @@ TEST_F(DesignedWidths, TheBanksRowsOfWornItemsFitTheirLists) {
   for (const auto& r : rows) {
     ASSERT_EQ(bank.lstInventory->list(r.row), QString::fromUtf8(r.text));
     EXPECT_EQ(QFontInfo(bank.lstInventory->font()).family(), QStringLiteral("MS Sans Serif")) << r.text;
-    const QRect shown = bank.lstInventory->visualItemRect(bank.lstInventory->item(r.row));
-    EXPECT_LE(bank.lstInventory->fontMetrics().horizontalAdvance(QString::fromUtf8(r.text)), shown.width()) << r.text;
+    EXPECT_LE(bank.lstInventory->fontMetrics().horizontalAdvance(QString::fromUtf8(r.text)),
+              bank.lstInventory->viewport()->width())
+        << r.text;
   }
   EXPECT_EQ(bank.lstInventory->horizontalScrollBar()->maximum(), 0);
 }

@@ -89,6 +89,25 @@ TEST(DesignedFaces, MsSansSerifDrawsTheStrikeOfItsCharacterHeightAndABoldOnePixe
   }
 }
 
+// A character height between two strikes' takes the strike below it, as Windows' font mapper does; one below the
+// first strike's takes the first.
+TEST(DesignedFaces, MsSansSerifAtACharacterHeightBetweenStrikesDrawsTheOneBelow) {
+  platform::LoadDesignedFaces();
+  const struct {
+    int pixels;
+    int cell;
+  } cases[] = {{9, 13}, {11, 13}, {12, 13}, {13, 16}, {14, 16}, {15, 16}, {16, 20}, {18, 20}, {24, 20}};
+  for (const auto& c : cases) {
+    for (const bool bold : {false, true}) {
+      QFont font(QStringLiteral("MS Sans Serif"));
+      font.setPixelSize(c.pixels);
+      font.setBold(bold);
+      EXPECT_EQ(QFontMetrics(font).height(), c.cell) << c.pixels << " pixels" << (bold ? ", bold" : "");
+      EXPECT_EQ(QFontInfo(font).bold(), bold) << c.pixels << " pixels";
+    }
+  }
+}
+
 // What a font draws of one character, black on white, with its cell's top-left corner at 2, 2.
 QImage Drawn(const QFont& font, QChar c) {
   QImage image(40, 40, QImage::Format_RGB32);
