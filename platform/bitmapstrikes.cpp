@@ -203,7 +203,8 @@ std::pair<QByteArray, QByteArray> WriteStrike(const QByteArray& sizeRecord, cons
       QByteArray bits((static_cast<qsizetype>(glyph->pixels.size()) + 7) / 8, '\0');
       for (std::size_t i = 0; i < glyph->pixels.size(); ++i) {
         if (glyph->pixels[i]) {
-          bits[static_cast<qsizetype>(i / 8)] = static_cast<char>(bits[static_cast<qsizetype>(i / 8)] | (0x80 >> (i % 8)));
+          const auto at = static_cast<qsizetype>(i / 8);
+          bits[at] = static_cast<char>(bits[at] | (0x80 >> (i % 8)));
         }
       }
       images += bits;
