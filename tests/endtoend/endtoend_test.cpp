@@ -765,4 +765,43 @@ TEST_F(EndToEndAdministrator, PaintsAWarpThroughItsDialogAndALightAndSavesThem) 
   EXPECT_TRUE(program.run({Wait("ingame")}));
 }
 
+// A scroll bar as a person uses it from the keyboard: a click gives it the focus, Home takes it to its minimum and
+// each Right steps it once.
+::testing::AssertionResult MovesByTheKeys(DrivenProgram& program, const QString& bar, int minimum) {
+  return program.run({"click " + bar, Wait("focus " + bar), "key press Home", "key release Home", "key press Right",
+                      "key release Right", "key press Right", "key release Right", "key press Right",
+                      "key release Right", Wait(QStringLiteral("text %1 %2").arg(bar).arg(minimum + 3))});
+}
+
+TEST_F(EndToEnd, TheOptionsBarTakesTheFocusByAClickAndMovesByTheKeys) {
+  ASSERT_TRUE(EnterTheGameAsANewPlayer());
+  ASSERT_TRUE(program.run({"click frmSolvane.Label2", Wait("visible frmSolvane.picOptions")}));
+  ASSERT_TRUE(MovesByTheKeys(program, QStringLiteral("frmSolvane.scrlBltText"), 4));
+  EXPECT_TRUE(program.run({Wait("text frmSolvane.lblLines Lineas de texto guardadas: 7")}));
+}
+
+// The warp dialog's bars, a tab stop after its map box too.
+TEST_F(EndToEndAdministrator, TheMapEditorDialogsBarsTakeTheFocusByAClickOrTabAndMoveByTheKeys) {
+  ASSERT_TRUE(EnterTheGameAsANewPlayer());
+  ASSERT_TRUE(program.run({"key press F1", "key release F1", Wait("visible frmadmin"), "click frmadmin.btnMapeditor",
+                           Wait("visible frmMapEditor"), "click frmMapEditor.mnuType(2)",
+                           Wait("visible frmAttributes.fraAttribs"), "click frmAttributes.optWarp",
+                           Wait("visible frmMapWarp")}));
+  ASSERT_TRUE(MovesByTheKeys(program, QStringLiteral("frmMapWarp.scrlX"), 0));
+  EXPECT_TRUE(program.run({Wait("text frmMapWarp.lblX 3"), "click frmMapWarp.txtMap", Wait("focus frmMapWarp.txtMap"),
+                           "key press Tab", "key release Tab", Wait("focus frmMapWarp.scrlX"), "key press Tab",
+                           "key release Tab", Wait("focus frmMapWarp.scrlY"), "key press Home", "key release Home",
+                           "key press Right", "key release Right", Wait("text frmMapWarp.scrlY 1")}));
+}
+
+// The record editors' bars, here the class editor's, opened from the administrators' panel.
+TEST_F(EndToEndAdministrator, TheContentEditorsBarsTakeTheFocusByAClickAndMoveByTheKeys) {
+  ASSERT_TRUE(EnterTheGameAsANewPlayer());
+  ASSERT_TRUE(program.run({"key press F1", "key release F1", Wait("visible frmadmin"), "click frmadmin.btnClassEditor",
+                           Wait("visible frmClassChooser"), "dblclick frmClassChooser.lstClass 0",
+                           "click frmClassChooser.cmdOk", Wait("visible frmClassEditor")}));
+  ASSERT_TRUE(MovesByTheKeys(program, QStringLiteral("frmClassEditor.scrlMasc"), 0));
+  EXPECT_TRUE(program.run({Wait("text frmClassEditor.lblSpriteMasc 3")}));
+}
+
 }  // namespace
