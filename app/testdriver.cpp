@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -254,6 +255,38 @@ void SendMouseButton(QWidget& w, QEvent::Type type, Qt::MouseButtons held) {
   QApplication::sendEvent(&w, &event);
 }
 
+// The window that a person would meet at a point of the screen instead of `window`: another visible window over
+// that point, but for the windows that own `window` (an owned window stands above its owner). Which of two other
+// windows the window manager stacks higher is not the program's to say, so any of them counts as over it. Null
+// when the point is free.
+QWidget* WindowOver(const QWidget& window, QPoint global) {
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  for (QWidget* other : windows) {
+    if (other == &window || !other->isVisible() || other->windowType() == Qt::Popup ||
+        other->windowType() == Qt::ToolTip || !other->frameGeometry().contains(global)) {
+      continue;
+    }
+    bool owns = false;
+    for (const QWidget* owner = platform::Owner(window); owner != nullptr && !owns; owner = platform::Owner(*owner)) {
+      owns = owner == other;
+    }
+    if (!owns) {
+      return other;
+    }
+  }
+  return nullptr;
+}
+
+// The menu bar that shows the menu's title, or null for a menu of no menu bar.
+QMenuBar* MenuBarOf(const QMenu& menu) {
+  for (QObject* shownIn : menu.menuAction()->associatedObjects()) {
+    if (auto* bar = qobject_cast<QMenuBar*>(shownIn)) {
+      return bar;
+    }
+  }
+  return nullptr;
+}
+
 void Reply(QString text) {
   text.replace(u'\n', u' ');
   const QByteArray line = text.toUtf8() + '\n';
@@ -382,6 +415,10 @@ class TestDriver final : public QObject {
     if (w == nullptr && clickMenuItem(name)) {
       return;
     }
+    if (auto* menu = qobject_cast<QMenu*>(w); menu != nullptr && MenuBarOf(*menu) != nullptr) {
+      clickMenuTitle(name, *menu);
+      return;
+    }
     if (w == nullptr) {
       Reply(QStringLiteral("error click: %1 is not there").arg(name));
       return;
@@ -400,8 +437,31 @@ class TestDriver final : public QObject {
     }
   }
 
+  // A menu of a window's menu bar ("frmMapEditor.mnuFile") opens as a click on its title does, where its title
+  // stands: the title must be shown, enabled and not under another window.
+  void clickMenuTitle(const QString& name, QMenu& menu) {
+    QMenuBar& bar = *MenuBarOf(menu);
+    const QRect title = bar.actionGeometry(menu.menuAction());
+    QWidget* window = bar.window();
+    if (!bar.isVisible() || title.isEmpty() || !window->isVisible() || !Usable(*window) ||
+        !menu.menuAction()->isEnabled()) {
+      Reply(QStringLiteral("error click: %1 cannot be clicked").arg(name));
+      return;
+    }
+    const QPoint at = title.center();
+    if (const QWidget* over = WindowOver(*window, bar.mapToGlobal(at))) {
+      Reply(QStringLiteral("error click: %1 lies under %2").arg(name, over->objectName()));
+      return;
+    }
+    Reply(QStringLiteral("ok click ") + name);
+    ActivateAsAClickDoes(bar);
+    SendMouseAt(bar, at, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    SendMouseAt(bar, at, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+  }
+
   // A menu item, named as its window's name, a dot and its own name ("frmMapEditor.mnuSet(3)"), chosen as a
-  // click on it in its menu would choose it. Whether there was one of that name.
+  // click on it in its menu would choose it: in its menu when a click on the title has opened it. Whether there
+  // was one of that name.
   bool clickMenuItem(const QString& name) {
     QAction* item = platform::FindMenuItem(name);
     if (item == nullptr) {
@@ -420,6 +480,14 @@ class TestDriver final : public QObject {
       return true;
     }
     Reply(QStringLiteral("ok click ") + name);
+    for (QObject* shownIn : item->associatedObjects()) {
+      if (auto* menu = qobject_cast<QMenu*>(shownIn); menu != nullptr && menu->isVisible()) {
+        const QPoint at = menu->actionGeometry(item).center();
+        SendMouseAt(*menu, at, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        SendMouseAt(*menu, at, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+        return true;
+      }
+    }
     item->trigger();
     return true;
   }

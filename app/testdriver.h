@@ -13,7 +13,10 @@
 //
 //   click NAME               left button pressed and released at the control's centre (it must be visible and
 //                            enabled), the focus moved as a click moves it; answered before the click is
-//                            delivered, since a click may run the rest of the program inside it
+//                            delivered, since a click may run the rest of the program inside it. A menu of a
+//                            window's menu bar ("frmMapEditor.mnuFile") is clicked on its title, which must not
+//                            lie under another window, and opens; a menu item ("frmMapEditor.mnuExit") is chosen
+//                            in its menu when that is open, else at once
 //   dblclick NAME [ROW]      a double click of the left button at the control's centre, or on the row of a list
 //                            or list view with that index (from 0), as the mouse gives it: press, release, a
 //                            press as a double click, release; answered before it is delivered

@@ -3,7 +3,6 @@
 #include "core/messages.h"
 #include "core/tables.h"
 #include "editors/editorlayout.h"
-#include "editors/localchooser.h"
 #include "editors/editorwindow.h"
 #include "frontend/designedlook.h"
 #include "platform/dialogs.h"
@@ -53,7 +52,6 @@ std::optional<Byte> Coordinate(const platform::EditBox& box) {
 frmClassEditor::frmClassEditor() { build(); }
 
 void frmClassEditor::build() {
-  UseDesignFont(*this);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
   setWindowTitle(QStringLiteral("Editor de clases"));

@@ -3,7 +3,6 @@
 #include "core/messages.h"
 #include "core/tables.h"
 #include "editors/editorlayout.h"
-#include "editors/localchooser.h"
 #include "editors/frmskill.h"
 #include "gamewindow/frmsolvane.h"
 #include "platform/dialogs.h"
@@ -20,7 +19,6 @@ constexpr int kDescriptionWidth = 100;
 }  // namespace
 
 frmEditSkill::frmEditSkill() : LoadedForm(QStringLiteral("Editar Skill"), 184, 203) {
-  UseDesignFont(*this);
   txtNombre = new platform::EditBox(this);
   txtNombre->setObjectName(QStringLiteral("txtNombre"));
   txtNombre->setGeometry(8, 8, 168, 21);

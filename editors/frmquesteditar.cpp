@@ -46,7 +46,6 @@ platform::EditBox* LineBox(QWidget* frame, int x, int y, int width) {
 frmQuestEditar::frmQuestEditar() : LoadedForm(QStringLiteral("Editar Quest"), 659, 378) { build(); }
 
 void frmQuestEditar::build() {
-  UseDesignFont(*this);
   // A sizable window: the controls keep their places.
   setMinimumSize(0, 0);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

@@ -6,12 +6,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 
-void UseDesignFont(QWidget& window) {
-  QFont font = window.font();
-  font.setPixelSize(11);
-  window.setFont(font);
-}
-
 void ShowModalOverAdminPanel(QWidget& window) {
   if (frmadmin::isLoaded()) {
     platform::SetOwner(window, &frmadmin::get());
@@ -21,7 +15,6 @@ void ShowModalOverAdminPanel(QWidget& window) {
 }
 
 LocalChooser::LocalChooser(const QString& caption, int width, int height, Border border) : border_(border) {
-  UseDesignFont(*this);
   Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (border != Border::FixedNoCloseBox) {
     flags |= Qt::WindowCloseButtonHint;

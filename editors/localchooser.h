@@ -7,10 +7,6 @@
 #include <QStringList>
 #include <QWidget>
 
-// The local tables' windows are laid out for the small system font (text 11 pixels high): their controls keep
-// their designed places and sizes, and the text fits them.
-void UseDesignFont(QWidget& window);
-
 // Shows a quest or class window modally, owned by the admin panel when it is loaded and centred on it; returns once
 // the window has gone.
 void ShowModalOverAdminPanel(QWidget& window);

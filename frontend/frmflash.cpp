@@ -22,6 +22,9 @@ namespace {
 
 constexpr std::uint32_t kComenzarColour = 0x4FB8F0;  // RGB(240, 184, 79)
 const QRect kMovieArea(24, 22, 550, 400);
+// "Comenzar" below the movie at the right, its right edge under the movie's: between the movie's frame (3 pixels
+// outside the movie) and the window's (its outer 3 pixels), a pixel clear of each.
+const QRect kComenzar(474, 426, 100, 13);
 
 // The movie's place while its pictures are not shown: a dark panel with the movie's name and a bar from its first
 // frame to its last.
@@ -103,7 +106,7 @@ frmFlash::frmFlash() {
   Label1->setHotArea(true);
   Label1->setForeColor(kComenzarColour);
   Label1->setAlignment(Qt::AlignCenter);
-  Label1->setGeometry(474, 424, 100, 17);
+  Label1->setGeometry(kComenzar);
   connect(Label1, &platform::Label::click, this, &frmFlash::Label1_Click);
   connect(this, &platform::PictureBox::pictureChanged, this, [this] { Label1->setSkinned(hasPicture()); });
 

@@ -31,6 +31,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QScreen>
 #include <QWindowStateChangeEvent>
 
 namespace {
@@ -177,6 +178,7 @@ void frmMapEditor::OpenMapEditor() {
   frmMapEditor& editor = get();
   platform::SetOwner(editor, &frmSolvane::get());
   editor.show();
+  editor.placePalette();
   EditorTileset = 0;
   editor.loadTileset(QStringLiteral("\\GFX\\tiles0.bmp"));
   editor.setScrollMax(std::floor((editor.picBackSelect->height() - editor.picBack->height()) / double{kCell}));
@@ -276,7 +278,35 @@ void frmMapEditor::resizeEvent(QResizeEvent* event) {
     if (palette.windowState() != Qt::WindowNoState) {
       palette.setWindowState(Qt::WindowNoState);
     }
+    placePalette();
   }
+}
+
+void frmMapEditor::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  placePalette();
+}
+
+// The palette stands beside the editor with their tops level: at its right, or at its left when the screen has
+// no room at the right, so that it never hides the editor's menus; when neither side has room it keeps to the
+// screen's right edge. It stays on the screen from top to bottom.
+void frmMapEditor::placePalette() {
+  if (!frmAttributes::isLoaded() || (windowState() & Qt::WindowMinimized) != 0) {
+    return;
+  }
+  frmAttributes& palette = frmAttributes::get();
+  const QRect editor = frameGeometry();
+  const QSize size = palette.frameGeometry().size();
+  const QRect room = screen() != nullptr ? screen()->availableGeometry() : QRect();
+  QPoint at(editor.right() + 1, editor.top());
+  if (!room.isEmpty()) {
+    if (at.x() + size.width() - 1 > room.right()) {
+      at.setX(editor.left() - size.width() >= room.left() ? editor.left() - size.width()
+                                                          : room.right() + 1 - size.width());
+    }
+    at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - size.height())));
+  }
+  palette.move(at);
 }
 
 void frmMapEditor::changeEvent(QEvent* event) {
@@ -422,6 +452,7 @@ void frmMapEditor::mnuType_Click(int index) {
       palette.fraAttribs->hide();
       mnuTileSheet->menuAction()->setEnabled(true);
       palette.show();
+      placePalette();
       break;
     case EditorMode::Attributes: {
       palette.fraLayers->hide();
@@ -431,6 +462,7 @@ void frmMapEditor::mnuType_Click(int index) {
       SetSelectionBox(box);
       mnuTileSheet->menuAction()->setEnabled(true);
       palette.show();
+      placePalette();
       break;
     }
     case EditorMode::Lights:

@@ -78,11 +78,14 @@ class frmMapEditor : public platform::LoadedForm<frmMapEditor, QMainWindow> {
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   frmMapEditor();
   static void HideEditorWindows();
   void buildMenus();
+  // Puts the palette beside the editor, wherever the editor stands.
+  void placePalette();
   void picBackSelect_Mouse(int button, int shift, int x, int y);
   // Loads the picker's picture from a path under the program folder; a missing file leaves an empty picker.
   void loadTileset(const QString& path);

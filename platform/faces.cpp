@@ -1,5 +1,8 @@
 #include "platform/faces.h"
 
+#include <optional>
+
+#include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QSet>
@@ -15,11 +18,17 @@ constexpr const char* kMono = "DejaVu Sans Mono";
 #define WINE_FONTS "/usr/share/wine/fonts/"
 #define LIBERATION "/usr/share/fonts/truetype/liberation/"
 
+// Bitmaps of 13, 16 and 20 pixels. Windows' MS Sans Serif gives them an internal leading as tall as their descent,
+// 2, 3 and 4 pixels, so their characters are 11, 13 and 16 pixels tall: the heights that 8.25, 9.75 and 12 points
+// ask for at 96 DPI (-MulDiv(points, 96, 72)), which Windows' font mapper matches to the strike whose character
+// height fits. 8.25 points takes the 13-pixel strike, 9.75 the 16-pixel one. Wine's file gives each strike an em as
+// tall as its cell, by which 9.75 points would find the 13-pixel one.
+constexpr BitmapStrike kMsSansSerifStrikes[] = {{13, 11}, {16, 13}, {20, 16}};
+
 constexpr DesignedFace kFaces[] = {
     {"Tahoma", WINE_FONTS "tahoma.ttf", QFont::Normal, kSans},
     {"Tahoma", WINE_FONTS "tahomabd.ttf", QFont::Bold, kSans},
-    // Bitmaps of 13, 16 and 20 pixels; 8.25 and 9.75 points both take the 13-pixel one, as on Windows.
-    {"MS Sans Serif", WINE_FONTS "ms_sans_serif.ttf", QFont::Normal, kSans},
+    {"MS Sans Serif", WINE_FONTS "ms_sans_serif.ttf", QFont::Normal, kSans, kMsSansSerifStrikes},
     // One bitmap of 8 x 15 cells.
     {"Fixedsys", WINE_FONTS "fixedsys.ttf", QFont::Normal, kMono},
     {"Small Fonts", WINE_FONTS "small_fonts.ttf", QFont::Normal, kSans},
@@ -35,9 +44,68 @@ constexpr DesignedFace kFaces[] = {
 #undef WINE_FONTS
 #undef LIBERATION
 
+// Windows draws a window or control that names no face in its default dialog face.
+constexpr const char* kDefaultFace = "MS Sans Serif";
+constexpr double kDefaultPoints = 8.25;
+
+// Adds a row's file to the application's fonts: a raster face strike by strike, each regular and emboldened (the
+// table holds no bold of its own for one), else the file as it is. The families added; none when the file could
+// not be loaded.
+QStringList AddFaceFile(const DesignedFace& face) {
+  const QString file = QString::fromUtf8(face.file);
+  if (!QFile::exists(file)) {
+    return {};
+  }
+  if (!face.strikes.empty()) {
+    QFile in(file);
+    const QByteArray bytes = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    if (bytes.isEmpty()) {
+      return {};
+    }
+    // Windows draws a strike for its character height and the heights up to the next strike's; Qt finds the
+    // font of the nearest height it knows, so each of those heights gets its own font. Below the first and above
+    // the last, the nearest is the first and the last strike, as on Windows.
+    QList<QByteArray> fonts;
+    qsizetype wanted = 0;
+    for (std::size_t i = 0; i < face.strikes.size(); ++i) {
+      const BitmapStrike& strike = face.strikes[i];
+      const int last = i + 1 < face.strikes.size() ? face.strikes[i + 1].character - 1 : strike.character;
+      for (int height = strike.character; height <= last; ++height) {
+        for (const bool bold : {false, true}) {
+          ++wanted;
+          if (std::optional<QByteArray> font =
+                  StrikeFont(bytes, strike.cell, height, QString::fromUtf8(face.name), bold)) {
+            fonts << *font;
+          }
+        }
+      }
+    }
+    if (!fonts.isEmpty() && fonts.size() == wanted) {
+      QStringList families;
+      for (const QByteArray& font : fonts) {
+        families = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFontFromData(font));
+        if (families.isEmpty()) {
+          return {};
+        }
+      }
+      return families;
+    }
+    qWarning("font file %s does not hold the strikes of %s as they are read; its sizes and bold may differ",
+             face.file, face.name);
+  }
+  const int id = QFontDatabase::addApplicationFont(file);
+  return id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+}
+
 }  // namespace
 
 std::span<const DesignedFace> DesignedFaces() { return kFaces; }
+
+QFont DefaultFace() {
+  QFont font(QString::fromUtf8(kDefaultFace));
+  font.setPointSizeF(kDefaultPoints);
+  return font;
+}
 
 int LoadFaces(std::span<const DesignedFace> faces) {
   int missing = 0;
@@ -46,10 +114,8 @@ int LoadFaces(std::span<const DesignedFace> faces) {
     if (face.file == nullptr) {
       continue;
     }
-    const QString file = QString::fromUtf8(face.file);
     const QString name = QString::fromUtf8(face.name);
-    const int id = QFile::exists(file) ? QFontDatabase::addApplicationFont(file) : -1;
-    const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+    const QStringList families = AddFaceFile(face);
     if (families.isEmpty()) {
       ++missing;
       qWarning("font file %s could not be loaded; %s falls back to %s", face.file, face.name, face.fallback);
@@ -73,7 +139,11 @@ int LoadFaces(std::span<const DesignedFace> faces) {
 }
 
 void LoadDesignedFaces() {
-  static const int missing = LoadFaces(DesignedFaces());
+  static const int missing = [] {
+    const int count = LoadFaces(DesignedFaces());
+    QApplication::setFont(DefaultFace());
+    return count;
+  }();
   (void)missing;
 }
 

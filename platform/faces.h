@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/bitmapstrikes.h"
+
 #include <span>
 
 #include <QFont>
@@ -14,6 +16,10 @@ struct DesignedFace {
   const char* file;  // nullptr: no Debian face matches this one
   QFont::Weight weight;
   const char* fallback;  // drawn in this family when no file of the name could be loaded
+  // A raster face's strikes, in rising order, each loaded on its own for the character heights Windows draws it
+  // for, so that a size draws the strike Windows draws; from these a bold is made as Windows makes it. Empty: the
+  // file is loaded as it is.
+  std::span<const BitmapStrike> strikes = {};
 };
 
 // The faces the game's windows and its view are laid out for: Wine's Tahoma, MS Sans Serif and Fixedsys (in the
@@ -21,9 +27,13 @@ struct DesignedFace {
 // Roman and Courier New, and DejaVu Sans for Verdana, which Debian has no counterpart of.
 std::span<const DesignedFace> DesignedFaces();
 
-// Loads the files of the table once, so that QFont(name) finds each face by the name the windows give. A file that
-// is missing or unreadable costs one line in the log; its name then falls back to DejaVu, never a failure. Called
-// by main() before any window exists; a Font calls it too, so text on surfaces never depends on that order.
+// The face of every window and control that names none: Windows' default dialog face, MS Sans Serif 8.25.
+QFont DefaultFace();
+
+// Loads the files of the table once, so that QFont(name) finds each face by the name the windows give, and makes
+// DefaultFace() the application's font. A file that is missing or unreadable costs one line in the log; its name
+// then falls back to DejaVu, never a failure. Called by main() before any window exists; a Font calls it too, so
+// text on surfaces never depends on that order.
 void LoadDesignedFaces();
 
 // The loading itself, for a table of one's own; returns how many files could not be loaded.

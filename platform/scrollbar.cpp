@@ -5,6 +5,9 @@
 namespace platform {
 
 ScrollBar::ScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {
+  // A Windows scroll bar control takes the focus when clicked and is a tab stop, so that its keys reach it; Qt's
+  // takes none.
+  setFocusPolicy(Qt::StrongFocus);
   // The value follows the thumb only when it is let go.
   setTracking(false);
   setRange(0, 32767);

@@ -9,9 +9,9 @@ namespace platform {
 
 // A scroll bar with the Windows control's rules: Min, Max and Value are signed 16-bit numbers, and change fires
 // once the value has changed: when the thumb is let go, at each arrow or page step, and when code sets a new
-// value. Dragging the thumb fires nothing until it is let go. The arrow keys step as the arrows do (left and up
-// towards Min), Page Up and Page Down by the page step, Home and End to the ends. A value set outside Min..Max is
-// brought into it; a Max below Min is raised to Min.
+// value. Dragging the thumb fires nothing until it is let go. A click gives it the focus and it is a tab stop; the
+// arrow keys step as the arrows do (left and up towards Min), Page Up and Page Down by the page step, Home and End
+// to the ends. A value set outside Min..Max is brought into it; a Max below Min is raised to Min.
 class ScrollBar : public QScrollBar {
   Q_OBJECT
 

@@ -15,12 +15,18 @@
 
 #include <list>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -119,7 +125,9 @@ class DrivenProgram {
   }
 
   ~DrivenProgram() {
-    if (process_.state() != QProcess::NotRunning) {
+    if (group_) {
+      endGroup(SIGKILL);
+    } else if (process_.state() != QProcess::NotRunning) {
       process_.kill();
       process_.waitForFinished(5000);
     }
@@ -129,13 +137,42 @@ class DrivenProgram {
   DrivenProgram& operator=(const DrivenProgram&) = delete;
 
   void start(const QString& home) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = Environment();
     env.insert(QStringLiteral("AMBERFALL_HOME"), home);
-    env.insert(QStringLiteral("AMBERFALL_TEST_DRIVER"), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
     process_.setProcessEnvironment(env);
     process_.start(QStringLiteral(AMBERFALL_CLIENT), QStringList{});
+  }
+
+  // `bash tools/dev run` with these options, starting the programs of the build tree `built` as they are. The
+  // run, its test server and its program form a process group of their own, which endGroup ends as a whole.
+  void startRun(const QString& built, const QStringList& options) {
+    QProcessEnvironment env = Environment();
+    env.insert(QStringLiteral("AMBERFALL_BUILT"), built);
+    process_.setProcessEnvironment(env);
+    process_.setChildProcessModifier([] { ::setsid(); });
+    group_ = true;
+    printed_.clear();
+    process_.start(QStringLiteral("bash"), QStringList{QStringLiteral(AMBERFALL_DEV), QStringLiteral("run")} + options);
+  }
+
+  // Sends the signal to the run's whole process group and waits until none of its processes is left; whether
+  // they all went. Those that outlive the signal are killed.
+  bool endGroup(int signal = SIGTERM) {
+    const auto group = static_cast<pid_t>(process_.processId());
+    if (!group_ || group <= 0) {
+      return true;
+    }
+    const auto gone = [&] { return process_.state() == QProcess::NotRunning && ::kill(-group, 0) != 0; };
+    // The end of a process that is not this one's child sends no event: a timer makes the wait look again.
+    QTimer look;
+    look.start(10);
+    ::kill(-group, signal);
+    if (platform::WaitUntil(gone, kEndMs)) {
+      return true;
+    }
+    ::kill(-group, SIGKILL);
+    platform::WaitUntil(gone, kEndMs);
+    return false;
   }
 
   // Sends the commands at once and waits for an answer to each; a failure names the first command that was not
@@ -164,6 +201,14 @@ class DrivenProgram {
   // The last answer, for the commands that report something.
   QString lastReply() const { return replies_.value(replies_.size() - 1); }
 
+  // The first line printed that is no answer of the driver (a run's line naming its server), once there is one;
+  // empty when the program ended first.
+  QString waitForFirstLine() {
+    platform::WaitUntil([this] { return !printed_.isEmpty() || process_.state() == QProcess::NotRunning; },
+                        kStartMs);
+    return printed_.value(0);
+  }
+
   bool waitForEnd(std::uint32_t ms) {
     return platform::WaitUntil([this] { return process_.state() == QProcess::NotRunning; }, ms);
   }
@@ -172,18 +217,30 @@ class DrivenProgram {
   QByteArray errors() const { return errors_; }
 
  private:
+  static QProcessEnvironment Environment() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("AMBERFALL_TEST_DRIVER"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    return env;
+  }
+
   void readReplies() {
     while (process_.canReadLine()) {
       const QString line = QString::fromUtf8(process_.readLine()).trimmed();
-      // The driver's answers; anything else the program prints is not for the test.
+      // The driver's answers; anything else the program prints is not for the commands.
       if (line.startsWith(u"ok") || line.startsWith(u"error")) {
         replies_ << line;
+      } else if (!line.isEmpty()) {
+        printed_ << line;
       }
     }
   }
 
   QProcess process_;
+  bool group_ = false;
   QStringList replies_;
+  QStringList printed_;
   QByteArray errors_;
 };
 
@@ -209,6 +266,13 @@ QByteArray Framed(std::initializer_list<const char*> nameAndFields) {
     message += '\0';
   }
   return message + '\xED';
+}
+
+// A port that was free a moment ago, for a server whose port 0 means something else.
+quint16 FreePort() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost, 0);
+  return probe.serverPort();
 }
 
 QString Wait(const QString& condition) { return QStringLiteral("wait %1 %2").arg(kWaitMs).arg(condition); }
@@ -244,12 +308,6 @@ class EndToEnd : public ::testing::Test {
       server.kill();
       server.waitForFinished(5000);
     }
-  }
-
-  static quint16 FreePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
   }
 
   // The test server's start line, with the game server's port as its first capture; no match when it did not
@@ -398,6 +456,108 @@ TEST_F(EndToEnd, ANewPlayerEntersWalksThreeStepsSaysALineAndTheProgramEndsWithTh
                 stepLeft}));
 }
 
+// A second `bash tools/dev run` from the same checkout while the first one's game is in the world: it starts on
+// ports of its own, with a log and a program folder of its own, and the first game's server goes on writing its
+// own log. Each run starts the programs of a build tree made here of links to the ones under test; their game
+// ports are the system's, their update ports ones that were free a moment ago.
+class TwoRuns : public ::testing::Test {
+ protected:
+  struct Run {
+    DrivenProgram program;
+    QString line;  // the run's first line
+    quint16 gamePort = 0;
+    quint16 httpPort = 0;
+    QString log;
+    QString home;
+  };
+
+  void SetUp() override {
+    ASSERT_TRUE(built.isValid());
+    const QDir tree(built.path());
+    ASSERT_TRUE(tree.mkpath(QStringLiteral("app")) && tree.mkpath(QStringLiteral("tools/testserver")));
+    ASSERT_TRUE(QFile::link(QStringLiteral(AMBERFALL_CLIENT), tree.filePath(QStringLiteral("app/amberfall"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral(AMBERFALL_TESTSERVER),
+                            tree.filePath(QStringLiteral("tools/testserver/amberfall-testserver"))));
+    ASSERT_TRUE(QFile::link(qEnvironmentVariable("AMBERFALL_GAMEDATA"), tree.filePath(QStringLiteral("gamedata"))));
+  }
+
+  // Starts the run and reads what its first line names; a run that fails to start because its update port was
+  // taken meanwhile is started again.
+  ::testing::AssertionResult Start(Run& run) {
+    const QRegularExpression named(QStringLiteral(
+        "^test server on 127\\.0\\.0\\.1:(\\d+), updates on port (\\d+) \\(log: ([^;)]+)(?:; program folder: ([^)]+))?\\)"));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      run.program.startRun(built.path(), {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--http-port"),
+                                          QString::number(FreePort())});
+      run.line = run.program.waitForFirstLine();
+      const QRegularExpressionMatch match = named.match(run.line);
+      if (match.hasMatch()) {
+        run.gamePort = static_cast<quint16>(match.captured(1).toUInt());
+        run.httpPort = static_cast<quint16>(match.captured(2).toUInt());
+        run.log = match.captured(3);
+        run.home = match.captured(4);
+        return ::testing::AssertionSuccess();
+      }
+      if (!run.program.waitForEnd(kEndMs)) {
+        break;
+      }
+    }
+    return ::testing::AssertionFailure() << "the run did not start: \"" << run.line.toStdString() << "\"\n"
+                                         << run.program.errors().toStdString();
+  }
+
+  static QByteArray Read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  QTemporaryDir built;
+};
+
+TEST_F(TwoRuns, ASecondRunStartsOnItsOwnPortsAndNeitherTouchesTheOthersLogOrProgramFolder) {
+  Run first;
+  ASSERT_TRUE(Start(first));
+  ASSERT_TRUE(first.program.run({Wait("visible frmSendGetData")}));
+  Run second;
+  ASSERT_TRUE(Start(second));
+  ASSERT_TRUE(second.program.run({Wait("visible frmSendGetData")}));
+
+  EXPECT_NE(first.gamePort, second.gamePort);
+  EXPECT_NE(first.httpPort, second.httpPort);
+  ASSERT_NE(first.log, second.log);
+  ASSERT_NE(first.home, second.home);
+  for (const Run* run : {&first, &second}) {
+    EXPECT_EQ(platform::ini::ReadString(run->home + QStringLiteral("/config.ini"), "IPCONFIG", "PORT"),
+              QString::number(run->gamePort))
+        << run->line.toStdString();
+  }
+
+  // The first game logs in after the second run has started: its server writes that to its own log.
+  ASSERT_TRUE(first.program.run({"click frmSendGetData.picLogin", Wait("visible frmSendGetData.Picture2"),
+                                 "click frmSendGetData.txtName", "type Viajero", "click frmSendGetData.txtPassword",
+                                 "type secreto", Wait("text frmSendGetData.txtPassword secreto"),
+                                 "click frmSendGetData.picConnect", Wait("listcount frmSendGetData.lstChars 3")}));
+  for (const Run* run : {&first, &second}) {
+    const QByteArray log = Read(run->log);
+    const QByteArray started = QStringLiteral("amberfall-testserver: game server on 127.0.0.1:%1; updates on port %2 ")
+                                   .arg(run->gamePort)
+                                   .arg(run->httpPort)
+                                   .toUtf8();
+    EXPECT_TRUE(log.startsWith(started)) << run->log.toStdString() << ":\n" << log.toStdString();
+    EXPECT_FALSE(log.contains('\0')) << run->log.toStdString();
+    // Each game reached its own servers only.
+    EXPECT_TRUE(log.contains("<- getupdaterserver") && log.contains("[http] GET "))
+        << run->log.toStdString() << ":\n" << log.toStdString();
+    EXPECT_EQ(log.count("connected from"), run == &first ? 2 : 1) << run->log.toStdString() << ":\n"
+                                                                  << log.toStdString();
+  }
+  EXPECT_TRUE(Read(first.log).contains("logged in as Viajero"));
+  EXPECT_FALSE(Read(second.log).contains("logged in as"));
+
+  EXPECT_TRUE(second.program.endGroup());
+  EXPECT_TRUE(first.program.endGroup());
+}
+
 // Steps taken one at a time with the arrow keys from `at`, each key held until its step has begun (a closed door
 // on the way opens as the player comes next to it, and the held key then goes through) and let go before the
 // next could.
@@ -526,7 +686,18 @@ TEST_F(EndToEndAdministrator, OpensTheMapEditorSwitchesItsGridPaintsATileAndSave
   ASSERT_TRUE(program.run({"key press F1", "key release F1", Wait("visible frmadmin"), "click frmadmin.btnMapeditor",
                            Wait("visible frmMapEditor"), Wait("visible frmAttributes"),
                            Wait("checked frmMapEditor.mnuMapGrid")}));
-  ASSERT_TRUE(program.run(QStringList{"click frmMapEditor.mnuMapGrid", Wait("unchecked frmMapEditor.mnuMapGrid")} +
+  // The palette stands beside the editor: the editor's first menus open from their titles and their items are
+  // chosen in them.
+  ASSERT_TRUE(program.run({"click frmMapEditor.mnuFile", Wait("visible frmMapEditor.mnuFile"), "answer msgbox 7",
+                           "click frmMapEditor.mnuExit", Wait("asked Seguro quieres salir sin guardar los cambios?"),
+                           Wait("hidden frmMapEditor.mnuFile"), Wait("visible frmMapEditor")}));
+  ASSERT_TRUE(program.run({"click frmMapEditor.mnuMap", Wait("visible frmMapEditor.mnuMap"),
+                           "click frmMapEditor.mnuProperties", Wait("visible frmMapProperties"),
+                           "click frmMapProperties.cmdCancel", Wait("hidden frmMapProperties"),
+                           Wait("hidden frmMapEditor.mnuMap")}));
+  ASSERT_TRUE(program.run(QStringList{"click frmMapEditor.mnuDisplay", Wait("visible frmMapEditor.mnuDisplay"),
+                                      "click frmMapEditor.mnuMapGrid", Wait("unchecked frmMapEditor.mnuMapGrid"),
+                                      Wait("hidden frmMapEditor.mnuDisplay")} +
                           Grab("frmMapEditor", "map-editor.png")));
   EXPECT_EQ(platform::ini::ReadString(folder.file(QStringLiteral("config.ini")), "CONFIG", "MapGrid"),
             QStringLiteral("0"));
@@ -592,6 +763,45 @@ TEST_F(EndToEndAdministrator, PaintsAWarpThroughItsDialogAndALightAndSavesThem) 
   EXPECT_EQ((*tile)[10], "1");  // to map 1
   EXPECT_NE((*tile)[16], "0");  // its light
   EXPECT_TRUE(program.run({Wait("ingame")}));
+}
+
+// A scroll bar as a person uses it from the keyboard: a click gives it the focus, Home takes it to its minimum and
+// each Right steps it once.
+::testing::AssertionResult MovesByTheKeys(DrivenProgram& program, const QString& bar, int minimum) {
+  return program.run({"click " + bar, Wait("focus " + bar), "key press Home", "key release Home", "key press Right",
+                      "key release Right", "key press Right", "key release Right", "key press Right",
+                      "key release Right", Wait(QStringLiteral("text %1 %2").arg(bar).arg(minimum + 3))});
+}
+
+TEST_F(EndToEnd, TheOptionsBarTakesTheFocusByAClickAndMovesByTheKeys) {
+  ASSERT_TRUE(EnterTheGameAsANewPlayer());
+  ASSERT_TRUE(program.run({"click frmSolvane.Label2", Wait("visible frmSolvane.picOptions")}));
+  ASSERT_TRUE(MovesByTheKeys(program, QStringLiteral("frmSolvane.scrlBltText"), 4));
+  EXPECT_TRUE(program.run({Wait("text frmSolvane.lblLines Lineas de texto guardadas: 7")}));
+}
+
+// The warp dialog's bars, a tab stop after its map box too.
+TEST_F(EndToEndAdministrator, TheMapEditorDialogsBarsTakeTheFocusByAClickOrTabAndMoveByTheKeys) {
+  ASSERT_TRUE(EnterTheGameAsANewPlayer());
+  ASSERT_TRUE(program.run({"key press F1", "key release F1", Wait("visible frmadmin"), "click frmadmin.btnMapeditor",
+                           Wait("visible frmMapEditor"), "click frmMapEditor.mnuType(2)",
+                           Wait("visible frmAttributes.fraAttribs"), "click frmAttributes.optWarp",
+                           Wait("visible frmMapWarp")}));
+  ASSERT_TRUE(MovesByTheKeys(program, QStringLiteral("frmMapWarp.scrlX"), 0));
+  EXPECT_TRUE(program.run({Wait("text frmMapWarp.lblX 3"), "click frmMapWarp.txtMap", Wait("focus frmMapWarp.txtMap"),
+                           "key press Tab", "key release Tab", Wait("focus frmMapWarp.scrlX"), "key press Tab",
+                           "key release Tab", Wait("focus frmMapWarp.scrlY"), "key press Home", "key release Home",
+                           "key press Right", "key release Right", Wait("text frmMapWarp.scrlY 1")}));
+}
+
+// The record editors' bars, here the class editor's, opened from the administrators' panel.
+TEST_F(EndToEndAdministrator, TheContentEditorsBarsTakeTheFocusByAClickAndMoveByTheKeys) {
+  ASSERT_TRUE(EnterTheGameAsANewPlayer());
+  ASSERT_TRUE(program.run({"key press F1", "key release F1", Wait("visible frmadmin"), "click frmadmin.btnClassEditor",
+                           Wait("visible frmClassChooser"), "dblclick frmClassChooser.lstClass 0",
+                           "click frmClassChooser.cmdOk", Wait("visible frmClassEditor")}));
+  ASSERT_TRUE(MovesByTheKeys(program, QStringLiteral("frmClassEditor.scrlMasc"), 0));
+  EXPECT_TRUE(program.run({Wait("text frmClassEditor.lblSpriteMasc 3")}));
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
@@ -57,9 +59,9 @@ class MapEditor : public GameWindowTest {
     return frmMapEditor::get();
   }
 
-  // A tileset picture of `rows` rows of 14 cells, written as GFX\Tiles<n>.bmp of the program folder.
-  void WriteTileset(int n, int rows) {
-    QImage picture(14 * 32, rows * 32, QImage::Format_RGB32);
+  // A tileset picture of `rows` rows of `columns` cells, written as GFX\Tiles<n>.bmp of the program folder.
+  void WriteTileset(int n, int rows, int columns = 14) {
+    QImage picture(columns * 32, rows * 32, QImage::Format_RGB32);
     picture.fill(QColor(40, 90, 40));
     ASSERT_TRUE(picture.save(folder.file(QStringLiteral("GFX/tiles%1.bmp").arg(n)), "BMP"));
   }
@@ -372,6 +374,64 @@ TEST_F(MapEditor, MinimiseTakesBothWindowsAndRestoringTheEditorBringsThePaletteB
   EXPECT_TRUE(palette.isVisible());
 }
 
+// The palette stands beside the editor, their tops level, wherever the editor is moved: at its right, at its left
+// where the screen has no room at the right, at the screen's right edge where neither side has room; never off
+// the screen, and never over the editor's menus.
+TEST_F(MapEditor, ThePaletteStandsBesideTheEditorWhereverTheEditorStands) {
+  // A tileset that makes the editor almost as wide as the screen.
+  WriteTileset(5, 8, (QGuiApplication::primaryScreen()->availableGeometry().width() - 60) / 32);
+  frmMapEditor& editor = OpenFromServer();
+  frmAttributes& palette = frmAttributes::get();
+  const QRect screen = editor.screen()->availableGeometry();
+  const auto paletteAt = [&] { return palette.frameGeometry(); };
+  const auto settle = [] { QApplication::processEvents(); };
+  settle();
+  ASSERT_EQ(editor.pos(), QPoint(11, 57));
+  const int width = editor.frameGeometry().width();
+  const int narrow = palette.frameGeometry().width();
+
+  enum class Side { Right, Left, ScreenEdge };
+  const struct {
+    const char* where;
+    int editorX;
+    int editorY;
+    int tileset;
+    EditorMode mode;
+    Side side;
+  } cases[] = {
+      {"where it opens", 11, 57, 0, EditorMode::Layers, Side::Right},
+      {"at the screen's right edge", screen.right() + 1 - width, 120, 0, EditorMode::Layers, Side::Left},
+      {"low on the screen", 40, screen.bottom() - 60, 0, EditorMode::Layers, Side::Right},
+      {"low on the screen, attributes", 40, screen.bottom() - 60, 0, EditorMode::Attributes, Side::Right},
+      {"wide, at the screen's left edge", 0, 30, 5, EditorMode::Layers, Side::ScreenEdge},
+  };
+  for (const auto& c : cases) {
+    editor.mnuSet.at(static_cast<std::size_t>(c.tileset))->trigger();
+    editor.mnuType.at(static_cast<std::size_t>(c.mode))->trigger();
+    editor.move(c.editorX, c.editorY);
+    settle();
+    const QRect at = editor.frameGeometry();
+    const QRect beside = paletteAt();
+    EXPECT_TRUE(palette.isVisible()) << c.where;
+    EXPECT_EQ(beside.width(), narrow) << c.where;
+    switch (c.side) {
+      case Side::Right: EXPECT_EQ(beside.left(), at.right() + 1) << c.where; break;
+      case Side::Left: EXPECT_EQ(beside.right() + 1, at.left()) << c.where; break;
+      case Side::ScreenEdge: EXPECT_EQ(beside.right(), screen.right()) << c.where; break;
+    }
+    if (c.side != Side::ScreenEdge) {
+      EXPECT_FALSE(beside.intersects(at)) << c.where;
+    }
+    for (QAction* menu : editor.menuBar()->actions()) {
+      const QRect title = editor.menuBar()->actionGeometry(menu);
+      EXPECT_FALSE(beside.intersects(title.translated(editor.menuBar()->mapToGlobal(QPoint(0, 0)))))
+          << c.where << ": " << menu->text().toStdString();
+    }
+    EXPECT_TRUE(screen.contains(beside)) << c.where;
+    EXPECT_EQ(beside.top(), std::min(at.top(), screen.bottom() + 1 - beside.height())) << c.where;
+  }
+}
+
 TEST_F(MapEditor, TheWindowIsAsWideAsThePickerAndNoTallerThanItsPicture) {
   WriteTileset(4, 40);
   frmMapEditor& editor = OpenFromServer();
@@ -590,6 +650,17 @@ TEST_F(MapEditor, Screenshots) {
   EXPECT_TRUE(palette.grab().save(target + QStringLiteral("/map-editor-layers.png")));
   editor.mnuType.at(2)->trigger();
   EXPECT_TRUE(palette.grab().save(target + QStringLiteral("/map-editor-attributes.png")));
+  // The game window, the editor and the palette where they stand on the screen.
+  QImage screen(editor.screen()->size(), QImage::Format_RGB32);
+  screen.fill(Qt::black);
+  QPainter painter(&screen);
+  for (QWidget* shown : std::initializer_list<QWidget*>{&window(), &editor, &palette}) {
+    if (shown->isVisible()) {
+      painter.drawPixmap(shown->geometry().topLeft(), shown->grab());
+    }
+  }
+  painter.end();
+  EXPECT_TRUE(screen.save(target + QStringLiteral("/map-editor-screen.png")));
 }
 
 }  // namespace

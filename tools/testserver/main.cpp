@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHostAddress>
+#include <QSaveFile>
 
 namespace {
 
@@ -62,6 +63,10 @@ int main(int argc, char** argv) {
                                    "start line names.")});
   parser.addOption({QStringLiteral("host"), QStringLiteral("Address to listen on (default 127.0.0.1)."),
                     QStringLiteral("ADDRESS"), QStringLiteral("127.0.0.1")});
+  parser.addOption({QStringLiteral("port-file"),
+                    QStringLiteral("Once both servers listen, write their ports to this file: the game server's and "
+                                   "the update web server's (0 when off), on one line. The file appears whole."),
+                    QStringLiteral("PATH")});
   parser.process(app);
 
   const std::optional<quint16> port = PortOption(parser, QStringLiteral("port"));
@@ -115,5 +120,16 @@ int main(int argc, char** argv) {
                 .arg(game.port())
                 .arg(*httpPort != 0 ? QStringLiteral("on port %1 from %2").arg(web.port()).arg(gameData)
                                     : QStringLiteral("off")));
+  // Whoever started the server reads the ports it got from here, not from the log: the file is renamed into
+  // place complete, so a reader never meets half of it.
+  if (const QString portFile = parser.value(QStringLiteral("port-file")); !portFile.isEmpty()) {
+    QSaveFile file(portFile);
+    const QByteArray ports = QByteArray::number(game.port()) + ' ' +
+                             QByteArray::number(*httpPort != 0 ? web.port() : quint16{0}) + '\n';
+    if (!file.open(QIODevice::WriteOnly) || file.write(ports) != ports.size() || !file.commit()) {
+      PrintLine(QStringLiteral("amberfall-testserver: cannot write %1: %2").arg(portFile, file.errorString()));
+      return 1;
+    }
+  }
   return QCoreApplication::exec();
 }

@@ -1,0 +1,44 @@
+// The movie window's own controls in its designed look, without the movie player's screen: "Comenzar" stands
+// below the movie at the right, inside the window.
+#include "../gamewindow/gamewindowfixture.h"
+
+#include "frontend/frmflash.h"
+#include "platform/eventpump.h"
+
+#include <QImage>
+
+namespace {
+
+class MovieWindow : public GameWindowTest {
+ protected:
+  void TearDown() override {
+    frmFlash::Unload();
+    platform::FlushDeferredDeletes();
+    GameWindowTest::TearDown();
+  }
+};
+
+// The designed look frames the window in its outer three pixels and the movie three pixels outside its place:
+// "Comenzar" leaves both frames whole, and its own border with them.
+TEST_F(MovieWindow, ComenzarStandsBelowTheMovieAtTheRightInsideBothFrames) {
+  frmFlash& movie = frmFlash::get();
+  const QRect comenzar = movie.Label1->geometry();
+  const QRect movieArea(24, 22, 550, 400);
+  const QRect framedMovie = movieArea.adjusted(-3, -3, 3, 3);
+  EXPECT_TRUE(movie.rect().adjusted(3, 3, -3, -3).contains(comenzar)) << comenzar.y() << " " << comenzar.height();
+  EXPECT_GT(comenzar.top(), framedMovie.bottom());
+  EXPECT_EQ(comenzar.right(), movieArea.right());
+  // The caption's letters inside the button's border.
+  EXPECT_LE(movie.Label1->fontMetrics().tightBoundingRect(movie.Label1->caption()).height(), comenzar.height() - 2);
+
+  // What the frames look like where "Comenzar" stands is what they look like beside it.
+  const QImage picture = movie.grab().toImage();
+  const int beside = comenzar.left() - 20;
+  for (const int row : {framedMovie.bottom(), movie.height() - 3, movie.height() - 2}) {
+    for (int x = comenzar.left(); x <= comenzar.right(); ++x) {
+      ASSERT_EQ(picture.pixel(x, row), picture.pixel(beside, row)) << "row " << row << ", column " << x;
+    }
+  }
+}
+
+}  // namespace
