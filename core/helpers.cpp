@@ -83,7 +83,10 @@ QString TrimBlanks(const QString& text) {
 }
 
 void AddTextToTextBox(platform::TextBox& box, const QString& text, bool lineBreak) {
-  box.appendText(lineBreak ? text + u'\n' : text);
+  box.appendText(text);
+  if (lineBreak) {
+    box.appendText(QStringLiteral("\n"));
+  }
   // The length from the document, not from the text read back: a line costs the same however long the log is.
   box.setSelStart(box.textLength() - 1);
 }

@@ -3,351 +3,274 @@
 #include "core/fieldreader.h"
 #include "core/outgoingmessage.h"
 
+#include <array>
+#include <type_traits>
+
 namespace {
 
-constexpr std::int64_t kMapHeaderFields = 13;  // the number and twelve header fields
-constexpr std::int64_t kTileFields = 26;
+// --- The tables' entries ------------------------------------------------------------------------------------------
 
-}  // namespace
+// Where a text field loses its blanks at either end: never, on the way out, or on the way in.
+enum class Trim { Never, WhenSent, WhenRead };
+
+// One entry of a layout: how its field (or its run of fields) goes into a message and comes out of one.
+template <typename Record>
+struct WireField {
+  void (*add)(OutgoingMessage& message, const Record& record);
+  void (*read)(FieldReader& fields, Record& record);
+};
+
+template <typename Record, std::size_t N>
+void AddFields(OutgoingMessage& message, const Record& record, const std::array<WireField<Record>, N>& layout) {
+  for (const WireField<Record>& field : layout) {
+    field.add(message, record);
+  }
+}
+
+template <typename Record, std::size_t N>
+void ReadFields(FieldReader& fields, Record& record, const std::array<WireField<Record>, N>& layout) {
+  for (const WireField<Record>& field : layout) {
+    field.read(fields, record);
+  }
+}
+
+template <typename>
+struct MemberPointer;
+template <typename Record, typename Type>
+struct MemberPointer<Type Record::*> {
+  using RecordType = Record;
+  using MemberType = Type;
+};
+template <auto Member>
+using RecordOf = typename MemberPointer<decltype(Member)>::RecordType;
+template <auto Member>
+using MemberOf = typename MemberPointer<decltype(Member)>::MemberType;
+
+// A number read in the width of `Read`, which must be its member's own.
+template <auto Member, auto Read>
+constexpr WireField<RecordOf<Member>> NumberField() {
+  static_assert(std::is_same_v<MemberOf<Member>, std::invoke_result_t<decltype(Read), FieldReader&>>,
+                "a field's wire width is its member's width");
+  using Record = RecordOf<Member>;
+  return {[](OutgoingMessage& message, const Record& record) { message.addNumber(record.*Member); },
+          [](FieldReader& fields, Record& record) { record.*Member = (fields.*Read)(); }};
+}
+
+template <auto Member>
+constexpr WireField<RecordOf<Member>> Int32 = NumberField<Member, &FieldReader::number>();
+template <auto Member>
+constexpr WireField<RecordOf<Member>> Int16 = NumberField<Member, &FieldReader::number16>();
+template <auto Member>
+constexpr WireField<RecordOf<Member>> UInt8 = NumberField<Member, &FieldReader::byte>();
+
+// A fixed-width text goes out as stored, blanks and all, unless its layout trims it.
+const QString& Stored(const QString& text) { return text; }
+template <int N>
+const QString& Stored(const FixedText<N>& text) {
+  return text.raw();
+}
+
+// A text; a fixed-width member stores what it reads cut or padded to its width.
+template <auto Member, Trim trim = Trim::Never>
+constexpr WireField<RecordOf<Member>> Text = {
+    [](OutgoingMessage& message, const RecordOf<Member>& record) {
+      if constexpr (trim == Trim::WhenSent) {
+        message.addText(Stored(record.*Member).trimmed());
+      } else {
+        message.addText(Stored(record.*Member));
+      }
+    },
+    [](FieldReader& fields, RecordOf<Member>& record) {
+      if constexpr (trim == Trim::WhenRead) {
+        record.*Member = fields.trimmedText();
+      } else {
+        record.*Member = fields.text();
+      }
+    }};
+
+// Every element of a table member, first to last, each by its own layout.
+template <auto Member, const auto& Layout>
+constexpr WireField<RecordOf<Member>> Each = {
+    [](OutgoingMessage& message, const RecordOf<Member>& record) {
+      for (const auto& element : record.*Member) {
+        AddFields(message, element, Layout);
+      }
+    },
+    [](FieldReader& fields, RecordOf<Member>& record) {
+      for (auto& element : record.*Member) {
+        ReadFields(fields, element, Layout);
+      }
+    }};
+
+// The order a grid's cells travel in: row by row (y outer, x inner) or column by column (x outer, y inner).
+enum class CellOrder { RowByRow, ColumnByColumn };
+
+// Visits every cell of a grid as it is sized, in `order`, while `goOn` holds at the start of each row or column.
+template <CellOrder order, typename Cells, typename Visit, typename GoOn>
+void ForEachCell(Cells& grid, Visit visit, GoOn goOn) {
+  constexpr bool columns = order == CellOrder::ColumnByColumn;
+  const std::int64_t outerLast = columns ? grid.lastX() : grid.lastY();
+  const std::int64_t innerFirst = columns ? grid.firstY() : grid.firstX();
+  const std::int64_t innerLast = columns ? grid.lastY() : grid.lastX();
+  for (std::int64_t outer = columns ? grid.firstX() : grid.firstY(); outer <= outerLast && goOn(); ++outer) {
+    for (std::int64_t inner = innerFirst; inner <= innerLast; ++inner) {
+      visit(columns ? grid(outer, inner) : grid(inner, outer));
+    }
+  }
+}
+
+// Every cell of a grid member, each by its own layout. Reading stops at the next row or column once the message
+// is refused: a refused record is thrown away, and a map's grid is up to a million and a half fields.
+template <auto Member, const auto& Layout, CellOrder order>
+constexpr WireField<RecordOf<Member>> EachCell = {
+    [](OutgoingMessage& message, const RecordOf<Member>& record) {
+      ForEachCell<order>(
+          record.*Member, [&](const auto& cell) { AddFields(message, cell, Layout); }, [] { return true; });
+    },
+    [](FieldReader& fields, RecordOf<Member>& record) {
+      ForEachCell<order>(
+          record.*Member, [&](auto& cell) { ReadFields(fields, cell, Layout); }, [&] { return fields.ok(); });
+    }};
+
+// The layouts of table elements that are one value rather than a record.
+constexpr std::array kNumberElement{WireField<std::int32_t>{
+    [](OutgoingMessage& message, const std::int32_t& number) { message.addNumber(number); },
+    [](FieldReader& fields, std::int32_t& number) { number = fields.number(); }}};
+constexpr std::array kTextTrimmedWhenReadElement{WireField<QString>{
+    [](OutgoingMessage& message, const QString& text) { message.addText(text); },
+    [](FieldReader& fields, QString& text) { text = fields.trimmedText(); }}};
 
 // --- Map ----------------------------------------------------------------------------------------------------------
 
-void AddMapFields(OutgoingMessage& message, const Map& map) {
-  message.addText(map.Name.trimmed())
-      .addNumber(map.Revision)
-      .addNumber(map.Moral)
-      .addNumber(map.Up)
-      .addNumber(map.Down)
-      .addNumber(map.Left)
-      .addNumber(map.Right)
-      .addText(map.MusicFile)
-      .addNumber(map.BootMap)
-      .addNumber(map.BootX)
-      .addNumber(map.BootY)
-      .addNumber(map.Indoors);
-  for (std::int64_t y = map.Tiles.firstY(); y <= map.Tiles.lastY(); ++y) {
-    for (std::int64_t x = map.Tiles.firstX(); x <= map.Tiles.lastX(); ++x) {
-      const Tile& t = map.Tiles(x, y);
-      message.addNumber(t.Ground)
-          .addNumber(t.Mask)
-          .addNumber(t.Anim)
-          .addNumber(t.Mask2)
-          .addNumber(t.M2Anim)
-          .addNumber(t.Fringe)
-          .addNumber(t.FAnim)
-          .addNumber(t.Fringe2)
-          .addNumber(t.F2Anim)
-          .addNumber(t.Type)
-          .addNumber(t.Param1)
-          .addNumber(t.Param2)
-          .addNumber(t.Param3)
-          .addText(t.Text1)
-          .addText(t.Text2)
-          .addText(t.Text3)
-          .addNumber(t.Light)
-          .addNumber(t.GroundSet)
-          .addNumber(t.MaskSet)
-          .addNumber(t.AnimSet)
-          .addNumber(t.Mask2Set)
-          .addNumber(t.M2AnimSet)
-          .addNumber(t.FringeSet)
-          .addNumber(t.FAnimSet)
-          .addNumber(t.Fringe2Set)
-          .addNumber(t.F2AnimSet);
-    }
-  }
-  for (std::int64_t i = 1; i <= kMapNpcSlots; ++i) {
-    message.addNumber(map.NpcNums(i));
-  }
-}
+constexpr auto kTileLayout = std::to_array<WireField<Tile>>({
+    Int32<&Tile::Ground>, Int32<&Tile::Mask>, Int32<&Tile::Anim>, Int32<&Tile::Mask2>, Int32<&Tile::M2Anim>,
+    Int32<&Tile::Fringe>, Int32<&Tile::FAnim>, Int32<&Tile::Fringe2>, Int32<&Tile::F2Anim>,
+    UInt8<&Tile::Type>, Int32<&Tile::Param1>, Int32<&Tile::Param2>, Int32<&Tile::Param3>,
+    Text<&Tile::Text1>, Text<&Tile::Text2>, Text<&Tile::Text3>,
+    Int32<&Tile::Light>,
+    UInt8<&Tile::GroundSet>, UInt8<&Tile::MaskSet>, UInt8<&Tile::AnimSet>, UInt8<&Tile::Mask2Set>,
+    UInt8<&Tile::M2AnimSet>, UInt8<&Tile::FringeSet>, UInt8<&Tile::FAnimSet>, UInt8<&Tile::Fringe2Set>,
+    UInt8<&Tile::F2AnimSet>,
+});
 
-void ReadMapFields(FieldReader& fields, Map& map) {
-  map.Name = fields.text();
-  map.Revision = fields.number();
-  map.Moral = fields.byte();
-  map.Up = fields.number();
-  map.Down = fields.number();
-  map.Left = fields.number();
-  map.Right = fields.number();
-  map.MusicFile = fields.text();
-  map.BootMap = fields.number();
-  map.BootX = fields.byte();
-  map.BootY = fields.byte();
-  map.Indoors = fields.byte();
-  for (std::int64_t y = map.Tiles.firstY(); y <= map.Tiles.lastY() && fields.ok(); ++y) {
-    for (std::int64_t x = map.Tiles.firstX(); x <= map.Tiles.lastX(); ++x) {
-      Tile& t = map.Tiles(x, y);
-      t.Ground = fields.number();
-      t.Mask = fields.number();
-      t.Anim = fields.number();
-      t.Mask2 = fields.number();
-      t.M2Anim = fields.number();
-      t.Fringe = fields.number();
-      t.FAnim = fields.number();
-      t.Fringe2 = fields.number();
-      t.F2Anim = fields.number();
-      t.Type = fields.byte();
-      t.Param1 = fields.number();
-      t.Param2 = fields.number();
-      t.Param3 = fields.number();
-      t.Text1 = fields.text();
-      t.Text2 = fields.text();
-      t.Text3 = fields.text();
-      t.Light = fields.number();
-      t.GroundSet = fields.byte();
-      t.MaskSet = fields.byte();
-      t.AnimSet = fields.byte();
-      t.Mask2Set = fields.byte();
-      t.M2AnimSet = fields.byte();
-      t.FringeSet = fields.byte();
-      t.FAnimSet = fields.byte();
-      t.Fringe2Set = fields.byte();
-      t.F2AnimSet = fields.byte();
-    }
-  }
-  for (std::int64_t i = 1; i <= kMapNpcSlots; ++i) {
-    map.NpcNums(i) = fields.number();
-  }
-}
+constexpr auto kMapLayout = std::to_array<WireField<Map>>({
+    Text<&Map::Name, Trim::WhenSent>, Int32<&Map::Revision>, UInt8<&Map::Moral>,
+    Int32<&Map::Up>, Int32<&Map::Down>, Int32<&Map::Left>, Int32<&Map::Right>,
+    Text<&Map::MusicFile>,
+    Int32<&Map::BootMap>, UInt8<&Map::BootX>, UInt8<&Map::BootY>,
+    UInt8<&Map::Indoors>,
+    EachCell<&Map::Tiles, kTileLayout, CellOrder::RowByRow>,
+    Each<&Map::NpcNums, kNumberElement>,
+});
 
-std::int64_t MapMessageFieldCount(std::int64_t maxX, std::int64_t maxY) {
-  return kMapHeaderFields + kTileFields * (maxX + 1) * (maxY + 1) + kMapNpcSlots;
-}
+// Every entry of the map's layout but the last two (the tiles and the NPC numbers) is one field.
+constexpr std::int64_t kMapHeaderFields = kMapLayout.size() - 2;
 
 // --- Item ---------------------------------------------------------------------------------------------------------
 
-void AddItemFields(OutgoingMessage& message, const Item& item) {
-  message.addText(item.Name.trimmed())
-      .addNumber(item.Pic)
-      .addNumber(item.Type)
-      .addNumber(item.Param1)
-      .addNumber(item.Param2)
-      .addNumber(item.Param3)
-      .addNumber(item.StrReq)
-      .addNumber(item.DefReq)
-      .addNumber(item.SpeedReq)
-      .addNumber(item.ClassReq)
-      .addNumber(item.AccessReq)
-      .addNumber(item.AddHP)
-      .addNumber(item.AddMP)
-      .addNumber(item.AddSP)
-      .addNumber(item.AddStr)
-      .addNumber(item.AddDef)
-      .addNumber(item.AddMagi)
-      .addNumber(item.AddSpeed)
-      .addNumber(item.AddEXP)
-      .addText(item.Desc.raw())
-      .addNumber(item.AttackSpeed)
-      .addNumber(item.ShopPrice)
-      .addNumber(item.Extra1)
-      .addNumber(item.Extra2)
-      .addNumber(item.Extra3);
-}
-
-void ReadItemFields(FieldReader& fields, Item& item) {
-  item.Name = fields.text();
-  item.Pic = fields.number();
-  item.Type = fields.byte();
-  item.Param1 = fields.number();
-  item.Param2 = fields.number();
-  item.Param3 = fields.number();
-  item.StrReq = fields.number();
-  item.DefReq = fields.number();
-  item.SpeedReq = fields.number();
-  item.ClassReq = fields.number();
-  item.AccessReq = fields.byte();
-  item.AddHP = fields.number();
-  item.AddMP = fields.number();
-  item.AddSP = fields.number();
-  item.AddStr = fields.number();
-  item.AddDef = fields.number();
-  item.AddMagi = fields.number();
-  item.AddSpeed = fields.number();
-  item.AddEXP = fields.number();
-  item.Desc = fields.text();
-  item.AttackSpeed = fields.number();
-  item.ShopPrice = fields.number();
-  item.Extra1 = fields.number16();
-  item.Extra2 = fields.number16();
-  item.Extra3 = fields.number16();
-}
+constexpr auto kItemLayout = std::to_array<WireField<Item>>({
+    Text<&Item::Name, Trim::WhenSent>, Int32<&Item::Pic>, UInt8<&Item::Type>,
+    Int32<&Item::Param1>, Int32<&Item::Param2>, Int32<&Item::Param3>,
+    Int32<&Item::StrReq>, Int32<&Item::DefReq>, Int32<&Item::SpeedReq>, Int32<&Item::ClassReq>,
+    UInt8<&Item::AccessReq>,
+    Int32<&Item::AddHP>, Int32<&Item::AddMP>, Int32<&Item::AddSP>,
+    Int32<&Item::AddStr>, Int32<&Item::AddDef>, Int32<&Item::AddMagi>, Int32<&Item::AddSpeed>, Int32<&Item::AddEXP>,
+    Text<&Item::Desc>,
+    Int32<&Item::AttackSpeed>, Int32<&Item::ShopPrice>,
+    Int16<&Item::Extra1>, Int16<&Item::Extra2>, Int16<&Item::Extra3>,
+});
 
 // --- NPC ----------------------------------------------------------------------------------------------------------
 
-void AddNpcFields(OutgoingMessage& message, const Npc& npc) {
-  message.addText(npc.Name.trimmed())
-      .addText(npc.AttackSay.trimmed())
-      .addNumber(npc.Sprite)
-      .addNumber(npc.SpawnSecs)
-      .addNumber(npc.Behavior)
-      .addNumber(npc.Range)
-      .addNumber(npc.Str)
-      .addNumber(npc.Def)
-      .addNumber(npc.Speed)
-      .addNumber(npc.Magi)
-      .addNumber(npc.Big)
-      .addNumber(npc.StartHP)
-      .addNumber(npc.ExpGive)
-      .addNumber(npc.SpawnTime);
-  for (std::int64_t i = 1; i <= kNpcDrops; ++i) {
-    const NpcDrop& drop = npc.Drops(i);
-    message.addNumber(drop.Chance).addNumber(drop.ItemNum).addNumber(drop.ItemValue);
-  }
-  message.addNumber(npc.SkillNum).addNumber(npc.SkillExp);
-}
+constexpr auto kNpcDropLayout = std::to_array<WireField<NpcDrop>>({
+    Int32<&NpcDrop::Chance>, Int32<&NpcDrop::ItemNum>, Int32<&NpcDrop::ItemValue>,
+});
 
-void ReadNpcFields(FieldReader& fields, Npc& npc) {
-  npc.Name = fields.text();
-  npc.AttackSay = fields.text();
-  npc.Sprite = fields.number();
-  npc.SpawnSecs = fields.number();
-  npc.Behavior = fields.byte();
-  npc.Range = fields.byte();
-  npc.Str = fields.number();
-  npc.Def = fields.number();
-  npc.Speed = fields.number();
-  npc.Magi = fields.number();
-  npc.Big = fields.number();
-  npc.StartHP = fields.number();
-  npc.ExpGive = fields.number();
-  npc.SpawnTime = fields.number();
-  for (std::int64_t i = 1; i <= kNpcDrops; ++i) {
-    NpcDrop& drop = npc.Drops(i);
-    drop.Chance = fields.number();
-    drop.ItemNum = fields.number();
-    drop.ItemValue = fields.number();
-  }
-  npc.SkillNum = fields.number16();
-  npc.SkillExp = fields.number();
-}
+constexpr auto kNpcLayout = std::to_array<WireField<Npc>>({
+    Text<&Npc::Name, Trim::WhenSent>, Text<&Npc::AttackSay, Trim::WhenSent>,
+    Int32<&Npc::Sprite>, Int32<&Npc::SpawnSecs>, UInt8<&Npc::Behavior>, UInt8<&Npc::Range>,
+    Int32<&Npc::Str>, Int32<&Npc::Def>, Int32<&Npc::Speed>, Int32<&Npc::Magi>,
+    Int32<&Npc::Big>, Int32<&Npc::StartHP>, Int32<&Npc::ExpGive>, Int32<&Npc::SpawnTime>,
+    Each<&Npc::Drops, kNpcDropLayout>,
+    Int16<&Npc::SkillNum>, Int32<&Npc::SkillExp>,
+});
 
 // --- Shop ---------------------------------------------------------------------------------------------------------
 
-void AddShopFields(OutgoingMessage& message, const Shop& shop) {
-  message.addText(shop.Name.trimmed())
-      .addText(shop.JoinSay.trimmed())
-      .addText(shop.LeaveSay.trimmed())
-      .addNumber(shop.FixesItems);
-  for (std::int64_t page = 1; page <= kShopPages; ++page) {
-    for (std::int64_t entry = 1; entry <= kShopOffersPerPage; ++entry) {
-      const ShopTrade& trade = shop.Trades(page, entry);
-      message.addNumber(trade.ItemGive)
-          .addNumber(trade.ItemGiveValue)
-          .addNumber(trade.ItemGet)
-          .addNumber(trade.ItemGetValue);
-    }
-  }
-}
+constexpr auto kShopTradeLayout = std::to_array<WireField<ShopTrade>>({
+    Int32<&ShopTrade::ItemGive>, Int32<&ShopTrade::ItemGiveValue>,
+    Int32<&ShopTrade::ItemGet>, Int32<&ShopTrade::ItemGetValue>,
+});
 
-void ReadShopFields(FieldReader& fields, Shop& shop) {
-  shop.Name = fields.text();
-  shop.JoinSay = fields.text();
-  shop.LeaveSay = fields.text();
-  shop.FixesItems = fields.byte();
-  for (std::int64_t page = 1; page <= kShopPages; ++page) {
-    for (std::int64_t entry = 1; entry <= kShopOffersPerPage; ++entry) {
-      ShopTrade& trade = shop.Trades(page, entry);
-      trade.ItemGive = fields.number();
-      trade.ItemGiveValue = fields.number();
-      trade.ItemGet = fields.number();
-      trade.ItemGetValue = fields.number();
-    }
-  }
-}
+constexpr auto kShopLayout = std::to_array<WireField<Shop>>({
+    Text<&Shop::Name, Trim::WhenSent>, Text<&Shop::JoinSay, Trim::WhenSent>, Text<&Shop::LeaveSay, Trim::WhenSent>,
+    UInt8<&Shop::FixesItems>,
+    EachCell<&Shop::Trades, kShopTradeLayout, CellOrder::ColumnByColumn>,  // (page, entry): page by page
+});
 
 // --- Spell --------------------------------------------------------------------------------------------------------
 
-void AddSpellFields(OutgoingMessage& message, const Spell& spell) {
-  message.addText(spell.Name.trimmed())
-      .addNumber(spell.ClassReq)
-      .addNumber(spell.LevelReq)
-      .addNumber(spell.Type)
-      .addNumber(spell.Param1)
-      .addNumber(spell.Param2)
-      .addNumber(spell.Param3)
-      .addNumber(spell.Cost)
-      .addNumber(spell.SoundNum)
-      .addNumber(spell.Range)
-      .addNumber(spell.SpellAnim)
-      .addNumber(spell.SpellTime)
-      .addNumber(spell.SpellDone)
-      .addNumber(spell.Area);
+constexpr auto kSpellLayout = std::to_array<WireField<Spell>>({
+    Text<&Spell::Name, Trim::WhenSent>, Int32<&Spell::ClassReq>, Int32<&Spell::LevelReq>,
+    Int32<&Spell::Type>, Int32<&Spell::Param1>, Int32<&Spell::Param2>, Int32<&Spell::Param3>,
+    Int32<&Spell::Cost>, Int32<&Spell::SoundNum>,
+    UInt8<&Spell::Range>, Int32<&Spell::SpellAnim>, Int32<&Spell::SpellTime>, Int32<&Spell::SpellDone>,
+    Int32<&Spell::Area>,
+});
+
+// --- Emoticon, arrow, skill and quest -----------------------------------------------------------------------------
+
+constexpr auto kEmoticonLayout = std::to_array<WireField<Emoticon>>({
+    Text<&Emoticon::Command, Trim::WhenSent>, Int32<&Emoticon::Pic>,
+});
+
+constexpr auto kArrowLayout = std::to_array<WireField<Arrow>>({
+    Text<&Arrow::Name, Trim::WhenSent>, Int32<&Arrow::Pic>, UInt8<&Arrow::Range>,
+});
+
+constexpr auto kSkillLayout = std::to_array<WireField<Skill>>({
+    Text<&Skill::Name, Trim::WhenSent>, Text<&Skill::Desc, Trim::WhenSent>,
+    Int32<&Skill::ExpRange>, Int32<&Skill::MaxLevel>,
+});
+
+constexpr auto kQuestLayout = std::to_array<WireField<Quest>>({
+    Text<&Quest::Name>, Text<&Quest::Desc>,
+    Int32<&Quest::PointsReq>, Int32<&Quest::ItemReq>, Int32<&Quest::RewardItem>, Int32<&Quest::RewardAmount>,
+    Each<&Quest::StateText, kTextTrimmedWhenReadElement>,
+});
+
+}  // namespace
+
+void AddMapFields(OutgoingMessage& message, const Map& map) { AddFields(message, map, kMapLayout); }
+void ReadMapFields(FieldReader& fields, Map& map) { ReadFields(fields, map, kMapLayout); }
+
+std::int64_t MapMessageFieldCount(std::int64_t maxX, std::int64_t maxY) {
+  return 1 + kMapHeaderFields + static_cast<std::int64_t>(kTileLayout.size()) * (maxX + 1) * (maxY + 1) +
+         kMapNpcSlots;
 }
 
-void ReadSpellFields(FieldReader& fields, Spell& spell) {
-  spell.Name = fields.text();
-  spell.ClassReq = fields.number();
-  spell.LevelReq = fields.number();
-  spell.Type = fields.number();
-  spell.Param1 = fields.number();
-  spell.Param2 = fields.number();
-  spell.Param3 = fields.number();
-  spell.Cost = fields.number();
-  spell.SoundNum = fields.number();
-  spell.Range = fields.byte();
-  spell.SpellAnim = fields.number();
-  spell.SpellTime = fields.number();
-  spell.SpellDone = fields.number();
-  spell.Area = fields.number();
-}
+void AddItemFields(OutgoingMessage& message, const Item& item) { AddFields(message, item, kItemLayout); }
+void ReadItemFields(FieldReader& fields, Item& item) { ReadFields(fields, item, kItemLayout); }
 
-// --- Emoticon and arrow -------------------------------------------------------------------------------------------
+void AddNpcFields(OutgoingMessage& message, const Npc& npc) { AddFields(message, npc, kNpcLayout); }
+void ReadNpcFields(FieldReader& fields, Npc& npc) { ReadFields(fields, npc, kNpcLayout); }
+
+void AddShopFields(OutgoingMessage& message, const Shop& shop) { AddFields(message, shop, kShopLayout); }
+void ReadShopFields(FieldReader& fields, Shop& shop) { ReadFields(fields, shop, kShopLayout); }
+
+void AddSpellFields(OutgoingMessage& message, const Spell& spell) { AddFields(message, spell, kSpellLayout); }
+void ReadSpellFields(FieldReader& fields, Spell& spell) { ReadFields(fields, spell, kSpellLayout); }
 
 void AddEmoticonFields(OutgoingMessage& message, const Emoticon& emoticon) {
-  message.addText(emoticon.Command.trimmed()).addNumber(emoticon.Pic);
+  AddFields(message, emoticon, kEmoticonLayout);
 }
+void ReadEmoticonFields(FieldReader& fields, Emoticon& emoticon) { ReadFields(fields, emoticon, kEmoticonLayout); }
 
-void ReadEmoticonFields(FieldReader& fields, Emoticon& emoticon) {
-  emoticon.Command = fields.text();
-  emoticon.Pic = fields.number();
-}
+void AddArrowFields(OutgoingMessage& message, const Arrow& arrow) { AddFields(message, arrow, kArrowLayout); }
+void ReadArrowFields(FieldReader& fields, Arrow& arrow) { ReadFields(fields, arrow, kArrowLayout); }
 
-void AddArrowFields(OutgoingMessage& message, const Arrow& arrow) {
-  message.addText(arrow.Name.trimmed()).addNumber(arrow.Pic).addNumber(arrow.Range);
-}
+void AddSkillFields(OutgoingMessage& message, const Skill& skill) { AddFields(message, skill, kSkillLayout); }
+void ReadSkillFields(FieldReader& fields, Skill& skill) { ReadFields(fields, skill, kSkillLayout); }
 
-void ReadArrowFields(FieldReader& fields, Arrow& arrow) {
-  arrow.Name = fields.text();
-  arrow.Pic = fields.number();
-  arrow.Range = fields.byte();
-}
-
-// --- Skill and quest ----------------------------------------------------------------------------------------------
-
-void AddSkillFields(OutgoingMessage& message, const Skill& skill) {
-  message.addText(skill.Name.trimmed())
-      .addText(skill.Desc.trimmed())
-      .addNumber(skill.ExpRange)
-      .addNumber(skill.MaxLevel);
-}
-
-void ReadSkillFields(FieldReader& fields, Skill& skill) {
-  skill.Name = fields.text();
-  skill.Desc = fields.text();
-  skill.ExpRange = fields.number();
-  skill.MaxLevel = fields.number();
-}
-
-void AddQuestFields(OutgoingMessage& message, const Quest& quest) {
-  message.addText(quest.Name)
-      .addText(quest.Desc)
-      .addNumber(quest.PointsReq)
-      .addNumber(quest.ItemReq)
-      .addNumber(quest.RewardItem)
-      .addNumber(quest.RewardAmount);
-  for (std::int64_t i = 1; i <= 4; ++i) {
-    message.addText(quest.StateText(i));
-  }
-}
-
-void ReadQuestFields(FieldReader& fields, Quest& quest) {
-  quest.Name = fields.text();
-  quest.Desc = fields.text();
-  quest.PointsReq = fields.number();
-  quest.ItemReq = fields.number();
-  quest.RewardItem = fields.number();
-  quest.RewardAmount = fields.number();
-  for (std::int64_t i = 1; i <= 4; ++i) {
-    quest.StateText(i) = fields.trimmedText();
-  }
-}
+void AddQuestFields(OutgoingMessage& message, const Quest& quest) { AddFields(message, quest, kQuestLayout); }
+void ReadQuestFields(FieldReader& fields, Quest& quest) { ReadFields(fields, quest, kQuestLayout); }

@@ -1,10 +1,11 @@
 #pragma once
 
 // The wire layouts of the definition records, shared by both directions: the server's messages that fill a record
-// and the client's messages that save it carry the same fields in the same order. Each layout begins with the
-// record's number, which the message's own code reads or writes; the functions here carry the fields after it.
-// Readers fill a staging copy that the handler commits only when the reader is still ok(); fields a layout does
-// not carry keep the copy's values.
+// and the client's messages that save it carry the same fields in the same order. Each layout is one table of its
+// fields in wire order (recordlayouts.cpp), which the Add and the Read function both walk. Each layout begins
+// with the record's number, which the message's own code reads or writes; the functions here carry the fields
+// after it. Readers fill a staging copy that the handler commits only when the reader is still ok(); fields a
+// layout does not carry keep the copy's values.
 
 #include "core/records.h"
 

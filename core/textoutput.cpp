@@ -5,7 +5,6 @@
 #include "platform/font.h"
 #include "platform/label.h"
 #include "platform/richtextbox.h"
-#include "platform/showntext.h"
 #include "platform/surface.h"
 
 #include <algorithm>
@@ -51,7 +50,8 @@ void DrawWithOutline(platform::Surface& dc, int x, int y, const QString& text, s
 void AppendLine(platform::RichTextBox& box, const QString& text, std::uint32_t color) {
   box.setSelStart(box.textLength());
   box.setSelColor(color);
-  box.setSelText(QStringLiteral("\r\n") + platform::ShownText(text));
+  box.setSelText(QStringLiteral("\r\n"));
+  box.setSelText(text);
   box.setSelStart(box.textLength() - 1);
 }
 

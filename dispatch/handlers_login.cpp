@@ -85,12 +85,12 @@ bool HandleMensaje(FieldReader& fields) {
   if (!fields.ok()) {
     return false;
   }
-  Handlers().ShowProblemMessage(text);
+  Handlers().showNotice(text);
   return true;
 }
 
 bool HandleKickear(FieldReader& /*fields*/) {
-  GameDisplay().ShutdownGame();
+  GameDisplay().shutDown();
   return true;  // not reached: the program has ended
 }
 
@@ -241,7 +241,7 @@ bool HandleInGame(FieldReader& /*fields*/) {
   IsInGame = true;
   gameLoopRunning = true;
   ShowGameWindow();
-  Handlers().RunGameLoop();
+  Handlers().runFrameLoop();
   gameLoopRunning = false;
   return true;
 }

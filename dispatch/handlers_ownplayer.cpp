@@ -51,7 +51,7 @@ void StoreItemSlot(std::int32_t p, std::int32_t slot, const ItemSlot& s) {
 
 void RefreshIfOwn(std::int32_t p) {
   if (p == LocalPlayerIndex) {
-    OwnPlayerWindow().RefreshEquipmentSlots();
+    OwnPlayerWindow().showWornItems();
   }
 }
 

@@ -22,13 +22,13 @@ void SetMapEditorHandlerService(MapEditorHandlerService* service) { mapEditor = 
 
 void OpenMapEditor() {
   if (mapEditor != nullptr) {
-    mapEditor->OpenMapEditor();
+    mapEditor->open();
   }
 }
 
 void CloseMapEditor() {
   if (mapEditor != nullptr) {
-    mapEditor->CloseMapEditor();
+    mapEditor->close();
   }
 }
 
@@ -39,7 +39,7 @@ class NoOwnPlayerWindow final : public OwnPlayerWindowService {
   void setCaption(Caption, const QString&) override {}
   void setBarWidth(Bar, int) override {}
   void setBarFillColor(Bar, std::uint32_t) override {}
-  void RefreshEquipmentSlots() override {}
+  void showWornItems() override {}
   void showSpells(const QStringList&) override {}
   void FillSkillsListView() override {}
   void UpdateSkillRow(std::int32_t) override {}

@@ -12,9 +12,9 @@ class HandlerServices {
  public:
   virtual ~HandlerServices() = default;
   // Runs the frame loop; it returns only when the program ends.
-  virtual void RunGameLoop() = 0;
+  virtual void runFrameLoop() = 0;
   // Shows a line of text from the server in the notice window, modeless.
-  virtual void ShowProblemMessage(const QString& text) = 0;
+  virtual void showNotice(const QString& text) = 0;
 };
 
 void SetHandlerServices(HandlerServices* services);
@@ -27,8 +27,8 @@ HandlerServices& Handlers();
 class MapEditorHandlerService {
  public:
   virtual ~MapEditorHandlerService() = default;
-  virtual void OpenMapEditor() = 0;
-  virtual void CloseMapEditor() = 0;
+  virtual void open() = 0;
+  virtual void close() = 0;
 };
 
 void SetMapEditorHandlerService(MapEditorHandlerService* service);
@@ -54,7 +54,7 @@ class OwnPlayerWindowService {
   virtual void setBarWidth(Bar bar, int width) = 0;
   // The colour the bar is filled with under its picture, red in the low byte.
   virtual void setBarFillColor(Bar bar, std::uint32_t bgr) = 0;
-  virtual void RefreshEquipmentSlots() = 0;
+  virtual void showWornItems() = 0;
   // Shows the spells panel with these rows, the first one chosen.
   virtual void showSpells(const QStringList& rows) = 0;
   virtual void FillSkillsListView() = 0;

@@ -5,7 +5,6 @@
 #include "dispatch/frmdebug.h"
 #include "platform/commandline.h"
 #include "platform/modalwait.h"
-#include "platform/showntext.h"
 #include "platform/textbox.h"
 
 namespace {
@@ -18,7 +17,7 @@ void AddDebugLine(const QString& line) {
   if (!log.isVisible()) {
     log.show();
   }
-  AddTextToTextBox(*log.txtDebug, platform::ShownText(line), true);
+  AddTextToTextBox(*log.txtDebug, line, true);
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ QGroupBox* frmClassEditor::buildSpriteFrame(const QString& caption, int x, int i
 void frmClassEditor::fill() {
   const CharacterClass& record = std::as_const(Classes)(editClassID_);
   txtNombre->setText(record.Name.trimmed());
-  txtDescripcion->setText(record.Desc.trimmed().replace(QStringLiteral("[nl]"), QStringLiteral("\n")));
+  txtDescripcion->setWholeText(record.Desc.trimmed().replace(QStringLiteral("[nl]"), QStringLiteral("\n")));
   picSprites = platform::Surface::loadBitmap(platform::ResolvePath(QStringLiteral("\\GFX\\sprites.bmp")))
                    .value_or(platform::Surface());
   picSpriteMasc->setSheet(picSprites);

@@ -81,7 +81,7 @@ bool frmEditSkill::fill() {
   }
   const Skill& skill = std::as_const(Skills)(SkillID);
   txtNombre->setText(skill.Name.trimmed());
-  txtDescripcion->setText(skill.Desc.trimmed().replace(kBreakToken, QStringLiteral("\n")));
+  txtDescripcion->setWholeText(skill.Desc.trimmed().replace(kBreakToken, QStringLiteral("\n")));
   txtRange->setText(QString::number(skill.ExpRange));
   if (txtRange->text() == QStringLiteral("0")) {
     txtRange->setText(QStringLiteral("1"));

@@ -211,7 +211,7 @@ void frmQuestEditar::LoadQuestIntoEditor() {
     }
   }
   txtNombre->setText(quest.Name.trimmed());
-  txtDescripcion->setText(quest.Desc.trimmed());
+  txtDescripcion->setWholeText(quest.Desc.trimmed());
   txtEstado1->setText(quest.StateText(1).trimmed());
   txtEstado2->setText(quest.StateText(2).trimmed());
   txtEstado3->setText(quest.StateText(3).trimmed());

@@ -69,7 +69,7 @@ frmSendGetData::frmSendGetData() {
   // Keys reach the window before its controls: Esc anywhere ends the program.
   new platform::KeyPreview(this, [](QKeyEvent& key) {
     if (key.key() == Qt::Key_Escape) {
-      GameDisplay().ShutdownGame();
+      GameDisplay().shutDown();
     }
     return false;
   });
@@ -245,7 +245,7 @@ void frmSendGetData::connectHandlers() {
     WriteIni(QStringLiteral("CONFIG"), QStringLiteral("chica"), QStringLiteral("0"), kConfigFile);
     WriteIni(QStringLiteral("CONFIG"), QStringLiteral("grande"), QStringLiteral("1"), kConfigFile);
   });
-  connect(picQuit, &platform::Label::click, this, [] { GameDisplay().ShutdownGame(); });
+  connect(picQuit, &platform::Label::click, this, [] { GameDisplay().shutDown(); });
 }
 
 void frmSendGetData::picLogin_Click() {

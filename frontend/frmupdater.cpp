@@ -8,7 +8,6 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/rararchive.h"
-#include "platform/showntext.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -250,8 +249,7 @@ void frmUpdater::DownloadFiles() {
     const QString descripcion = ReadServerFileInfo(QStringLiteral("Descripcion"), n);
     const QString remote = carpetaHost + u'/' + nombre;
 
-    QString description = descripcion;
-    txtDesc->setText(platform::ShownText(description.replace(QStringLiteral("[[nl]]"), QStringLiteral("\r\n"))));
+    txtDesc->setText(QString(descripcion).replace(QStringLiteral("[[nl]]"), QStringLiteral("\r\n")));
     const std::optional<QString> target = UpdateTargetPath(carpeta, nombre);
     if (!target) {
       FailedInstalls.append(remote);

@@ -125,5 +125,5 @@ void CancelConnecting() {
 void ShowGameWindow() {
   GameWindow().window().show();
   frmSendGetData::get().hide();
-  GameDisplay().InitDirectDraw();
+  GameDisplay().open();
 }

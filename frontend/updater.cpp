@@ -41,7 +41,7 @@ class PassGuard {
 // Ends the program.
 void ShowOfflineAndEnd() {
   platform::MsgBox(QStringLiteral("El servidor parece estar offline, el cliente se cerrara"), platform::vbOKOnly);
-  GameDisplay().ShutdownGame();
+  GameDisplay().shutDown();
 }
 
 // Each file followed by CR LF.
@@ -164,7 +164,7 @@ void RunUpdate(const QString& baseUrl, std::int16_t continueWithoutInfo, std::in
     platform::MsgBox(
         QStringLiteral("El actualizador no pudo encontrar el archivo de informacion. Intente de nuevo mas tarde"),
         platform::vbOKOnly);
-    GameDisplay().ShutdownGame();
+    GameDisplay().shutDown();
     return;
   }
   if (UpdaterServer.UpdaterWaitForButton != 0) {
@@ -223,14 +223,15 @@ void FinishUpdate() {
                     "Los siguientes archivos no se pudieron descargar o descomprimir, no han sido instalados:\r\n") +
                 FileLines(FailedInstalls);
     }
-    updater.txtDesc->setText(report);
+    // The whole list however long: the player reads it to its end to see which files failed.
+    updater.txtDesc->setWholeText(report);
     updater.lblEstado->setCaption(QString::number(MissingFiles.size() + FailedInstalls.size()) +
                                   QStringLiteral(" archivos fallaron"));
     // The list stays in the window behind the box, so the player can see which files kept the game from starting.
     if (UpdaterServer.UpdaterContinueOnFailures == 0) {
       platform::MsgBox(QStringLiteral("Algunos archivos no se pudieron actualizar, el cliente se cerrara"),
                        platform::vbOKOnly);
-      GameDisplay().ShutdownGame();
+      GameDisplay().shutDown();
       return;
     }
   }

@@ -43,8 +43,8 @@ class MapEditorService {
 class DisplayService {
  public:
   virtual ~DisplayService() = default;
-  virtual void InitDirectDraw() = 0;
-  [[noreturn]] virtual void ShutdownGame() = 0;
+  virtual void open() = 0;
+  [[noreturn]] virtual void shutDown() = 0;
 };
 
 void SetGameWindowService(GameWindowService* service);

@@ -16,7 +16,7 @@
 #include "gamewindow/frmhelp.h"
 #include "gamewindow/frmsalir.h"
 #include "gamewindow/gamewindowservices.h"
-#include "gamewindow/handlerservices.h"
+#include "gamewindow/registerhandlerservices.h"
 #include "gamewindow/inventory.h"
 #include "gamewindow/windowparts.h"
 #include "platform/keypreview.h"
@@ -522,7 +522,7 @@ void frmSolvane::picScreen_MouseDown(int button, int shift, int x, int y) {
   const double mapY = y + 32.0 * ViewTileY;
   if ((button == 1 || button == 2) && EditingMap) {
     if (MapEditorWindowService* editor = MapEditorWindow()) {
-      editor->HandleMapEditorMouse(button, shift, mapX, mapY);
+      editor->handleViewMouse(button, shift, mapX, mapY);
     }
   }
   if (button == 1 && !EditingMap) {
@@ -536,7 +536,7 @@ void frmSolvane::picScreen_MouseMove(int button, int shift, int x, int y) {
   const double mapY = y + 32.0 * ViewTileY;
   MapEditorWindowService* editor = MapEditorWindow();
   if ((button == 1 || button == 2) && EditingMap && editor != nullptr) {
-    editor->HandleMapEditorMouse(button, shift, mapX, mapY);
+    editor->handleViewMouse(button, shift, mapX, mapY);
   }
   if (editor != nullptr) {
     editor->setCaption(QStringLiteral("Editor de Mapas - X: %1 Y: %2")

@@ -6,7 +6,6 @@
 #include "gamewindow/frmpesca.h"
 #include "gamewindow/frmquest.h"
 #include "gamewindow/frmsolvane.h"
-#include "platform/showntext.h"
 #include "platform/windowing.h"
 
 #include <algorithm>
@@ -74,7 +73,7 @@ class GameWindowsImpl final : public GameWindowsService {
   void showQuest(const QString& title, const QString& description, const QString& state) override {
     frmQuest& quest = frmQuest::get();
     quest.lblTitulo->setCaption(title);
-    quest.txtDescripcion->setText(platform::ShownText(description));
+    quest.txtDescripcion->setText(description);
     quest.lblEstado->setCaption(state);
     ShowOverGameWindow(quest);
   }

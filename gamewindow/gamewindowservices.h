@@ -10,7 +10,7 @@ class MapEditorWindowService {
   virtual ~MapEditorWindowService() = default;
   // A mouse press or a drag on the map view while the editor is open: the button (1 left, 2 right), the shift
   // state and the map pixel under the pointer.
-  virtual void HandleMapEditorMouse(int button, int shift, double x, double y) = 0;
+  virtual void handleViewMouse(int button, int shift, double x, double y) = 0;
   // The editor window's caption, which follows the tile under the pointer.
   virtual void setCaption(const QString& caption) = 0;
 };

@@ -498,8 +498,8 @@ class MapEditorForLogin final : public MapEditorService {
 // "editmap" opens the editor; a map record that arrives while it is open ends the editing.
 class MapEditorForHandlers final : public MapEditorHandlerService {
  public:
-  void OpenMapEditor() override { frmMapEditor::OpenMapEditor(); }
-  void CloseMapEditor() override { frmMapEditor::CloseMapEditorForServer(); }
+  void open() override { frmMapEditor::OpenMapEditor(); }
+  void close() override { frmMapEditor::CloseMapEditorForServer(); }
 };
 
 // The frame loop reads the night entry's mark every frame; the first read loads the editor hidden.
@@ -511,8 +511,8 @@ class MapEditorForWorld final : public MapEditorViewService {
 // The game window's view hands the editor its mouse and the tile under the pointer.
 class MapEditorForGameWindow final : public MapEditorWindowService {
  public:
-  void HandleMapEditorMouse(int button, int shift, double x, double y) override {
-    ::HandleMapEditorMouse(button, shift, x, y);
+  void handleViewMouse(int button, int shift, double x, double y) override {
+    HandleMapEditorMouse(button, shift, x, y);
   }
   void setCaption(const QString& caption) override { frmMapEditor::get().setWindowTitle(caption); }
 };

@@ -1,5 +1,7 @@
 #include "platform/listview.h"
 
+#include "platform/showntext.h"
+
 #include <QHeaderView>
 #include <QMouseEvent>
 
@@ -33,7 +35,7 @@ void ListView::setColumns(const QString& first, int firstWidth, const QString& s
 void ListView::clear() { QTreeWidget::clear(); }
 
 int ListView::addRow(const QString& text, const QString& subItem, std::int64_t tag) {
-  auto* row = new QTreeWidgetItem(QStringList{text, subItem});
+  auto* row = new QTreeWidgetItem(QStringList{ShownText(text), ShownText(subItem)});
   row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
   row->setData(0, kTagRole, QVariant::fromValue<qlonglong>(tag));
   addTopLevelItem(row);
@@ -52,7 +54,7 @@ QString ListView::subItem(int row) const {
 
 void ListView::setSubItem(int row, const QString& text) {
   if (QTreeWidgetItem* item = topLevelItem(row)) {
-    item->setText(1, text);
+    item->setText(1, ShownText(text));
   }
 }
 

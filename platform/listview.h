@@ -9,7 +9,7 @@ namespace platform {
 // A list view in report style with two columns: each row has its text, one sub-item in the second column and a tag
 // of its own. Rows are plain text. "The selected row" is the selection, not Qt's current row, which the view sets
 // by itself when it takes the focus: after a rebuild no row is selected until the user or the code picks one.
-// Rows count from 0 here.
+// Rows count from 0 here. A text longer than a control lays out keeps its start (ShownText).
 class ListView : public QTreeWidget {
   Q_OBJECT
 

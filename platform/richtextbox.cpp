@@ -1,6 +1,7 @@
 #include "platform/richtextbox.h"
 
 #include "platform/label.h"
+#include "platform/showntext.h"
 
 #include <algorithm>
 
@@ -32,7 +33,7 @@ void RichTextBox::setSelText(const QString& text) {
   format.setForeground(ColorFromBgr(selColor_));
   QTextCursor cursor = textCursor();
   // insertText takes "\n", "\r" and "\r\n" each as one paragraph break and never reads markup.
-  cursor.insertText(text, format);
+  cursor.insertText(ShownText(text), format);
   setTextCursor(cursor);
 }
 

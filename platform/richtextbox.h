@@ -29,6 +29,7 @@ class RichTextBox : public QTextEdit {
 
   // Replaces the selection (nothing, after setSelStart) with plain text in the selection colour; the caret ends
   // after it. A carriage return with line feed, a lone carriage return and a lone line feed are each one break.
+  // A text longer than a control lays out keeps its start (ShownText).
   void setSelText(const QString& text);
 
   // The colour of the character at `position` (red in the low byte), 0 outside the text.

@@ -1,5 +1,7 @@
 #include "platform/textbox.h"
 
+#include "platform/showntext.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -41,17 +43,19 @@ TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent) {
   setUndoRedoEnabled(false);
 }
 
-void TextBox::setText(const QString& text) { setPlainText(text); }
-
-void TextBox::setTextCutToMaxLength(const QString& text) {
-  // What fits is never longer than the limit, and one more character tells a CR LF pair from a lone CR.
-  setPlainText(maxLength_ == 0 ? text : FittingStart(text.left(maxLength_ + 1), maxLength_));
-}
+void TextBox::setText(const QString& text) { setPlainText(ShownText(text)); }
 
 void TextBox::appendText(const QString& text) {
   QTextCursor cursor(document());
   cursor.movePosition(QTextCursor::End);
-  cursor.insertText(text);
+  cursor.insertText(ShownText(text));
+}
+
+void TextBox::setWholeText(const QString& text) { setPlainText(text); }
+
+void TextBox::setTextCutToMaxLength(const QString& text) {
+  // What fits is never longer than the limit, and one more character tells a CR LF pair from a lone CR.
+  setText(maxLength_ == 0 ? text : FittingStart(text.left(maxLength_ + 1), maxLength_));
 }
 
 int TextBox::textLength() const { return static_cast<int>(document()->characterCount()) - 1; }

@@ -17,11 +17,15 @@ class TextBox : public QPlainTextEdit {
   // Line breaks read as "\n"; a text set from code may break its lines with CR LF or LF.
   QString text() const { return toPlainText(); }
   int textLength() const;  // text().size(), without reading the text
+  // A text longer than a control lays out keeps its start (ShownText), as does each appended one.
   void setText(const QString& text);
-  // The longest start of the text that the maximum length admits (the whole text without one), for a box that
-  // holds no more than it could be typed.
-  void setTextCutToMaxLength(const QString& text);
   void appendText(const QString& text);
+  // All of the text however long, for a text that must not lose its end: a record field that an editor sends
+  // back to the server, the updater's list of the files that failed.
+  void setWholeText(const QString& text);
+  // The longest start of the text that the maximum length admits (without one, what setText keeps), for a box
+  // that holds no more than it could be typed.
+  void setTextCutToMaxLength(const QString& text);
 
   int selStart() const;
   void setSelStart(int position);

@@ -159,8 +159,8 @@ namespace {
 
 class GameDisplayService final : public DisplayService {
  public:
-  void InitDirectDraw() override { ::InitDirectDraw(); }
-  [[noreturn]] void ShutdownGame() override { ::ShutdownGame(); }
+  void open() override { InitDirectDraw(); }
+  [[noreturn]] void shutDown() override { ShutdownGame(); }
 };
 
 }  // namespace

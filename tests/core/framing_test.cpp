@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <type_traits>
+
 #include <QStringList>
 
 namespace {
@@ -199,12 +203,78 @@ FieldReader Incoming(const OutgoingMessage& message) {
   return fields;
 }
 
+// The values of one record, given run by run in wire order, each its own: a 32-bit field holds more than 16 bits
+// and a 16-bit one is negative, so that a field read in a narrower width is refused, and no two fields hold the
+// same value, so that two fields swapped or one left out change the message and what is read back. Beside each
+// value it keeps the field the message should carry.
+class WireSample {
+ public:
+  template <typename... Fields>
+    requires(std::is_same_v<Fields, std::int32_t> && ...)
+  void numbers(Fields&... fields) {
+    ((fields = static_cast<std::int32_t>(add(100'000 + next()))), ...);
+  }
+  template <typename... Fields>
+    requires(std::is_same_v<Fields, std::int16_t> && ...)
+  void numbers16(Fields&... fields) {
+    ((fields = static_cast<std::int16_t>(add(-next()))), ...);
+  }
+  template <typename... Fields>
+    requires(std::is_same_v<Fields, Byte> && ...)
+  void bytes(Fields&... fields) {
+    EXPECT_LE(next() + static_cast<std::int64_t>(sizeof...(fields)) - 1, 255) << "more 8-bit fields than values";
+    ((fields = static_cast<Byte>(add(next()))), ...);
+  }
+  // A text sent as it is given.
+  template <typename Field>
+  void text(Field& field, const QString& value) {
+    field = value;
+    wire_.append(value);
+  }
+  // Texts of their own, sent as they are.
+  template <typename... Fields>
+    requires(std::is_same_v<Fields, QString> && ...)
+  void texts(Fields&... fields) {
+    ((text(fields, QStringLiteral("t%1").arg(next()))), ...);
+  }
+
+  const QStringList& wire() const { return wire_; }
+
+ private:
+  std::int64_t next() const { return wire_.size() + 1; }
+  std::int64_t add(std::int64_t value) {
+    wire_.append(QString::number(value));
+    return value;
+  }
+
+  QStringList wire_;
+};
+
+// The first field where the message leaves the expected fields, "" where it does not.
+std::string Mismatch(const QStringList& sent, const QStringList& expected) {
+  for (qsizetype i = 0; i < std::max(sent.size(), expected.size()); ++i) {
+    if (sent.value(i, QStringLiteral("(none)")) != expected.value(i, QStringLiteral("(none)"))) {
+      return QStringLiteral("field %1 after the number: \"%2\", expected \"%3\"")
+          .arg(i + 1)
+          .arg(sent.value(i, QStringLiteral("(none)")), expected.value(i, QStringLiteral("(none)")))
+          .toStdString();
+    }
+  }
+  return {};
+}
+
+// The record goes out as the sample's fields in their order and reads back whole.
 template <typename Record, typename Add, typename Read>
-void ExpectRoundTrip(const Record& record, Add add, Read read, Record into = Record{}) {
+void ExpectWireAndBack(const Record& record, const WireSample& sample, Add add, Read read, Record into = Record{}) {
   OutgoingMessage message(u"record");
   message.addNumber(1);
   add(message, record);
   FieldReader fields = Incoming(message);
+  QStringList sent;
+  for (qsizetype i = 2; i <= fields.count(); ++i) {
+    sent.append(fields.field(i));
+  }
+  EXPECT_EQ(Mismatch(sent, sample.wire()), "");
   read(fields, into);
   EXPECT_TRUE(fields.ok());
   EXPECT_EQ(fields.position(), fields.count() + 1);  // every field read, none left over
@@ -212,62 +282,145 @@ void ExpectRoundTrip(const Record& record, Add add, Read read, Record into = Rec
 }
 
 TEST(RecordLayouts, EveryRecordReadsBackWhatWasWritten) {
-  Item item;
-  item.Name = QStringLiteral("Espada");
-  item.Desc = QStringLiteral("Una espada  ");
-  item.Type = ITEM_TYPE_WEAPON;
-  item.AccessReq = 255;
-  item.ClassReq = -1;
-  item.AddSpeed = 7;
-  item.Extra1 = -32768;
-  item.Extra2 = 5;
-  ExpectRoundTrip(item, AddItemFields, ReadItemFields);
-
-  Npc npc;
-  npc.Name = QStringLiteral("Lobo");
-  npc.AttackSay = QStringLiteral("Grr");
-  npc.Range = 200;
-  npc.Big = 1;
-  for (int i = 1; i <= kNpcDrops; ++i) {
-    npc.Drops(i) = NpcDrop{.ItemNum = i, .ItemValue = 10 * i, .Chance = 100 - i};
+  {
+    SCOPED_TRACE("item");
+    WireSample s;
+    Item item;
+    s.text(item.Name, QStringLiteral("Espada"));
+    s.numbers(item.Pic);
+    s.bytes(item.Type);
+    s.numbers(item.Param1, item.Param2, item.Param3, item.StrReq, item.DefReq, item.SpeedReq, item.ClassReq);
+    s.bytes(item.AccessReq);
+    s.numbers(item.AddHP, item.AddMP, item.AddSP, item.AddStr, item.AddDef, item.AddMagi, item.AddSpeed, item.AddEXP);
+    s.text(item.Desc, QStringLiteral(" Una espada").leftJustified(150));  // sent with its blanks
+    s.numbers(item.AttackSpeed, item.ShopPrice);
+    s.numbers16(item.Extra1, item.Extra2, item.Extra3);
+    ExpectWireAndBack(item, s, AddItemFields, ReadItemFields);
   }
-  npc.SkillNum = -2;
-  ExpectRoundTrip(npc, AddNpcFields, ReadNpcFields);
+  {
+    SCOPED_TRACE("npc");
+    WireSample s;
+    Npc npc;
+    s.text(npc.Name, QStringLiteral("Lobo"));
+    s.text(npc.AttackSay, QStringLiteral("Grr"));
+    s.numbers(npc.Sprite, npc.SpawnSecs);
+    s.bytes(npc.Behavior, npc.Range);
+    s.numbers(npc.Str, npc.Def, npc.Speed, npc.Magi, npc.Big, npc.StartHP, npc.ExpGive, npc.SpawnTime);
+    for (int i = 1; i <= kNpcDrops; ++i) {
+      NpcDrop& drop = npc.Drops(i);
+      s.numbers(drop.Chance, drop.ItemNum, drop.ItemValue);
+    }
+    s.numbers16(npc.SkillNum);
+    s.numbers(npc.SkillExp);
+    ExpectWireAndBack(npc, s, AddNpcFields, ReadNpcFields);
+  }
+  {
+    SCOPED_TRACE("shop");
+    WireSample s;
+    Shop shop;
+    s.text(shop.Name, QStringLiteral("Tienda"));
+    s.text(shop.JoinSay, QStringLiteral("Hola"));
+    s.text(shop.LeaveSay, QStringLiteral("Adios"));
+    s.bytes(shop.FixesItems);
+    for (int page = 1; page <= kShopPages; ++page) {
+      for (int entry = 1; entry <= kShopOffersPerPage; ++entry) {
+        ShopTrade& trade = shop.Trades(page, entry);
+        s.numbers(trade.ItemGive, trade.ItemGiveValue, trade.ItemGet, trade.ItemGetValue);
+      }
+    }
+    ExpectWireAndBack(shop, s, AddShopFields, ReadShopFields);
+  }
+  {
+    SCOPED_TRACE("spell");
+    WireSample s;
+    Spell spell;
+    s.text(spell.Name, QStringLiteral("Fuego"));
+    s.numbers(spell.ClassReq, spell.LevelReq, spell.Type, spell.Param1, spell.Param2, spell.Param3, spell.Cost,
+              spell.SoundNum);
+    s.bytes(spell.Range);
+    s.numbers(spell.SpellAnim, spell.SpellTime, spell.SpellDone, spell.Area);
+    ExpectWireAndBack(spell, s, AddSpellFields, ReadSpellFields);
+  }
+  {
+    SCOPED_TRACE("emoticon and arrow");
+    WireSample e;
+    Emoticon emoticon;
+    e.text(emoticon.Command, QStringLiteral("/risa"));
+    e.numbers(emoticon.Pic);
+    ExpectWireAndBack(emoticon, e, AddEmoticonFields, ReadEmoticonFields);
+    WireSample a;
+    Arrow arrow;
+    a.text(arrow.Name, QStringLiteral("Flecha"));
+    a.numbers(arrow.Pic);
+    a.bytes(arrow.Range);
+    ExpectWireAndBack(arrow, a, AddArrowFields, ReadArrowFields);
+  }
+  {
+    SCOPED_TRACE("skill");
+    WireSample s;
+    Skill skill;
+    s.text(skill.Name, QStringLiteral("Pesca"));
+    s.text(skill.Desc, QStringLiteral("Pescar[][]peces"));
+    s.numbers(skill.ExpRange, skill.MaxLevel);
+    ExpectWireAndBack(skill, s, AddSkillFields, ReadSkillFields);
+  }
+  {
+    SCOPED_TRACE("quest");
+    WireSample s;
+    Quest quest;
+    s.text(quest.Name, QStringLiteral(" Misión "));  // sent and stored with its blanks
+    s.text(quest.Desc, QStringLiteral("Trae[enter]diez"));
+    s.numbers(quest.PointsReq, quest.ItemReq, quest.RewardItem, quest.RewardAmount);
+    s.texts(quest.StateText(1), quest.StateText(2), quest.StateText(3), quest.StateText(4));
+    ExpectWireAndBack(quest, s, AddQuestFields, ReadQuestFields);
+  }
+  {
+    SCOPED_TRACE("map");
+    WireSample s;
+    Map map;
+    map.Tiles.recreate(0, 2, 0, 1);  // wider than high, so that columns and rows cannot change places unseen
+    s.text(map.Name, QStringLiteral("Pueblo"));
+    s.numbers(map.Revision);
+    s.bytes(map.Moral);
+    s.numbers(map.Up, map.Down, map.Left, map.Right);
+    s.text(map.MusicFile, QStringLiteral(" None "));  // sent and stored as it is
+    s.numbers(map.BootMap);
+    s.bytes(map.BootX, map.BootY, map.Indoors);  // Spare is not carried
+    for (int y = 0; y <= 1; ++y) {
+      for (int x = 0; x <= 2; ++x) {
+        Tile& t = map.Tiles(x, y);
+        s.numbers(t.Ground, t.Mask, t.Anim, t.Mask2, t.M2Anim, t.Fringe, t.FAnim, t.Fringe2, t.F2Anim);
+        s.bytes(t.Type);
+        s.numbers(t.Param1, t.Param2, t.Param3);
+        s.texts(t.Text1, t.Text2, t.Text3);
+        s.numbers(t.Light);
+        s.bytes(t.GroundSet, t.MaskSet, t.AnimSet, t.Mask2Set, t.M2AnimSet, t.FringeSet, t.FAnimSet, t.Fringe2Set,
+                t.F2AnimSet);
+      }
+    }
+    for (int i = 1; i <= kMapNpcSlots; ++i) {
+      s.numbers(map.NpcNums(i));
+    }
+    Map into;
+    into.Tiles.recreate(0, 2, 0, 1);
+    ExpectWireAndBack(map, s, AddMapFields, ReadMapFields, into);
+    EXPECT_EQ(MapMessageFieldCount(2, 1), 1 + s.wire().size());
+  }
+}
 
-  Shop shop;
-  shop.Name = QStringLiteral("Tienda");
-  shop.LeaveSay = QStringLiteral("Adios");
-  shop.Trades(3, 40) = ShopTrade{1, 2, 3, 4};
-  ExpectRoundTrip(shop, AddShopFields, ReadShopFields);
-
-  ExpectRoundTrip(Spell{.Name = QStringLiteral("Fuego"), .SoundNum = 3, .Cost = 4, .Range = 9, .Area = 2},
-                  AddSpellFields, ReadSpellFields);
-  ExpectRoundTrip(Emoticon{.Pic = 3, .Command = QStringLiteral("/risa")}, AddEmoticonFields, ReadEmoticonFields);
-  ExpectRoundTrip(Arrow{.Name = QStringLiteral("Flecha"), .Pic = 2, .Range = 8}, AddArrowFields, ReadArrowFields);
-  ExpectRoundTrip(Skill{.Name = QStringLiteral("Pesca"), .Desc = QStringLiteral("Pescar[][]peces"), .ExpRange = 10,
-                        .MaxLevel = 99},
-                  AddSkillFields, ReadSkillFields);
-
+// Texts an editor holds as typed go out trimmed only where the server expects them so.
+TEST(RecordLayouts, WritersTrimOnlyWhereTheLayoutSays) {
+  const auto sent = [](auto add, const auto& record) {
+    OutgoingMessage message(u"m");
+    add(message, record);
+    return message.text();
+  };
+  EXPECT_EQ(sent(AddEmoticonFields, Emoticon{.Pic = 1, .Command = QStringLiteral(" /risa ")}), T("m|/risa|1|#"));
+  EXPECT_EQ(sent(AddArrowFields, Arrow{.Name = QStringLiteral(" Flecha "), .Pic = 2, .Range = 3}),
+            T("m|Flecha|2|3|#"));
   Quest quest;
-  quest.Name = QStringLiteral(" Misión ");
-  quest.Desc = QStringLiteral("Trae[enter]diez");
-  quest.RewardAmount = 5;
-  quest.StateText(4) = QStringLiteral("Hecho");
-  ExpectRoundTrip(quest, AddQuestFields, ReadQuestFields);
-
-  Map map;
-  map.Tiles.recreate(0, 2, 0, 1);
-  map.Name = QStringLiteral("Pueblo");
-  map.MusicFile = QStringLiteral(" None ");
-  map.BootX = 255;
-  map.Tiles(2, 1).Text3 = QStringLiteral("fin");
-  map.Tiles(0, 1).Type = TILE_TYPE_QUEST;
-  map.Tiles(1, 0).FringeSet = 10;
-  map.NpcNums(15) = 8;
-  Map into;
-  into.Tiles.recreate(0, 2, 0, 1);
-  ExpectRoundTrip(map, AddMapFields, ReadMapFields, into);
-  EXPECT_EQ(MapMessageFieldCount(2, 1), 13 + 26 * 6 + 15);
+  quest.StateText(1) = QStringLiteral(" a ");
+  EXPECT_EQ(sent(AddQuestFields, quest), T("m|||0|0|0|0| a ||||#"));
 }
 
 TEST(RecordLayouts, ReadersTrimOnlyWhereTheLayoutSays) {

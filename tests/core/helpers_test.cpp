@@ -1,5 +1,6 @@
 #include "core/helpers.h"
 
+#include "platform/showntext.h"
 #include "platform/textbox.h"
 #include "testfolder.h"
 
@@ -93,6 +94,12 @@ TEST(AddTextToTextBox, AppendsAndPutsTheCaretOneBeforeTheEnd) {
   AddTextToTextBox(box, QStringLiteral("abc"), false);
   EXPECT_EQ(box.text(), QStringLiteral("((( Processed Packet maxinfo )))\nabc"));
   EXPECT_EQ(box.selStart(), box.text().size() - 1);
+
+  // A line longer than the box lays out keeps its start and its break.
+  const QString word(platform::kShownTextLength + 1, u'w');
+  box.setText(QString());
+  AddTextToTextBox(box, word, true);
+  EXPECT_TRUE(box.text() == platform::ShownText(word) + u'\n');
 }
 
 TEST(RandomBetween, CoversTheWholeRangeAndNothingElse) {

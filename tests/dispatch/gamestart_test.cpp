@@ -66,13 +66,13 @@ class GameStart : public ::testing::Test, public HandlerServices {
     IsInGame = false;
   }
 
-  void RunGameLoop() override {
+  void runFrameLoop() override {
     ++loopsStarted;
     if (onLoop) {
       onLoop();
     }
   }
-  void ShowProblemMessage(const QString& text) override { notices.append(text); }
+  void showNotice(const QString& text) override { notices.append(text); }
 
   TestFolder folder;
   GameClient client;

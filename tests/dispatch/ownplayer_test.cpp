@@ -91,7 +91,7 @@ class RecordingWindow final : public OwnPlayerWindowService {
     calls << QStringLiteral("width %1 %2").arg(static_cast<int>(bar)).arg(width);
   }
   void setBarFillColor(Bar bar, std::uint32_t) override { calls << QStringLiteral("fill %1").arg(static_cast<int>(bar)); }
-  void RefreshEquipmentSlots() override { calls << QStringLiteral("RefreshEquipmentSlots"); }
+  void showWornItems() override { calls << QStringLiteral("showWornItems"); }
   void showSpells(const QStringList& rows) override { calls << QStringLiteral("spells ") + rows.join(u','); }
   void FillSkillsListView() override { calls << QStringLiteral("FillSkillsListView"); }
   void UpdateSkillRow(std::int32_t skill) override { calls << QStringLiteral("UpdateSkillRow %1").arg(skill); }
@@ -305,11 +305,11 @@ TEST_F(OwnPlayer, InventoryAndWornSlotsRedrawTheEquipmentOnlyForTheOwnPlayer) {
     QStringList calls;
   } cases[] = {
       {inventory.replace(QStringLiteral("playerinv|2|"), QStringLiteral("playerinv|1|")),
-       {QStringLiteral("RefreshEquipmentSlots")}},
+       {QStringLiteral("showWornItems")}},
       {QStringLiteral("playerinvupdate|5|2|3|1|0|"), {}},
-      {QStringLiteral("playerinvupdate|5|1|3|1|0|"), {QStringLiteral("RefreshEquipmentSlots")}},
+      {QStringLiteral("playerinvupdate|5|1|3|1|0|"), {QStringLiteral("showWornItems")}},
       {QStringLiteral("playerworneq|2|1|2|3|4|5|6|7|"), {}},
-      {QStringLiteral("playerworneq|1|24|0|3|4|5|6|7|"), {QStringLiteral("RefreshEquipmentSlots")}},
+      {QStringLiteral("playerworneq|1|24|0|3|4|5|6|7|"), {QStringLiteral("showWornItems")}},
   };
   for (const auto& c : cases) {
     window.calls.clear();

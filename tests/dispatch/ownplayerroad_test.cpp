@@ -40,8 +40,8 @@ class OwnPlayerRoad : public ::testing::Test, public HandlerServices {
   }
 
   // The frame loop is not run: the test lets events run itself.
-  void RunGameLoop() override { inGame = true; }
-  void ShowProblemMessage(const QString&) override {}
+  void runFrameLoop() override { inGame = true; }
+  void showNotice(const QString&) override {}
 
   TestFolder folder;
   GameClient client;

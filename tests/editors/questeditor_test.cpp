@@ -124,6 +124,8 @@ TEST_F(QuestEditor, SavedUnchangedAQuestGoesBackAsTheServerSentIt) {
   Quest padded = Errand();
   padded.Name = QStringLiteral("  El anillo perdido ");
   padded.Desc = QStringLiteral(" Busca el anillo[enter]en la cueva  ");
+  Quest longDescription = Errand();
+  longDescription.Desc = QStringLiteral("Busca en la cueva ").repeated(150).trimmed();  // more than a box lays out
   const struct {
     const char* name;
     Quest came;
@@ -134,6 +136,7 @@ TEST_F(QuestEditor, SavedUnchangedAQuestGoesBackAsTheServerSentIt) {
       {"values beyond the bars come back unchanged", beyondBars, beyondBars},
       {"points below the bar", negativePoints, negativePoints},
       {"texts trimmed", padded, Errand()},
+      {"a description longer than a box lays out goes back whole", longDescription, longDescription},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

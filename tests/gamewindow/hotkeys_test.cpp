@@ -235,7 +235,7 @@ TEST_F(HotKeys, EscapeOpensTheQuitDialogAndKeepsTheTypedLine) {
 // --- The map view's mouse ---------------------------------------------------------------------------------------
 
 struct EditorMouse final : MapEditorWindowService {
-  void HandleMapEditorMouse(int button, int shift, double x, double y) override {
+  void handleViewMouse(int button, int shift, double x, double y) override {
     calls << QStringLiteral("%1 %2 %3 %4").arg(button).arg(shift).arg(x).arg(y);
   }
   void setCaption(const QString& text) override { caption = text; }

@@ -1,10 +1,15 @@
 // The multi-line box's typing limit and line breaks, the list box's double click anywhere in the list, and what a
 // control shows of a long text.
+#include "platform/label.h"
 #include "platform/listbox.h"
+#include "platform/listview.h"
+#include "platform/richtextbox.h"
 #include "platform/showntext.h"
 #include "platform/textbox.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <QApplication>
 #include <QClipboard>
@@ -118,6 +123,49 @@ TEST(ShownText, KeepsTheStartUpToTheBoundAndNoHalfCharacter) {
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(platform::ShownText(c.text) == c.shown) << c.text.size();
+  }
+}
+
+// Every control that lays out a text cuts it itself, so no caller cuts by hand; only a box asked to keep a text
+// whole holds all of it.
+TEST(ShownText, EveryControlThatLaysOutATextCutsIt) {
+  const QString word(platform::kShownTextLength + 10, u'w');
+  const QString shown = platform::ShownText(word);
+  platform::TextBox box;
+  platform::RichTextBox rich;
+  platform::ListBox list;
+  platform::ComboBox combo;
+  platform::ListView view;
+  platform::Label label;
+  const struct {
+    const char* control;
+    std::function<QString()> held;
+    QString expected;
+  } cases[] = {
+      {"TextBox::setText", [&] { box.setText(word); return box.text(); }, shown},
+      {"TextBox::appendText, each text on its own",
+       [&] {
+         box.setText(QStringLiteral("a"));
+         box.appendText(word);
+         box.appendText(word);
+         return box.text();
+       },
+       QStringLiteral("a") + shown + shown},
+      {"TextBox::setTextCutToMaxLength without a limit", [&] { box.setTextCutToMaxLength(word); return box.text(); },
+       shown},
+      {"TextBox::setWholeText", [&] { box.setWholeText(word); return box.text(); }, word},
+      {"RichTextBox::setSelText", [&] { rich.setSelText(word); return rich.text(); }, shown},
+      {"ListBox::addItem", [&] { list.addItem(word); return list.list(0); }, shown},
+      {"ComboBox::addItem", [&] { combo.addItem(word); return combo.list(0); }, shown},
+      {"ListView::addRow", [&] { view.addRow(word, word, 1); return view.rowText(0) + view.subItem(0); },
+       shown + shown},
+      {"ListView::setSubItem", [&] { view.setSubItem(0, word + u'x'); return view.subItem(0); }, shown},
+      {"Label::setCaption", [&] { label.setCaption(word); return label.caption(); }, shown},
+  };
+  for (const auto& c : cases) {
+    const QString held = c.held();
+    EXPECT_EQ(held.size(), c.expected.size()) << c.control;
+    EXPECT_TRUE(held == c.expected) << c.control;
   }
 }
 

@@ -61,8 +61,8 @@ class ClientRoad : public ::testing::Test, public HandlerServices {
     IsInGame = false;
   }
 
-  void RunGameLoop() override { ++loopsStarted; }
-  void ShowProblemMessage(const QString& text) override { boxes << text; }
+  void runFrameLoop() override { ++loopsStarted; }
+  void showNotice(const QString& text) override { boxes << text; }
 
   TestFolder folder;
   GameClient client;

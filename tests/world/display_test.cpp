@@ -135,7 +135,7 @@ TEST_F(Display, ShuttingDownReleasesTheDisplayStopsTheMusicAndEnds) {
   EXPECT_TRUE(TilesetSurfaces(6).isNull());
   EXPECT_FALSE(NeedsRestore());
   // The login window's quit goes the same way.
-  EXPECT_THROW(GameDisplay().ShutdownGame(), ProgramEnded);
+  EXPECT_THROW(GameDisplay().shutDown(), ProgramEnded);
 }
 
 }  // namespace

@@ -56,8 +56,8 @@ namespace {
 // The frame loop's place: "ingame" only marks the game as running, and the harness draws one frame at the end.
 class FuzzHandlers : public HandlerServices {
  public:
-  void RunGameLoop() override { loopStarted = true; }
-  void ShowProblemMessage(const QString& /*text*/) override {}
+  void runFrameLoop() override { loopStarted = true; }
+  void showNotice(const QString& /*text*/) override {}
   bool loopStarted = false;
 };
 

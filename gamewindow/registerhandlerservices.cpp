@@ -1,4 +1,4 @@
-#include "gamewindow/handlerservices.h"
+#include "gamewindow/registerhandlerservices.h"
 
 #include "dispatch/handlerservices.h"
 #include "gamewindow/frmproblem.h"
@@ -10,8 +10,8 @@ namespace {
 
 class GameWindowHandlerServices final : public HandlerServices {
  public:
-  void RunGameLoop() override { ::RunGameLoop(); }
-  void ShowProblemMessage(const QString& text) override { ::ShowProblemMessage(text); }
+  void runFrameLoop() override { RunGameLoop(); }
+  void showNotice(const QString& text) override { ShowProblemMessage(text); }
 };
 
 // The controls of frmSolvane that the own character's messages write.
@@ -26,7 +26,7 @@ class GameWindowOwnPlayer final : public OwnPlayerWindowService {
 
   void setBarFillColor(Bar bar, std::uint32_t bgr) override { barBox(bar)->setBackColor(bgr); }
 
-  void RefreshEquipmentSlots() override { ::RefreshEquipmentSlots(); }
+  void showWornItems() override { RefreshEquipmentSlots(); }
 
   void showSpells(const QStringList& rows) override {
     frmSolvane& w = frmSolvane::get();
