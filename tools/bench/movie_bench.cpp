@@ -1,26 +1,37 @@
 // The movie screen's cost, headless under the offscreen platform, on the generated intro movie, through the real
 // "flashevent" with the game window open. Every run is a process of its own, as the program is when the server
-// first sends a movie: the engine starts in it.
+// first sends a movie.
 //   BM_FirstPicture   from "flashevent" to the movie's first picture in the window (a grab of the window shows
-//                     the movie's background), split into the engine's start (until the page's document exists:
-//                     the engine, its render process, the navigation), the page's load (its scripts and Ruffle's
-//                     read), Ruffle's start (its WebAssembly fetched over the page's scheme, then compiled and
-//                     instantiated; wasm_fetch_ms and wasm_compile_ms are those two parts) and the movie's load
-//                     (read by Ruffle, its first frame drawn and shown). next_movie_ms: a second "flashevent" in
-//                     the open window, to its first picture. added_pss_MiB: the proportional set size the open
-//                     window adds to the process and the engine's processes, a second after its first picture.
+//                     the movie's background), split into
+//                       engine_ms   the engine's start: until the page's document exists (the engine, its render
+//                                   process, the navigation); handler_ms of it inside the message's handler;
+//                       page_ms     the page's load: its scripts, Ruffle's own among them;
+//                       ruffle_ms   Ruffle's start: its WebAssembly fetched over the page's scheme (wasm_fetch_ms),
+//                                   handed to the engine (wasm_handoff_ms), compiled and instantiated
+//                                   (wasm_compile_ms);
+//                       movie_ms    the movie's load: Ruffle's player made and the movie read (player_ms, of which
+//                                   sound_ms for the first sound context), its first frame drawn and shown.
+//                     next_movie_ms: a second "flashevent" in the open window, to its first picture.
+//                     added_pss_MiB: the proportional set size the open window adds to the process and the
+//                     engine's processes, a second after its first picture (against the same with the game window
+//                     alone, the engine started or not).
 //                     The argument is the number of busy processes (`yes > /dev/null`) run beside it on the same
 //                     cores (those the benchmark may run on: pin it with taskset to make that few). One run before
-//                     the measured ones warms the page cache (and whatever the engine keeps between runs).
-//   BM_TwentyMovies   twenty "flashevent" in a row into one open window, each given once the one before shows
-//                     its first picture: the proportional set size after the 1st, 5th, 10th and 20th, and after
-//                     the window closed; the median and the slowest time to the first picture of movies 2 to 20.
+//                     the measured ones warms the page cache.
+//   BM_TwentyMovies   twenty "flashevent" into one open window: each once the one before shows its first picture
+//                     (quick:0; the proportional set size after the 1st, 5th, 10th and 20th, the median and the
+//                     slowest of movies 2 to 20 to their first picture), or each 100 ms after the one before
+//                     (quick:1; the time from the last to its first picture and the size then); both with the size
+//                     before the window and after it closed, and the page's sound contexts still open (one a
+//                     player that was never stopped).
+#include "core/framing.h"
 #include "core/player.h"
 #include "core/tables.h"
 #include "dispatch/dispatcher.h"
 #include "frontend/frmflash.h"
 #include "gamewindow/frmsolvane.h"
 #include "platform/eventpump.h"
+#include "platform/movieplayer.h"
 #include "platform/movieview.h"
 #include "platform/paths.h"
 #include "tests/support/gameclient.h"
@@ -96,8 +107,9 @@ void FlashEvent() {
   HandleServerMessage(QStringLiteral("flashevent") + FieldSeparator + QStringLiteral("Intro.swf") + FieldSeparator);
 }
 
-// The moments the page itself sees, on the wall clock: its document made, Ruffle's WebAssembly requested and
-// received, compiled and instantiated, and Ruffle's report of the movie's figures.
+// The moments the page itself sees, on the wall clock: its document made, Ruffle's WebAssembly requested,
+// received, handed to the engine, compiled and instantiated, its first sound context made, Ruffle's report of the
+// movie's figures.
 const char kTimingScript[] = R"((() => {
   const t = window.benchTimes = {document: Date.now()};
   for (const name of ['instantiateStreaming', 'instantiate', 'compileStreaming', 'compile']) {
@@ -115,7 +127,15 @@ const char kTimingScript[] = R"((() => {
     }
     return open.call(this, method, url, ...rest);
   };
-  document.addEventListener('loadedmetadata', () => { t.metadata = Date.now(); }, true);
+  const Plain = window.AudioContext;
+  window.AudioContext = function (...args) {
+    const start = Date.now();
+    const context = new Plain(...args);
+    t.soundMs = t.soundMs === undefined ? Date.now() - start : t.soundMs;
+    return context;
+  };
+  window.AudioContext.prototype = Plain.prototype;
+  document.addEventListener('loadedmetadata', () => { t.metadata = t.metadata || Date.now(); }, true);
 })();)";
 
 qint64 Now() { return QDateTime::currentMSecsSinceEpoch(); }
@@ -174,14 +194,23 @@ QVariantMap PageTimes() {
 
 void Print(const char* key, double value) { std::printf("%s=%.1f\n", key, value); }
 
-int RunFirstPicture() {
+// The game client as the program wires it, its lines about movies shown without pictures on the terminal.
+struct Client {
+  Client() {
+    platform::SetMovieLog([](const QString& line) { std::fprintf(stderr, "%s\n", qPrintable(line)); });
+    UseWorld();
+    frmSolvane::get().show();
+  }
   GameClient client;
-  UseWorld();
-  frmSolvane::get().show();
-  platform::DoEvents();
+};
+
+int RunFirstPicture() {
+  const Client client;
+  platform::WaitFor(1000);  // what the program does at its start, the engine's own start if it has one
   const double pssBefore = SelfPssMiB();
   const qint64 start = Now();
   FlashEvent();
+  const qint64 handled = Now();
   qint64 loaded = 0;
   if (QWebEnginePage* page = MoviePage()) {
     QWebEngineScript timing;
@@ -202,14 +231,18 @@ int RunFirstPicture() {
     return 1;
   }
   const QVariantMap t = PageTimes();
-  const auto at = [&](const char* key) { return t.value(QString::fromLatin1(key)).toLongLong(); };
+  const auto at = [&](const char* key) { return static_cast<double>(t.value(QString::fromLatin1(key)).toLongLong()); };
   Print("first_picture_ms", static_cast<double>(picture - start));
-  Print("engine_ms", static_cast<double>(at("document") - start));
-  Print("page_ms", static_cast<double>(loaded - at("document")));
-  Print("ruffle_ms", static_cast<double>(at("compileEnd") - loaded));
-  Print("wasm_fetch_ms", static_cast<double>(at("wasmReceived") - at("wasmRequested")));
-  Print("wasm_compile_ms", static_cast<double>(at("compileEnd") - at("compileStart")));
-  Print("movie_ms", static_cast<double>(picture - at("compileEnd")));
+  Print("engine_ms", at("document") - static_cast<double>(start));
+  Print("handler_ms", static_cast<double>(handled - start));
+  Print("page_ms", static_cast<double>(loaded) - at("document"));
+  Print("ruffle_ms", at("compileEnd") - static_cast<double>(loaded));
+  Print("wasm_fetch_ms", at("wasmReceived") - at("wasmRequested"));
+  Print("wasm_handoff_ms", at("compileStart") - at("wasmReceived"));
+  Print("wasm_compile_ms", at("compileEnd") - at("compileStart"));
+  Print("movie_ms", static_cast<double>(picture) - at("compileEnd"));
+  Print("player_ms", at("metadata") - at("compileEnd"));
+  Print("sound_ms", at("soundMs"));
   platform::WaitFor(1000);
   Print("added_pss_MiB", SelfPssMiB() - pssBefore);
   // The next movie in the open window.
@@ -221,15 +254,19 @@ int RunFirstPicture() {
   return 0;
 }
 
-int RunTwentyMovies() {
-  GameClient client;
-  UseWorld();
-  frmSolvane::get().show();
-  platform::DoEvents();
+// Twenty movies into one open window: each once the one before shows its picture, or (quick) 100 ms after it.
+int RunTwentyMovies(bool quick) {
+  const Client client;
+  platform::WaitFor(1000);
+  Print("pss_before_MiB", SelfPssMiB());
   std::vector<double> times;
   for (int movie = 1; movie <= 20; ++movie) {
     const qint64 start = Now();
     FlashEvent();
+    if (quick && movie < 20) {
+      platform::WaitFor(100);
+      continue;
+    }
     const qint64 picture = WaitForPicture();
     if (picture == 0) {
       std::printf("error=no picture for movie %d\n", movie);
@@ -238,17 +275,28 @@ int RunTwentyMovies() {
     if (movie > 1) {
       times.push_back(static_cast<double>(picture - start));
     }
-    if (movie == 1 || movie == 5 || movie == 10 || movie == 20) {
+    if (quick || movie == 1 || movie == 5 || movie == 10 || movie == 20) {
+      // The intro movie runs two seconds: the window is still open.
       platform::WaitFor(300);
       std::printf("pss_%d_MiB=%.1f\n", movie, SelfPssMiB());
     }
+  }
+  // Every player Ruffle made and nobody stopped still has its sound context open.
+  if (QWebEnginePage* page = MoviePage()) {
+    bool done = false;
+    page->runJavaScript(QStringLiteral("amberfallSound.contexts.filter(c => c.state !== 'closed').length"),
+                        [&](const QVariant& v) {
+                          Print("sound_contexts_open", v.toDouble());
+                          done = true;
+                        });
+    platform::WaitUntil([&] { return done; }, 10'000);
   }
   frmFlash::Unload();
   platform::FlushDeferredDeletes();
   platform::WaitFor(3000);
   Print("pss_closed_MiB", SelfPssMiB());
   std::sort(times.begin(), times.end());
-  Print("movie_median_ms", times[times.size() / 2]);
+  Print(quick ? "last_movie_ms" : "movie_median_ms", times[times.size() / 2]);
   Print("movie_worst_ms", times.back());
   return 0;
 }
@@ -326,10 +374,10 @@ BENCHMARK(BM_FirstPicture)->ArgName("busy")->Arg(0)->Arg(6)->UseManualTime()->It
 
 void BM_TwentyMovies(benchmark::State& state) {
   for (auto _ : state) {
-    Report(state, "--twenty-movies", 0);
+    Report(state, state.range(0) != 0 ? "--twenty-quick-movies" : "--twenty-movies", 0);
   }
 }
-BENCHMARK(BM_TwentyMovies)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwentyMovies)->ArgName("quick")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -337,12 +385,12 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("SDL_AUDIODRIVER", "dummy");
   const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
-  if (mode == "--first-picture" || mode == "--twenty-movies") {
+  if (mode == "--first-picture" || mode == "--twenty-movies" || mode == "--twenty-quick-movies") {
     platform::PrepareMovieViews();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     platform::InstallMovieViews();
-    const int code = mode == "--first-picture" ? RunFirstPicture() : RunTwentyMovies();
+    const int code = mode == "--first-picture" ? RunFirstPicture() : RunTwentyMovies(mode == "--twenty-quick-movies");
     std::fflush(stdout);
     return code;
   }
