@@ -35,10 +35,10 @@ namespace {
 const QByteArray kScheme = QByteArrayLiteral("amberfall-movie");
 const QString kHost = QStringLiteral("player");
 const QString kPagePath = QStringLiteral("/player.html");
-// How long the engine may take to load the page, and Ruffle to start and read a movie it was given (the page
-// itself gives up on a movie Ruffle has not read 4 seconds after it had it).
-constexpr int kPageTimeoutMs = 30'000;
-constexpr int kMovieTimeoutMs = 30'000;
+// How often the screen asks the page for the state of the movie it gave until Ruffle started or refused it. No
+// time limit applies to the engine's or Ruffle's start: on a busy machine either may take many seconds, and the
+// window shows its progress view meanwhile. (The page itself refuses a movie Ruffle has not read 4 seconds after
+// its bytes reached the page.)
 constexpr int kPollMs = 50;
 
 QUrl PageUrl(const QString& path) {
@@ -66,34 +66,43 @@ const char kPage[] = R"(<!DOCTYPE html>
 
 // Before Ruffle: its settings, the engine's fetch (which does not reach a scheme of the program's own) done over
 // XMLHttpRequest for the page's own origin only, and the page's sound contexts kept, so that stopping the movie
-// silences every one of them.
+// silences every one of them (those closed with Ruffle's players are let go). The request's answer is a blob,
+// which the response reads as a stream: made into an array of bytes on the page's thread and copied into the
+// response, Ruffle's 14 MB of WebAssembly took a second there on a busy machine (five beside six busy processes)
+// before their compiling could begin. The page keeps the bytes of the movie it gives Ruffle, which Ruffle then
+// reads even after the program, given the next movie, let them go.
 const char kPlayerScript[] = R"('use strict';
 (() => {
   const own = location.protocol + '//' + location.host + '/';
-  window.fetch = (input, init) => new Promise((resolve, reject) => {
-    const url = new URL(typeof input === 'string' ? input : (input && input.url) || String(input), location.href);
-    if (url.protocol !== location.protocol || url.host !== location.host) {
-      reject(new TypeError('not the page\'s own'));
-      return;
-    }
+  const get = (url) => new Promise((resolve, reject) => {
     const request = new XMLHttpRequest();
     request.open('GET', url.href);
-    request.responseType = 'arraybuffer';
+    request.responseType = 'blob';
     request.onload = () => {
       const ok = request.status >= 200 && request.status < 300;
-      if (!ok) { reject(new TypeError('not found')); return; }
-      resolve(new Response(request.response, {status: request.status,
-        headers: {'Content-Type': request.getResponseHeader('Content-Type') || 'application/octet-stream'}}));
+      ok ? resolve(request.response) : reject(new TypeError('not found'));
     };
     request.onerror = () => reject(new TypeError('failed'));
     request.send();
   });
+  let kept = {path: '', blob: null};
+  window.amberfallMovies = {
+    keep(path) { return get(new URL(path, own)).then(blob => { kept = {path, blob}; }); },
+  };
+  window.fetch = (input, init) => {
+    const url = new URL(typeof input === 'string' ? input : (input && input.url) || String(input), location.href);
+    if (url.protocol !== location.protocol || url.host !== location.host) {
+      return Promise.reject(new TypeError('not the page\'s own'));
+    }
+    const answer = (blob) => new Response(blob, {headers: {'Content-Type': blob.type || 'application/octet-stream'}});
+    return url.pathname === kept.path ? Promise.resolve(answer(kept.blob)) : get(url).then(answer);
+  };
   const contexts = [];
   const Plain = window.AudioContext;
   if (Plain) {
     window.AudioContext = function (...args) {
       const context = new Plain(...args);
-      contexts.push(context);
+      contexts.splice(0, contexts.length, ...contexts.filter(c => c.state !== 'closed'), context);
       return context;
     };
     window.AudioContext.prototype = Plain.prototype;
@@ -113,14 +122,23 @@ const char kPlayerScript[] = R"('use strict';
 )";
 
 // After Ruffle: one player, and the calls of the program. report() gives the program the state of the movie it
-// last gave (its number, "loading", "started" with its frame count and rate, or "refused").
+// last gave (its number, "loading", "started" with its frame count and rate, or "refused"). Ruffle reads one movie
+// at a time: a movie given while Ruffle still reads another waits until that one is read or refused, and of
+// several given meanwhile only the last is read (Ruffle started over in the middle of a read could leave a player
+// that nothing stopped, or fail to read the movie it was given). A movie Ruffle refused leaves its error screen
+// in its player, over every later movie's pictures: the next movie gets a new player (Ruffle's compiled code stays
+// with the page).
 const char kStartScript[] = R"('use strict';
 (() => {
   const own = location.protocol + '//' + location.host + '/';
-  const player = window.RufflePlayer.newest().createPlayer();
-  player.style.width = '550px';
-  player.style.height = '400px';
-  document.getElementById('movie').appendChild(player);
+  let player = null;
+  let shown = {serial: 0, state: 'none', frames: 0, rate: 0};
+  let playing = true;
+  let reading = 0;  // the movie Ruffle was given last
+  let busy = false;  // Ruffle has neither read nor refused it yet
+  let since = 0;  // when Ruffle had its bytes
+  let spoilt = false;  // Ruffle refused a movie in the player
+  let waiting = 0;  // the movie to give Ruffle once it has read or refused the one it reads
   // A stopped movie holds its picture, as the Flash control's does: Ruffle's pause would lay its play button over
   // it (and a click there would run the movie on behind the program's back).
   const hold = () => {
@@ -129,31 +147,53 @@ const char kStartScript[] = R"('use strict';
     if (button) { button.style.display = 'none'; }
     window.amberfallSound.hold(true);
   };
-  let shown = {serial: 0, state: 'none', frames: 0, rate: 0};
-  let since = 0;
-  let playing = true;
-  let loads = 0;
-  player.addEventListener('loadedmetadata', () => {
-    const data = player.ruffle().metadata;
-    if (shown.state !== 'loading' || !data) { return; }
-    shown = {serial: shown.serial, state: 'started', frames: data.numFrames, rate: data.frameRate};
+  // The end of a read: the figures Ruffle read, or null for a movie it refused.
+  const done = (serial, data) => {
+    if (serial !== reading || !busy) { return; }
+    busy = false;
+    spoilt = spoilt || !data;
+    if (waiting !== 0) {
+      read();
+      return;
+    }
+    if (shown.serial !== serial || shown.state !== 'loading') { return; }
+    if (!data) {
+      shown.state = 'refused';
+      return;
+    }
+    shown = {serial, state: 'started', frames: data.numFrames, rate: data.frameRate};
     // Held only once its first frame is drawn.
     if (!playing) { setTimeout(() => { if (!playing) { hold(); } }, 100); }
-  });
+  };
+  const makePlayer = () => {
+    if (player) { player.remove(); }
+    player = window.RufflePlayer.newest().createPlayer();
+    player.style.width = '550px';
+    player.style.height = '400px';
+    player.addEventListener('loadedmetadata', () => { done(reading, player.ruffle().metadata || null); });
+    document.getElementById('movie').appendChild(player);
+    spoilt = false;
+  };
+  const read = () => {
+    const serial = waiting;
+    waiting = 0;
+    reading = serial;
+    busy = true;
+    since = 0;
+    if (spoilt) { makePlayer(); }
+    window.amberfallSound.hold(false);
+    const path = '/movie/' + serial + '.swf';
+    window.amberfallMovies.keep(path).then(() => player.ruffle().load({url: own + path.slice(1)})).then(() => {
+      since = Date.now();
+    }).catch(() => { done(serial, null); });
+  };
+  makePlayer();
   window.amberfallMovie = {
     show(serial, play) {
       playing = play;
-      window.amberfallSound.hold(false);
       shown = {serial, state: 'loading', frames: 0, rate: 0};
-      since = 0;
-      const load = ++loads;
-      // Ruffle's own start (its WebAssembly compiled) may take seconds; the time a movie may take to be read
-      // counts from Ruffle having it.
-      player.ruffle().load({url: own + 'movie/' + serial + '.swf'}).then(() => {
-        if (load === loads) { since = Date.now(); }
-      }, () => {
-        if (load === loads && shown.state === 'loading') { shown.state = 'refused'; }
-      });
+      waiting = serial;
+      if (!busy) { read(); }
     },
     setPlaying(play) {
       playing = play;
@@ -165,7 +205,9 @@ const char kStartScript[] = R"('use strict';
       }
     },
     report() {
-      if (shown.state === 'loading' && since > 0 && Date.now() - since > 4000) { shown.state = 'refused'; }
+      // Ruffle may take 4 seconds to read a movie once it has it, unless it shows its error screen before.
+      const error = player.shadowRoot && player.shadowRoot.getElementById('panic');
+      if (busy && since > 0 && (error || Date.now() - since > 4000)) { done(reading, null); }
       return shown;
     },
   };
@@ -182,7 +224,9 @@ QByteArray RuffleMime(const QString& name) {
 class MovieSchemeHandler;
 MovieSchemeHandler* schemeHandler = nullptr;
 QWebEngineProfile* movieProfile = nullptr;
-bool engineFailed = false;  // the engine or Ruffle could not run: no more screens, the reason logged once
+// The engine did not start or its render process ended: no more screens this session, the reason logged once.
+// Nothing that waiting could put right sets it.
+bool engineFailed = false;
 bool ruffleMissingLogged = false;
 
 void EngineFails(const QString& reason) {
@@ -330,7 +374,9 @@ class MoviePage final : public QWebEnginePage {
 int nextSerial = 0;
 
 // The web view over the movie player's place. It loads the page once, then gives it each movie by number and
-// reads back, every 50 ms until Ruffle started or refused it, the state of that movie.
+// reads back, every 50 ms until Ruffle started or refused it, the state of that movie. However long the page or
+// Ruffle takes to start, the movie waits for it (the movie player shows its progress view meanwhile); only the
+// engine not starting or its render process ending ends the screens of the session.
 class WebMovieScreen final : public MovieScreen {
  public:
   explicit WebMovieScreen(QWidget* parent) : MovieScreen(parent) {
@@ -346,16 +392,13 @@ class WebMovieScreen final : public MovieScreen {
     connect(page_, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int /*code*/) {
               if (status != QWebEnginePage::NormalTerminationStatus) {
-                fail(QStringLiteral("the web engine stopped"));
+                fail(pageReady_ ? QStringLiteral("the web engine's render process ended")
+                                : QStringLiteral("the web engine did not start (its render process ended)"));
               }
             });
     poll_.setInterval(kPollMs);
     connect(&poll_, &QTimer::timeout, this, &WebMovieScreen::askState);
-    pageTimeout_.setSingleShot(true);
-    pageTimeout_.setInterval(kPageTimeoutMs);
-    connect(&pageTimeout_, &QTimer::timeout, this, [this] { fail(QStringLiteral("the web engine did not start")); });
     page_->load(PageUrl(kPagePath));
-    pageTimeout_.start();
   }
 
   ~WebMovieScreen() override {
@@ -395,12 +438,11 @@ class WebMovieScreen final : public MovieScreen {
 
  private:
   void onPageLoaded(bool ok) {
-    if (pageReady_) {
+    if (pageReady_ || failed_) {
       return;  // a navigation the page refused ends here too, leaving the page as it was
     }
-    pageTimeout_.stop();
     if (!ok) {
-      fail(QStringLiteral("the movie page did not load"));
+      fail(QStringLiteral("the web engine did not start (the movie page did not load)"));
       return;
     }
     pageReady_ = true;
@@ -416,17 +458,11 @@ class WebMovieScreen final : public MovieScreen {
                              .arg(playing_ ? QStringLiteral("true") : QStringLiteral("false")));
     // Only a new movie is waited for; a rewound one has had its figures read.
     if (waiting_) {
-      askedSince_ = 0;
       poll_.start();
     }
   }
 
   void askState() {
-    if (++askedSince_ * kPollMs > kMovieTimeoutMs) {
-      // Ruffle never answered: its script did not run.
-      fail(QStringLiteral("Ruffle did not start"));
-      return;
-    }
     const int serial = serial_;
     // The page answers what is pending even while it is destroyed with this screen: the answer then finds the
     // screen gone.
@@ -467,9 +503,9 @@ class WebMovieScreen final : public MovieScreen {
   }
 
   void fail(const QString& reason) {
-    pageTimeout_.stop();
     poll_.stop();
     pageReady_ = false;
+    failed_ = true;
     EngineFails(reason);
     if (waiting_ || serial_ != 0) {
       waiting_ = false;
@@ -480,10 +516,9 @@ class WebMovieScreen final : public MovieScreen {
   QWebEngineView* view_;
   MoviePage* page_;
   QTimer poll_;
-  QTimer pageTimeout_;
   int serial_ = 0;
-  int askedSince_ = 0;
   bool pageReady_ = false;
+  bool failed_ = false;
   bool waiting_ = false;  // a movie was given and Ruffle has not yet started or refused it
   bool playing_ = true;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // gone with the screen, before its widgets
@@ -515,6 +550,16 @@ MovieScreen* MakeWebMovieScreen(QWidget* parent) {
 }  // namespace
 
 void PrepareMovieViews() {
+  // A page whose view is hidden (a movie's, while Ruffle starts it) has its render process lowered in priority,
+  // and on a busy machine that process then waits behind every other: the first picture came 22 s after the
+  // movie beside six busy processes on four cores, 12 s with the priority kept. The engine's audio service, in
+  // a process of its own, starts with the first sound context, which waited half a second for it; in this
+  // process it is there at once. Flags already set come after these and win.
+  QByteArray flags = "--disable-renderer-backgrounding --disable-features=AudioServiceOutOfProcess";
+  if (const QByteArray set = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"); !set.isEmpty()) {
+    flags += ' ' + set;
+  }
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
   QWebEngineUrlScheme scheme(kScheme);
   scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
   // Not a local scheme: local pages may reach file addresses, this one reaches only its own origin.
@@ -531,7 +576,17 @@ void PrepareMovieViews() {
   }
 }
 
-void InstallMovieViews() { SetMovieScreenFactory(&MakeWebMovieScreen); }
+void InstallMovieViews() {
+  SetMovieScreenFactory(&MakeWebMovieScreen);
+  // The engine itself starts once the program runs, ahead of the first movie: about half a second of this
+  // thread's time (two beside busy processes) that a movie would otherwise wait for, for some 50 MiB held
+  // meanwhile. Its render process and Ruffle, the bulk of a movie's memory, start only with a movie's screen.
+  QTimer::singleShot(0, QCoreApplication::instance(), [] {
+    if (!engineFailed && RuffleIsThere()) {
+      MovieProfile();
+    }
+  });
+}
 
 QString RuffleFolder() {
   const QString set = qEnvironmentVariable("AMBERFALL_RUFFLE_DIR");

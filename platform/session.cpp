@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace platform {
@@ -19,8 +21,29 @@ QtMessageHandler& QtsOwnHandler() {
   return handler;
 }
 
-void DropUnstackableRaise(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (type == QtWarningMsg && message == u"This plugin does not support raise()") {
+// What the web engine says on the terminal as it starts, in no category of its own: its sandbox off (for the
+// superuser), no OpenGL (the offscreen platform, a display without it). Nothing a player can act on; shown where
+// the engine's report of its graphics set-up is ("qt.webenginecontext" information, which the movie screen turns
+// off and QT_LOGGING_RULES turns back on).
+bool IsEngineStartLine(QtMsgType type, const QString& message) {
+  if (type != QtInfoMsg && type != QtWarningMsg) {
+    return false;
+  }
+  static const QStringList lines = {
+      QStringLiteral("Sandboxing disabled by user."),
+      QStringLiteral("WebEngineContext used before QtWebEngineCore::initialize() or OpenGL context creation failed."),
+      QStringLiteral("No suitable graphics backend found"),
+  };
+  if (!lines.contains(message.trimmed())) {
+    return false;
+  }
+  static const QLoggingCategory engine("qt.webenginecontext");
+  return !engine.isInfoEnabled();
+}
+
+void DropUnwantedLines(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if ((type == QtWarningMsg && message == u"This plugin does not support raise()") ||
+      IsEngineStartLine(type, message)) {
     return;
   }
   QtsOwnHandler()(type, context, message);
@@ -50,8 +73,8 @@ void PrepareSessionEnvironment() {
   PrepareRuntimeFolder();
   // Whatever handled Qt's messages before goes on handling the rest; called again, the filter is not stacked on
   // itself.
-  const QtMessageHandler before = qInstallMessageHandler(&DropUnstackableRaise);
-  if (before != &DropUnstackableRaise) {
+  const QtMessageHandler before = qInstallMessageHandler(&DropUnwantedLines);
+  if (before != &DropUnwantedLines) {
     QtsOwnHandler() = before;
   }
 }

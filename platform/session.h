@@ -6,7 +6,7 @@ namespace platform {
 // lacks, set up before the application object exists: a private runtime folder (XDG_RUNTIME_DIR), which Qt
 // would otherwise make in the temporary folder itself and warn about on the terminal. A runtime folder the
 // environment names is left as it is, and so is the environment when the folder cannot be made safely (then Qt
-// reports it).
+// reports it). Qt's messages then go to the handler there was before, without those no player can act on.
 void PrepareSessionEnvironment();
 
 }  // namespace platform

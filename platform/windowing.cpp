@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -40,11 +42,16 @@ class DisabledWindows final : public QObject {
   bool contains(const QWidget& window) const { return windows_.contains(const_cast<QWidget*>(&window)); }
 
  protected:
+  // The filter sees the events of every object of the process, the web engine's own among them; those come from
+  // its library's code built without type information, on which the sanitizer's check of a member call fails. An
+  // object is looked at only for input and only once its address is that of one of the program's widgets.
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (windows_.isEmpty() || !watched->isWidgetType() || !IsInput(event->type())) {
+    if (windows_.isEmpty() || !IsInput(event->type())) {
       return false;
     }
-    return windows_.contains(static_cast<QWidget*>(watched)->window());
+    const QWidgetList widgets = QApplication::allWidgets();
+    const auto widget = std::find(widgets.cbegin(), widgets.cend(), watched);
+    return widget != widgets.cend() && windows_.contains((*widget)->window());
   }
 
  private:

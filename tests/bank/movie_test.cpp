@@ -12,6 +12,7 @@
 #include "platform/movieplayer.h"
 #include "platform/movieview.h"
 #include "platform/tickcount.h"
+#include "platform/windowing.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -21,6 +22,7 @@
 #include <QWebEngineView>
 
 #include <lzma.h>
+#include <signal.h>
 #include <zlib.h>
 
 namespace {
@@ -270,6 +272,11 @@ TEST_F(Movie, Screenshots) {
   EXPECT_TRUE(frmFlash::get().grab().save(target + QStringLiteral("/movie.png")));
 }
 
+// Deadlines that hold on a machine at a load of four times its cores: the engine and Ruffle starting in a fresh
+// process (their files perhaps still on disk), and a change on the screen once the movie runs.
+constexpr int kStartMs = 150'000;
+constexpr int kChangeMs = 30'000;
+
 // Runs events as they come until `done` holds or `ms` of real time passed (the fixture's tick clock is a manual
 // one). A wait that sleeps between its turns would starve the web engine, whose browser side runs on this thread.
 bool RunUntil(const std::function<bool()>& done, int ms) {
@@ -360,12 +367,12 @@ class ShownMovie : public Movie {
   }
 
   static bool WaitShown() {
-    return RunUntil([] { return frmFlash::isLoaded() && frmFlash::get().Flash->screenShows(); }, 60000);
+    return RunUntil([] { return frmFlash::isLoaded() && frmFlash::get().Flash->screenShows(); }, kStartMs);
   }
   static QImage Picture() { return frmFlash::get().grab().toImage(); }
   // Waits until the window's picture has at least `pixels` of `colour` in the movie's place.
   static bool WaitForColour(QColor colour, int pixels = 200) {
-    return RunUntil([&] { return CountColour(Picture(), colour) >= pixels; }, 20000);
+    return RunUntil([&] { return CountColour(Picture(), colour) >= pixels; }, kChangeMs);
   }
   static QWebEnginePage* Page() {
     auto* view = frmFlash::get().findChild<QWebEngineView*>();
@@ -379,7 +386,7 @@ class ShownMovie : public Movie {
       result = v;
       done = true;
     });
-    EXPECT_TRUE(RunUntil([&] { return done; }, 10000)) << script.toStdString();
+    EXPECT_TRUE(RunUntil([&] { return done; }, kChangeMs)) << script.toStdString();
     return result;
   }
 
@@ -405,45 +412,76 @@ TEST_F(ShownMovie, TheWindowShowsTheMoviesPicturesAndTheyChangeFromFrameToFrame)
   };
   const QImage first = Picture();
   EXPECT_TRUE(RunUntil([&] { return Picture().copy(24, 22, 550, 400) != first.copy(24, 22, 550, 400); },
-                              5000));
+                              kChangeMs));
   const int before = squareLeft();
-  RunFor(300);
-  const int after = squareLeft();
-  EXPECT_NE(before, after);
+  EXPECT_TRUE(RunUntil([&] { return squareLeft() != before; }, kChangeMs));
   // Stopped, the picture holds; frame 0 takes it back to the square's first place (44 in the window).
-  ASSERT_TRUE(RunUntil([&] { return squareLeft() > 200; }, 5000));
+  ASSERT_TRUE(RunUntil([&] { return squareLeft() > 200; }, kChangeMs));
   frmFlash::get().Flash->stop();
   frmFlash::get().Flash->setFrameNum(0);
-  EXPECT_TRUE(RunUntil([&] { const int x = squareLeft(); return x >= 40 && x < 100; }, 5000)) << squareLeft();
-  RunFor(400);  // held once its first picture is drawn
+  EXPECT_TRUE(RunUntil([&] { const int x = squareLeft(); return x >= 40 && x < 100; }, kChangeMs)) << squareLeft();
+  // Held once its first picture is drawn: the square stays where it is.
+  EXPECT_TRUE(RunUntil(
+      [&] {
+        const int x = squareLeft();
+        RunFor(400);
+        return squareLeft() == x;
+      },
+      kChangeMs));
   const int held = squareLeft();
   EXPECT_LT(held, 100);
   RunFor(500);
   EXPECT_EQ(squareLeft(), held);
   frmFlash::get().Flash->play();
-  EXPECT_TRUE(RunUntil([&] { return squareLeft() != held; }, 5000));
+  EXPECT_TRUE(RunUntil([&] { return squareLeft() != held; }, kChangeMs));
   // The "Comenzar" label stays in sight below the movie.
   EXPECT_TRUE(frmFlash::get().Label1->isVisible());
+}
+
+// The movie's button, up, under the pointer and pressed.
+const QColor kButtonUp(60, 170, 80);
+const QColor kButtonOver(120, 220, 130);
+const QColor kButtonDown(20, 90, 40);
+
+// The pointer over the movie's button, as the window system delivers it to the movie's view.
+void PointAtTheButton(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+  QWidget* input = frmFlash::get().findChild<QWebEngineView*>()->focusProxy();
+  ASSERT_NE(input, nullptr);
+  const QPointF at(450, 345);  // the button's middle, in the movie
+  QMouseEvent event(type, at, input->mapToGlobal(at), button, buttons, Qt::NoModifier);
+  QApplication::sendEvent(input, &event);
 }
 
 TEST_F(ShownMovie, TheMoviesButtonAnswersThePointer) {
   Handle(QStringLiteral("flashevent|peli.swf|"));
   ASSERT_TRUE(WaitShown());
-  const QColor up(60, 170, 80), over(120, 220, 130), down(20, 90, 40);
-  ASSERT_TRUE(WaitForColour(up));
-  QWidget* input = frmFlash::get().findChild<QWebEngineView*>()->focusProxy();
-  ASSERT_NE(input, nullptr);
-  const QPointF at(450, 345);  // the button's middle, in the movie
-  const auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, at, input->mapToGlobal(at), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(input, &event);
-  };
-  send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
-  EXPECT_TRUE(RunUntil([&] { return CountColour(Picture(), over) >= 200; }, 5000));
-  send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
-  EXPECT_TRUE(RunUntil([&] { return CountColour(Picture(), down) >= 200; }, 5000));
-  send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
-  EXPECT_TRUE(RunUntil([&] { return CountColour(Picture(), over) >= 200; }, 5000));
+  ASSERT_TRUE(WaitForColour(kButtonUp));
+  PointAtTheButton(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+  EXPECT_TRUE(RunUntil([&] { return CountColour(Picture(), kButtonOver) >= 200; }, kChangeMs));
+  PointAtTheButton(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_TRUE(RunUntil([&] { return CountColour(Picture(), kButtonDown) >= 200; }, kChangeMs));
+  PointAtTheButton(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+  EXPECT_TRUE(RunUntil([&] { return CountColour(Picture(), kButtonOver) >= 200; }, kChangeMs));
+}
+
+// "trade" opens the shop window, which takes the game window's input until it closes; the engine's own objects,
+// which the program's input filter then sees too, carry no type information (under the sanitizers a check of one
+// of them, for a movie fetched over http, aborted the program). The movie shows, and its button still answers.
+TEST_F(ShownMovie, AMovieOverTheShopWindowShowsAndAnswersThePointer) {
+  QString trade = QStringLiteral("trade|0|0|");
+  for (int offer = 0; offer < 6 * 66; ++offer) {
+    trade += QStringLiteral("0|0|0|0|");
+  }
+  Handle(trade);
+  ASSERT_FALSE(platform::IsWindowEnabled(window()));
+  HttpFixture http;
+  http.serve("/peli.swf", movie);
+  Handle(QStringLiteral("flashevent|") + http.url(QStringLiteral("/peli.swf")) + u'|');
+  ASSERT_TRUE(WaitShown());
+  ASSERT_TRUE(WaitForColour(kButtonUp));
+  PointAtTheButton(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+  EXPECT_TRUE(RunUntil([&] { return CountColour(Picture(), kButtonOver) >= 200; }, kChangeMs));
+  EXPECT_FALSE(platform::IsWindowEnabled(window()));
 }
 
 TEST_F(ShownMovie, TheClockStartsWithTheMovieAndTheLastFrameEndsIt) {
@@ -475,18 +513,18 @@ TEST_F(ShownMovie, TheMoviesSoundPlaysAndStopsWithTheMovie) {
   Handle(QStringLiteral("flashevent|peli.swf|"));
   ASSERT_TRUE(WaitShown());
   const QString states = QStringLiteral("amberfallSound.contexts.map(c => c.state).join(',')");
-  EXPECT_TRUE(RunUntil([&] { return RunOnPage(states).toString().contains(u"running"); }, 10000))
+  EXPECT_TRUE(RunUntil([&] { return RunOnPage(states).toString().contains(u"running"); }, kChangeMs))
       << RunOnPage(states).toString().toStdString();
   frmFlash::get().Flash->stop();
-  EXPECT_TRUE(RunUntil([&] { return !RunOnPage(states).toString().contains(u"running"); }, 10000))
+  EXPECT_TRUE(RunUntil([&] { return !RunOnPage(states).toString().contains(u"running"); }, kChangeMs))
       << RunOnPage(states).toString().toStdString();
   frmFlash::get().Flash->play();
-  EXPECT_TRUE(RunUntil([&] { return RunOnPage(states).toString().contains(u"running"); }, 10000));
+  EXPECT_TRUE(RunUntil([&] { return RunOnPage(states).toString().contains(u"running"); }, kChangeMs));
   // The next movie on its way (an address that never answers) silences the one shown.
   HttpFixture http;
   http.ignore("/lenta.swf");
   Handle(QStringLiteral("flashevent|") + http.url(QStringLiteral("/lenta.swf")) + u'|');
-  EXPECT_TRUE(RunUntil([&] { return !RunOnPage(states).toString().contains(u"running"); }, 10000))
+  EXPECT_TRUE(RunUntil([&] { return !RunOnPage(states).toString().contains(u"running"); }, kChangeMs))
       << RunOnPage(states).toString().toStdString();
   EXPECT_FALSE(frmFlash::get().Flash->screenShows());
 }
@@ -532,16 +570,64 @@ TEST_F(ShownMovie, AMovieTheScreenCannotReadKeepsTheProgressViewAndIsLogged) {
   folder.write(QStringLiteral("Flashs/rota.swf"), QByteArray("CWS") + movie.mid(3, 5) + packed);
   Handle(QStringLiteral("flashevent|rota.swf|"));
   frmFlash& window = frmFlash::get();
-  ASSERT_TRUE(RunUntil([] { return !logged.isEmpty(); }, 60000));
+  ASSERT_TRUE(RunUntil([] { return !logged.isEmpty(); }, kStartMs));
   EXPECT_TRUE(logged.front().contains(u"rota.swf")) << logged.front().toStdString();
   EXPECT_FALSE(window.Flash->screenShows());
   EXPECT_EQ(window.Flash->totalFrames(), 24);  // from its header
   clock.advance(1000);
   EXPECT_EQ(window.Flash->currentFrame(), 12);
   EXPECT_GT(CountColour(Picture(), QColor(16, 14, 20)), 10000);  // the progress view's panel
-  // The next movie the screen can read is shown.
+  // The next movie the screen can read is shown, with its pictures (not Ruffle's report of the one it refused).
   Handle(QStringLiteral("flashevent|peli.swf|"));
   EXPECT_TRUE(WaitShown());
+  EXPECT_TRUE(WaitForColour(kBackground, 5000));
+}
+
+// Movies given faster than Ruffle reads them: the last is shown, with its pictures and its figures, by one player
+// (whose sound context is the only one open: a player that nothing stopped would keep its own).
+TEST_F(ShownMovie, MoviesInQuickSuccessionShowTheLastByOnePlayer) {
+  QByteArray second = movie;
+  second.replace(QByteArray("\x43\x02\x28\x3c\x78", 5), QByteArray("\x43\x02\x78\x28\x3c", 5));
+  folder.write(QStringLiteral("Flashs/otra.swf"), second);
+  Handle(QStringLiteral("flashevent|peli.swf|"));
+  ASSERT_TRUE(WaitShown());
+  for (int i = 0; i < 12; ++i) {
+    Handle(i % 2 == 0 ? QStringLiteral("flashevent|peli.swf|") : QStringLiteral("flashevent|otra.swf|"));
+    RunFor(40);
+  }
+  ASSERT_TRUE(WaitShown());
+  EXPECT_TRUE(WaitForColour(QColor(120, 40, 60), 5000));
+  EXPECT_EQ(frmFlash::get().Flash->totalFrames(), 24);
+  EXPECT_EQ(RunOnPage(QStringLiteral("amberfallSound.contexts.filter(c => c.state !== 'closed').length")).toInt(), 1);
+  EXPECT_TRUE(logged.isEmpty()) << logged.join(u'|').toStdString();
+}
+
+// A start that takes longer than any fixed limit would allow (its render process held still, as on a machine too
+// busy to run it) is waited for: the progress view shows meanwhile, nothing is logged, and the movie comes with its
+// pictures; the window after it shows its movie too.
+TEST_F(ShownMovie, ASlowStartIsWaitedForAndMoviesGoOn) {
+  Handle(QStringLiteral("flashevent|peli.swf|"));
+  ASSERT_TRUE(RunUntil([] { return Page() != nullptr && Page()->renderProcessPid() > 0; }, kStartMs));
+  const auto renderer = static_cast<pid_t>(Page()->renderProcessPid());
+  ASSERT_EQ(kill(renderer, SIGSTOP), 0);
+  struct Resume {
+    pid_t pid;
+    ~Resume() { kill(pid, SIGCONT); }
+  } resume{renderer};
+  RunFor(40'000);
+  EXPECT_FALSE(frmFlash::get().Flash->screenShows());
+  EXPECT_EQ(frmFlash::get().Flash->currentFrame(), 0);
+  EXPECT_GT(CountColour(Picture(), QColor(16, 14, 20)), 10000);  // the progress view's panel
+  EXPECT_TRUE(logged.isEmpty()) << logged.join(u'|').toStdString();
+  kill(renderer, SIGCONT);
+  ASSERT_TRUE(WaitShown());
+  EXPECT_TRUE(WaitForColour(kBackground, 5000));
+  frmFlash::Unload();
+  platform::FlushDeferredDeletes();
+  Handle(QStringLiteral("flashevent|peli.swf|"));
+  EXPECT_TRUE(WaitShown());
+  EXPECT_TRUE(WaitForColour(kBackground, 5000));
+  EXPECT_TRUE(logged.isEmpty()) << logged.join(u'|').toStdString();
 }
 
 TEST_F(ShownMovie, WithoutRuffleTheWindowKeepsTheProgressViewAndSaysSoOnce) {

@@ -9,13 +9,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 namespace {
 
-// Every warning Qt reports while a test looks, after whatever the program itself drops.
+// Every warning (and, where asked, every information) Qt reports while a test looks, after whatever the program
+// itself drops.
 QStringList* seen = nullptr;
+bool seeInfo = false;
 void Collect(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
-  if (seen != nullptr && type == QtWarningMsg) {
+  if (seen != nullptr && (type == QtWarningMsg || (seeInfo && type == QtInfoMsg))) {
     *seen << message;
   }
 }
@@ -102,6 +105,33 @@ TEST_F(Session, OnlyTheReportOfAWindowThatCannotBeRaisedIsDropped) {
   qInstallMessageHandler(before);
   seen = nullptr;
   EXPECT_EQ(warnings, QStringList{QStringLiteral("This plugin does not support raise() either")});
+}
+
+// The web engine's start-up lines stay off the terminal while its own category's information is (as the movie
+// screen sets it), and come back with it; lines like them but not theirs are kept.
+TEST_F(Session, TheWebEnginesStartUpLinesShowOnlyWithItsCategorysInformation) {
+  QStringList lines;
+  seen = &lines;
+  seeInfo = true;
+  const QtMessageHandler before = qInstallMessageHandler(&Collect);
+  platform::PrepareSessionEnvironment();
+  const auto emitAll = [] {
+    qInfo("Sandboxing disabled by user.");
+    qWarning("WebEngineContext used before QtWebEngineCore::initialize() or OpenGL context creation failed.");
+    qWarning("No suitable graphics backend found\n");
+    qWarning("No suitable graphics backend found for the map");
+  };
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+  emitAll();
+  EXPECT_EQ(lines, QStringList{QStringLiteral("No suitable graphics backend found for the map")});
+  lines.clear();
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=true"));
+  emitAll();
+  EXPECT_EQ(lines.size(), 4) << lines.join(u'|').toStdString();
+  QLoggingCategory::setFilterRules(QString());
+  qInstallMessageHandler(before);
+  seen = nullptr;
+  seeInfo = false;
 }
 
 }  // namespace
