@@ -38,7 +38,7 @@ const QString kPagePath = QStringLiteral("/player.html");
 // How often the screen asks the page for the state of the movie it gave until Ruffle started or refused it. No
 // time limit applies to the engine's or Ruffle's start: on a busy machine either may take many seconds, and the
 // window shows its progress view meanwhile. (The page itself refuses a movie Ruffle has not read 4 seconds after
-// its bytes reached the page.)
+// Ruffle, started, had it.)
 constexpr int kPollMs = 50;
 
 QUrl PageUrl(const QString& path) {
@@ -68,7 +68,7 @@ const char kPage[] = R"(<!DOCTYPE html>
 // XMLHttpRequest for the page's own origin only, and the page's sound contexts kept, so that stopping the movie
 // silences every one of them (those closed with Ruffle's players are let go). The request's answer is a blob,
 // which the response reads as a stream: made into an array of bytes on the page's thread and copied into the
-// response, Ruffle's 14 MB of WebAssembly took a second there on a busy machine (five beside six busy processes)
+// response, Ruffle's 14 MB of WebAssembly took up to a second there (four and a half beside six busy processes)
 // before their compiling could begin. The page keeps the bytes of the movie it gives Ruffle, which Ruffle then
 // reads even after the program, given the next movie, let them go.
 const char kPlayerScript[] = R"('use strict';
@@ -136,7 +136,7 @@ const char kStartScript[] = R"('use strict';
   let playing = true;
   let reading = 0;  // the movie Ruffle was given last
   let busy = false;  // Ruffle has neither read nor refused it yet
-  let since = 0;  // when Ruffle had its bytes
+  let since = 0;  // when Ruffle, started, had it
   let spoilt = false;  // Ruffle refused a movie in the player
   let waiting = 0;  // the movie to give Ruffle once it has read or refused the one it reads
   // A stopped movie holds its picture, as the Flash control's does: Ruffle's pause would lay its play button over
@@ -578,9 +578,9 @@ void PrepareMovieViews() {
 
 void InstallMovieViews() {
   SetMovieScreenFactory(&MakeWebMovieScreen);
-  // The engine itself starts once the program runs, ahead of the first movie: about half a second of this
-  // thread's time (two beside busy processes) that a movie would otherwise wait for, for some 50 MiB held
-  // meanwhile. Its render process and Ruffle, the bulk of a movie's memory, start only with a movie's screen.
+  // The engine itself starts once the program runs, ahead of the first movie: over half a second of this
+  // thread's time (one and a half beside six busy processes) that a movie would otherwise wait for, for some
+  // 50 MiB held meanwhile. Its render process and Ruffle, the bulk of a movie's memory, start only with a movie's screen.
   QTimer::singleShot(0, QCoreApplication::instance(), [] {
     if (!engineFailed && RuffleIsThere()) {
       MovieProfile();

@@ -9,12 +9,15 @@
 // address opened and no window; of the page the program reads only the frame count and rate.
 namespace platform {
 
-// Before the application object exists: registers the page's URL scheme and lets the engine share its drawing
-// context. The engine's sandbox stays on, except for a process running as root, where it cannot start.
+// Before the application object exists: registers the page's URL scheme, gives the engine its flags and lets it
+// share its drawing context. The engine's sandbox stays on, except for a process running as root, where it cannot
+// start.
 void PrepareMovieViews();
 
-// Once the application object exists: movie players get web screens. Where Ruffle's files are missing or the
-// engine does not start, they keep their progress view and the movie log says so, once.
+// Once the application object exists: movie players get web screens, and the engine starts as soon as the
+// program's events run (where Ruffle's files are there). A screen waits for the engine and Ruffle however long
+// they take. Where Ruffle's files are missing, or the engine did not start or its render process ended (which ends
+// the screens of the session), movie players keep their progress view and the movie log says so, once.
 void InstallMovieViews();
 
 // The folder of Ruffle's files: AMBERFALL_RUFFLE_DIR when set, otherwise the one the build fetched.
