@@ -33,7 +33,6 @@
 #include "platform/eventpump.h"
 #include "platform/movieplayer.h"
 #include "platform/movieview.h"
-#include "platform/paths.h"
 #include "tests/support/gameclient.h"
 
 #include <benchmark/benchmark.h>
@@ -45,7 +44,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
