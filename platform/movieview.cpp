@@ -35,6 +35,8 @@ namespace {
 const QByteArray kScheme = QByteArrayLiteral("amberfall-movie");
 const QString kHost = QStringLiteral("player");
 const QString kPagePath = QStringLiteral("/player.html");
+// The page and its two scripts (platform/moviepage), served at the top of the page's origin.
+const QString kPageFiles = QStringLiteral(":/moviepage/");
 // How often the screen asks the page for the state of the movie it gave until Ruffle started or refused it. No
 // time limit applies to the engine's or Ruffle's start: on a busy machine either may take many seconds, and the
 // window shows its progress view meanwhile. (The page itself refuses a movie Ruffle has not read 4 seconds after
@@ -49,172 +51,12 @@ QUrl PageUrl(const QString& path) {
   return url;
 }
 
-// The page: Ruffle's player filling the view, and what the program calls on it. Its policy lets in scripts only
-// from the page's own origin (its own and Ruffle's, with Ruffle's WebAssembly), requests only to that origin,
-// and pictures and sound only from what Ruffle makes in memory.
-const char kPage[] = R"(<!DOCTYPE html>
-<html><head><meta charset="utf-8">
-<meta http-equiv="Content-Security-Policy" content="default-src 'none'; script-src 'self' 'wasm-unsafe-eval';
- connect-src 'self'; style-src 'unsafe-inline'; img-src blob: data:; media-src blob: data:; font-src data:;
- form-action 'none'; base-uri 'none'; frame-src 'none'; object-src 'none'; worker-src 'none'">
-<style>html, body { margin: 0; padding: 0; overflow: hidden; background: #000; }
-#movie { width: 550px; height: 400px; }</style>
-<script src="player.js"></script>
-<script src="ruffle/ruffle.js"></script>
-</head><body><div id="movie"></div><script src="start.js"></script></body></html>
-)";
-
-// Before Ruffle: its settings, the engine's fetch (which does not reach a scheme of the program's own) done over
-// XMLHttpRequest for the page's own origin only, and the page's sound contexts kept, so that stopping the movie
-// silences every one of them (those closed with Ruffle's players are let go). The request's answer is a blob,
-// which the response reads as a stream: made into an array of bytes on the page's thread and copied into the
-// response, Ruffle's 14 MB of WebAssembly took up to a second there (four and a half beside six busy processes)
-// before their compiling could begin. The page keeps the bytes of the movie it gives Ruffle, which Ruffle then
-// reads even after the program, given the next movie, let them go.
-const char kPlayerScript[] = R"('use strict';
-(() => {
-  const own = location.protocol + '//' + location.host + '/';
-  const get = (url) => new Promise((resolve, reject) => {
-    const request = new XMLHttpRequest();
-    request.open('GET', url.href);
-    request.responseType = 'blob';
-    request.onload = () => {
-      const ok = request.status >= 200 && request.status < 300;
-      ok ? resolve(request.response) : reject(new TypeError('not found'));
-    };
-    request.onerror = () => reject(new TypeError('failed'));
-    request.send();
-  });
-  let kept = {path: '', blob: null};
-  window.amberfallMovies = {
-    keep(path) { return get(new URL(path, own)).then(blob => { kept = {path, blob}; }); },
-  };
-  window.fetch = (input, init) => {
-    const url = new URL(typeof input === 'string' ? input : (input && input.url) || String(input), location.href);
-    if (url.protocol !== location.protocol || url.host !== location.host) {
-      return Promise.reject(new TypeError('not the page\'s own'));
-    }
-    const answer = (blob) => new Response(blob, {headers: {'Content-Type': blob.type || 'application/octet-stream'}});
-    return url.pathname === kept.path ? Promise.resolve(answer(kept.blob)) : get(url).then(answer);
-  };
-  const contexts = [];
-  const Plain = window.AudioContext;
-  if (Plain) {
-    window.AudioContext = function (...args) {
-      const context = new Plain(...args);
-      contexts.splice(0, contexts.length, ...contexts.filter(c => c.state !== 'closed'), context);
-      return context;
-    };
-    window.AudioContext.prototype = Plain.prototype;
-    window.webkitAudioContext = window.AudioContext;
+// What a served file is, by its name's ending: the page's own files (in the program's resources) and Ruffle's
+// (in its folder).
+QByteArray MimeOf(const QString& name) {
+  if (name.endsWith(QStringLiteral(".html"))) {
+    return QByteArrayLiteral("text/html");
   }
-  window.amberfallSound = {
-    contexts,
-    hold(held) { for (const c of contexts) { if (c.state !== 'closed') { held ? c.suspend() : c.resume(); } } },
-  };
-  window.RufflePlayer = {config: {
-    publicPath: own + 'ruffle/', polyfills: false, autoplay: 'on', unmuteOverlay: 'hidden', splashScreen: false,
-    letterbox: 'on', contextMenu: 'off', menu: false, allowScriptAccess: false, allowNetworking: 'none',
-    openUrlMode: 'deny', allowFullscreen: false, warnOnUnsupportedContent: false, showSwfDownload: false,
-    upgradeToHttps: false, socketProxy: [], credentialAllowList: [], logLevel: 'error', maxExecutionDuration: 15,
-  }};
-})();
-)";
-
-// After Ruffle: one player, and the calls of the program. report() gives the program the state of the movie it
-// last gave (its number, "loading", "started" with its frame count and rate, or "refused"). Ruffle reads one movie
-// at a time: a movie given while Ruffle still reads another waits until that one is read or refused, and of
-// several given meanwhile only the last is read (Ruffle started over in the middle of a read could leave a player
-// that nothing stopped, or fail to read the movie it was given). A movie Ruffle refused leaves its error screen
-// in its player, over every later movie's pictures: the next movie gets a new player (Ruffle's compiled code stays
-// with the page).
-const char kStartScript[] = R"('use strict';
-(() => {
-  const own = location.protocol + '//' + location.host + '/';
-  let player = null;
-  let shown = {serial: 0, state: 'none', frames: 0, rate: 0};
-  let playing = true;
-  let reading = 0;  // the movie Ruffle was given last
-  let busy = false;  // Ruffle has neither read nor refused it yet
-  let since = 0;  // when Ruffle, started, had it
-  let spoilt = false;  // Ruffle refused a movie in the player
-  let waiting = 0;  // the movie to give Ruffle once it has read or refused the one it reads
-  // A stopped movie holds its picture, as the Flash control's does: Ruffle's pause would lay its play button over
-  // it (and a click there would run the movie on behind the program's back).
-  const hold = () => {
-    player.ruffle().suspend();
-    const button = player.shadowRoot && player.shadowRoot.getElementById('play-button');
-    if (button) { button.style.display = 'none'; }
-    window.amberfallSound.hold(true);
-  };
-  // The end of a read: the figures Ruffle read, or null for a movie it refused.
-  const done = (serial, data) => {
-    if (serial !== reading || !busy) { return; }
-    busy = false;
-    spoilt = spoilt || !data;
-    if (waiting !== 0) {
-      read();
-      return;
-    }
-    if (shown.serial !== serial || shown.state !== 'loading') { return; }
-    if (!data) {
-      shown.state = 'refused';
-      return;
-    }
-    shown = {serial, state: 'started', frames: data.numFrames, rate: data.frameRate};
-    // Held only once its first frame is drawn.
-    if (!playing) { setTimeout(() => { if (!playing) { hold(); } }, 100); }
-  };
-  const makePlayer = () => {
-    if (player) { player.remove(); }
-    player = window.RufflePlayer.newest().createPlayer();
-    player.style.width = '550px';
-    player.style.height = '400px';
-    player.addEventListener('loadedmetadata', () => { done(reading, player.ruffle().metadata || null); });
-    document.getElementById('movie').appendChild(player);
-    spoilt = false;
-  };
-  const read = () => {
-    const serial = waiting;
-    waiting = 0;
-    reading = serial;
-    busy = true;
-    since = 0;
-    if (spoilt) { makePlayer(); }
-    window.amberfallSound.hold(false);
-    const path = '/movie/' + serial + '.swf';
-    window.amberfallMovies.keep(path).then(() => player.ruffle().load({url: own + path.slice(1)})).then(() => {
-      since = Date.now();
-    }).catch(() => { done(serial, null); });
-  };
-  makePlayer();
-  window.amberfallMovie = {
-    show(serial, play) {
-      playing = play;
-      shown = {serial, state: 'loading', frames: 0, rate: 0};
-      waiting = serial;
-      if (!busy) { read(); }
-    },
-    setPlaying(play) {
-      playing = play;
-      if (play) {
-        window.amberfallSound.hold(false);
-        player.ruffle().resume();
-      } else {
-        hold();
-      }
-    },
-    report() {
-      // Ruffle may take 4 seconds to read a movie once it has it, unless it shows its error screen before.
-      const error = player.shadowRoot && player.shadowRoot.getElementById('panic');
-      if (busy && since > 0 && (error || Date.now() - since > 4000)) { done(reading, null); }
-      return shown;
-    },
-  };
-})();
-)";
-
-QByteArray RuffleMime(const QString& name) {
   if (name.endsWith(QStringLiteral(".wasm"))) {
     return QByteArrayLiteral("application/wasm");
   }
@@ -222,18 +64,25 @@ QByteArray RuffleMime(const QString& name) {
 }
 
 class MovieSchemeHandler;
-MovieSchemeHandler* schemeHandler = nullptr;
-QWebEngineProfile* movieProfile = nullptr;
-// The engine did not start or its render process ended: no more screens this session, the reason logged once.
-// Nothing that waiting could put right sets it.
-bool engineFailed = false;
-bool ruffleMissingLogged = false;
+
+// What the session's movie screens share: one engine profile with its scheme handler, made once, and whether
+// movies can still be shown.
+struct MovieEngine {
+  QWebEngineProfile* profile = nullptr;
+  MovieSchemeHandler* schemeHandler = nullptr;
+  // The engine did not start or its render process ended: no more screens this session, the reason logged once.
+  // Nothing that waiting could put right sets it.
+  bool failed = false;
+  bool ruffleMissingLogged = false;
+  int lastSerial = 0;  // of the movies given to the screens, each under a number of its own
+};
+MovieEngine engine;
 
 void EngineFails(const QString& reason) {
-  if (engineFailed) {
+  if (engine.failed) {
     return;
   }
-  engineFailed = true;
+  engine.failed = true;
   LogMovieLine(QStringLiteral("Movies are shown without their pictures: %1").arg(reason));
 }
 
@@ -252,21 +101,16 @@ class MovieSchemeHandler final : public QWebEngineUrlSchemeHandler {
       return;
     }
     const QString path = url.path();
-    if (path == kPagePath) {
-      reply(job, "text/html", QByteArray(kPage));
-    } else if (path == QStringLiteral("/player.js")) {
-      reply(job, "text/javascript", QByteArray(kPlayerScript));
-    } else if (path == QStringLiteral("/start.js")) {
-      reply(job, "text/javascript", QByteArray(kStartScript));
+    if (static const QRegularExpression own(QStringLiteral("^/([a-z]+\\.(html|js))$")); own.match(path).hasMatch()) {
+      replyFile(job, kPageFiles + own.match(path).captured(1));
     } else if (static const QRegularExpression ruffle(QStringLiteral("^/ruffle/([A-Za-z0-9_.]+\\.(js|wasm))$"));
                ruffle.match(path).hasMatch()) {
       const QString name = ruffle.match(path).captured(1);
-      auto* file = new QFile(QDir(RuffleFolder()).filePath(name), job);
-      if (name.startsWith(u'.') || !file->open(QIODevice::ReadOnly)) {
+      if (name.startsWith(u'.')) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
       }
-      job->reply(RuffleMime(name), file);
+      replyFile(job, QDir(RuffleFolder()).filePath(name));
     } else if (static const QRegularExpression movie(QStringLiteral("^/movie/([0-9]{1,9})\\.swf$"));
                movie.match(path).hasMatch()) {
       const auto found = movies_.constFind(movie.match(path).captured(1).toInt());
@@ -281,6 +125,14 @@ class MovieSchemeHandler final : public QWebEngineUrlSchemeHandler {
   }
 
  private:
+  static void replyFile(QWebEngineUrlRequestJob* job, const QString& path) {
+    auto* file = new QFile(path, job);
+    if (!file->open(QIODevice::ReadOnly)) {
+      job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+      return;
+    }
+    job->reply(MimeOf(path), file);
+  }
   static void reply(QWebEngineUrlRequestJob* job, const QByteArray& mime, const QByteArray& bytes) {
     auto* buffer = new QBuffer(job);
     buffer->setData(bytes);
@@ -305,17 +157,18 @@ class OwnSchemeOnly final : public QWebEngineUrlRequestInterceptor {
 };
 
 QWebEngineProfile& MovieProfile() {
-  if (movieProfile == nullptr) {
+  if (engine.profile == nullptr) {
     // Off the record: nothing of a movie is kept on disk.
-    movieProfile = new QWebEngineProfile(QCoreApplication::instance());
-    movieProfile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    movieProfile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    movieProfile->setSpellCheckEnabled(false);
-    schemeHandler = new MovieSchemeHandler(movieProfile);
-    movieProfile->installUrlSchemeHandler(kScheme, schemeHandler);
-    movieProfile->setUrlRequestInterceptor(new OwnSchemeOnly(movieProfile));
+    QWebEngineProfile* profile = new QWebEngineProfile(QCoreApplication::instance());
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    profile->setSpellCheckEnabled(false);
+    engine.schemeHandler = new MovieSchemeHandler(profile);
+    profile->installUrlSchemeHandler(kScheme, engine.schemeHandler);
+    profile->setUrlRequestInterceptor(new OwnSchemeOnly(profile));
+    engine.profile = profile;
   }
-  return *movieProfile;
+  return *engine.profile;
 }
 
 // The page stays on itself: it navigates nowhere but to its own address, opens no window, asks for nothing, and
@@ -371,8 +224,6 @@ class MoviePage final : public QWebEnginePage {
   }
 };
 
-int nextSerial = 0;
-
 // The web view over the movie player's place. It loads the page once, then gives it each movie by number and
 // reads back, every 50 ms until Ruffle started or refused it, the state of that movie. However long the page or
 // Ruffle takes to start, the movie waits for it (the movie player shows its progress view meanwhile); only the
@@ -403,17 +254,17 @@ class WebMovieScreen final : public MovieScreen {
 
   ~WebMovieScreen() override {
     alive_.reset();
-    if (schemeHandler != nullptr && serial_ != 0) {
-      schemeHandler->forget(serial_);
+    if (engine.schemeHandler != nullptr && serial_ != 0) {
+      engine.schemeHandler->forget(serial_);
     }
   }
 
   void showMovie(const QByteArray& movie, bool playing) override {
-    if (schemeHandler != nullptr && serial_ != 0) {
-      schemeHandler->forget(serial_);
+    if (engine.schemeHandler != nullptr && serial_ != 0) {
+      engine.schemeHandler->forget(serial_);
     }
-    serial_ = ++nextSerial;
-    schemeHandler->setMovie(serial_, movie);
+    serial_ = ++engine.lastSerial;
+    engine.schemeHandler->setMovie(serial_, movie);
     playing_ = playing;
     waiting_ = true;
     if (pageReady_) {
@@ -532,13 +383,13 @@ bool RuffleIsThere() {
 }
 
 MovieScreen* MakeWebMovieScreen(QWidget* parent) {
-  if (engineFailed) {
+  if (engine.failed) {
     return nullptr;
   }
   if (!RuffleIsThere()) {
     // Said once; the folder is looked at again for the next movie.
-    if (!ruffleMissingLogged) {
-      ruffleMissingLogged = true;
+    if (!engine.ruffleMissingLogged) {
+      engine.ruffleMissingLogged = true;
       LogMovieLine(QStringLiteral("Movies are shown without their pictures: Ruffle's files are missing from %1")
                        .arg(RuffleFolder()));
     }
@@ -582,7 +433,7 @@ void InstallMovieViews() {
   // thread's time (one and a half beside six busy processes) that a movie would otherwise wait for, for some
   // 50 MiB held meanwhile. Its render process and Ruffle, the bulk of a movie's memory, start only with a movie's screen.
   QTimer::singleShot(0, QCoreApplication::instance(), [] {
-    if (!engineFailed && RuffleIsThere()) {
+    if (!engine.failed && RuffleIsThere()) {
       MovieProfile();
     }
   });
