@@ -1,0 +1,579 @@
+// The movie window opened by "flashevent": with the movie player's progress view alone, and with the program's web
+// movie screen playing the generated intro movie.
+#include "../gamewindow/gamewindowfixture.h"
+
+#include "core/framing.h"
+#include "core/helpers.h"
+#include "core/settings.h"
+#include "frontend/frmflash.h"
+#include "frontend/frmsendgetdata.h"
+#include "httpfixture.h"
+#include "moviefiles.h"
+#include "platform/audio.h"
+#include "platform/movieplayer.h"
+#include "platform/movieview.h"
+#include "platform/tickcount.h"
+#include "platform/windowing.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <signal.h>
+
+namespace {
+
+using moviefiles::Le32;
+using moviefiles::Lzma;
+using moviefiles::Plain;
+using moviefiles::Zlib;
+
+class FakeMusic final : public platform::MusicPlayer {
+ public:
+  void closeAll() override {}
+  bool openSequence(const QString& path) override {
+    opened << path.section(u'/', -1);
+    return true;
+  }
+  void playMusic() override {}
+  bool musicStopped() override { return false; }
+  void playMusicFromStart() override {}
+  QStringList opened;
+};
+
+class Movie : public GameWindowTest {
+ protected:
+  void SetUp() override {
+    GameWindowTest::SetUp();
+    platform::SetMusicDevice(&music);
+    folder.write(QStringLiteral("Flashs/Intro.swf"), Plain(12 << 8, 50));
+    folder.write(QStringLiteral("Flashs/a.swf"), Plain(10 << 8, 10));
+    folder.write(QStringLiteral("Flashs/b.swf"), Lzma(10 << 8, 20));
+    folder.write(QStringLiteral("Music/tema.mid"), "MThd");
+    folder.write(QStringLiteral("Music/Intro.mid"), "MThd");
+    MapRecords(1).MusicFile = QStringLiteral(" tema.mid ");
+    window().chkmusic->setValue(1);
+    window().chksound->setValue(1);
+  }
+  void TearDown() override {
+    frmFlash::Unload();
+    platform::FlushDeferredDeletes();
+    platform::SetMusicDevice(nullptr);
+    IsInGame = false;
+    GameWindowTest::TearDown();
+  }
+  static QString Config(const QString& key) { return ReadIni(QStringLiteral("CONFIG"), key, kConfigFile); }
+  static void Handle(const QString& text) { HandleServerMessage(QString(text).replace(u'|', FieldSeparator)); }
+
+  platform::ManualTickSource clock{1000};
+  FakeMusic music;
+};
+
+TEST_F(Movie, TheLastFrameGivesTheSettingsBackFromTheBoxesAndTheMapsMusic) {
+  for (const int musicBox : {1, 0}) {
+    music.opened.clear();
+    window().chkmusic->setValue(musicBox);
+    LocalPlayerIndex = 1;
+    Handle(QStringLiteral("flashevent| a.swf |"));
+    ASSERT_TRUE(frmFlash::isLoaded());
+    frmFlash& movie = frmFlash::get();
+    EXPECT_TRUE(movie.isVisible());
+    EXPECT_EQ(movie.Flash->movieName(), QStringLiteral("a.swf"));
+    EXPECT_EQ(Config(QStringLiteral("Music")), QStringLiteral("0"));
+    EXPECT_EQ(Config(QStringLiteral("Sound")), QStringLiteral("0"));
+    movie.Check->fire();
+    EXPECT_TRUE(frmFlash::isLoaded());
+    clock.advance(900);
+    movie.Check->fire();
+    EXPECT_FALSE(frmFlash::isLoaded());
+    EXPECT_EQ(Config(QStringLiteral("Music")), QString::number(musicBox));
+    EXPECT_EQ(Config(QStringLiteral("Sound")), QStringLiteral("1"));
+    EXPECT_EQ(music.opened, musicBox == 1 ? QStringList{QStringLiteral("tema.mid")} : QStringList()) << musicBox;
+    platform::FlushDeferredDeletes();
+  }
+}
+
+TEST_F(Movie, ASecondMovieTakesTheOpenWindowWithoutTheIntro) {
+  Handle(QStringLiteral("flashevent|a.swf|"));
+  QPointer<frmFlash> first(&frmFlash::get());
+  Handle(QStringLiteral("flashevent|B.SWF|"));  // found without regard to case
+  EXPECT_EQ(first.data(), &frmFlash::get());
+  EXPECT_EQ(frmFlash::get().Flash->totalFrames(), 20);
+  EXPECT_FALSE(music.opened.contains(QStringLiteral("Intro.mid")));
+}
+
+TEST_F(Movie, NamesOutsideFlashsAndOtherSchemesDoNothing) {
+  SetConfigSwitch(QStringLiteral("Music"), true);
+  for (const char* name : {"..\\a.swf", "../Flashs/a.swf", "missing.swf", "ftp://x/a.swf", "", "Flashs\\a.swf"}) {
+    Handle(QStringLiteral("flashevent|") + QString::fromUtf8(name) + u'|');
+    EXPECT_FALSE(frmFlash::isLoaded()) << name;
+    EXPECT_EQ(Config(QStringLiteral("Music")), QStringLiteral("1")) << name;
+  }
+}
+
+TEST_F(Movie, AnHttpAddressInCapitalsIsFetched) {
+  HttpFixture http;
+  http.serve("/peli.swf", Zlib(10 << 8, 33));
+  QString address = http.url(QStringLiteral("/peli.swf"));
+  address.replace(0, 4, QStringLiteral("HTTP"));
+  Handle(QStringLiteral("flashevent|") + address + u'|');
+  ASSERT_TRUE(frmFlash::isLoaded());
+  EXPECT_TRUE(QTest::qWaitFor([] { return frmFlash::get().Flash->totalFrames() == 33; }, 5000));
+}
+
+TEST_F(Movie, ComenzarInGameEndsTheMovieAsItsLastFrameDoes) {
+  IsInGame = true;
+  LocalPlayerIndex = 1;
+  Handle(QStringLiteral("flashevent|a.swf|"));
+  QTest::mouseClick(frmFlash::get().Label1, Qt::LeftButton);
+  EXPECT_FALSE(frmFlash::isLoaded());
+  EXPECT_TRUE(IsInGame);
+  EXPECT_EQ(Config(QStringLiteral("Music")), QStringLiteral("1"));
+  EXPECT_EQ(Config(QStringLiteral("Sound")), QStringLiteral("1"));
+  EXPECT_TRUE(music.opened.contains(QStringLiteral("tema.mid")));
+}
+
+TEST_F(Movie, TheProgramEndingDuringAMovieGivesTheSettingsBack) {
+  Handle(QStringLiteral("flashevent|a.swf|"));
+  ASSERT_EQ(Config(QStringLiteral("Music")), QStringLiteral("0"));
+  EXPECT_THROW(ShutdownGame(), ProgramEnded);
+  EXPECT_EQ(Config(QStringLiteral("Music")), QStringLiteral("1"));
+  EXPECT_EQ(Config(QStringLiteral("Sound")), QStringLiteral("1"));
+}
+
+TEST_F(Movie, AWindowManagerCloseGivesTheSettingsBack) {
+  Handle(QStringLiteral("flashevent|a.swf|"));
+  frmFlash::get().close();
+  EXPECT_FALSE(frmFlash::isLoaded());
+  EXPECT_EQ(Config(QStringLiteral("Music")), QStringLiteral("1"));
+  EXPECT_EQ(Config(QStringLiteral("Sound")), QStringLiteral("1"));
+}
+
+TEST_F(Movie, Screenshots) {
+  const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
+  if (target.isEmpty()) {
+    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+  }
+  Handle(QStringLiteral("flashevent|b.swf|"));
+  clock.advance(800);
+  frmFlash::get().Check->fire();
+  EXPECT_TRUE(frmFlash::get().grab().save(target + QStringLiteral("/movie.png")));
+}
+
+// Deadlines that hold on a machine at a load of four times its cores: the engine and Ruffle starting in a fresh
+// process (their files perhaps still on disk), and a change on the screen once the movie runs.
+constexpr int kStartMs = 150'000;
+constexpr int kChangeMs = 30'000;
+
+// Runs events as they come until `done` holds or `ms` of real time passed (the fixture's tick clock is a manual
+// one). A wait that sleeps between its turns would starve the web engine, whose browser side runs on this thread.
+bool RunUntil(const std::function<bool()>& done, int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() >= ms) {
+      return false;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(5, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return true;
+}
+
+void RunFor(int ms) { (void)RunUntil([] { return false; }, ms); }
+
+// The generated intro movie: 24 frames at 12 a second on a background of RGB(40, 60, 120), a yellow square moving
+// right 18 pixels a frame, a button, a tone.
+QByteArray IntroMovie() {
+  QFile file(qEnvironmentVariable("AMBERFALL_GAMEDATA") + QStringLiteral("/Flashs/Intro.swf"));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The intro movie with other tags put in front of its first frame (after its background colour).
+QByteArray WithTags(const QByteArray& movie, const QByteArray& tags) {
+  const qsizetype at = movie.indexOf(QByteArray("\x43\x02\x28\x3c\x78", 5)) + 5;  // after the background
+  QByteArray out = movie.left(at) + tags + movie.mid(at);
+  const QByteArray length = Le32(static_cast<std::uint32_t>(out.size()));
+  out.replace(4, 4, length);
+  return out;
+}
+
+// A frame script of one getURL: `url` into the window or level `target`.
+QByteArray GetUrlAction(const QByteArray& url, const QByteArray& target) {
+  const QByteArray strings = url + '\0' + target + '\0';
+  QByteArray action("\x83", 1);  // getURL
+  action.append(static_cast<char>(strings.size() & 0xFF)).append(static_cast<char>(strings.size() >> 8));
+  action += strings;
+  action.append('\0');  // end of the actions
+  const std::uint16_t head = 12 << 6 | 0x3F;  // a frame script, its length in the next four bytes
+  QByteArray tag;
+  tag.append(static_cast<char>(head & 0xFF)).append(static_cast<char>(head >> 8));
+  return tag + Le32(static_cast<std::uint32_t>(action.size())) + action;
+}
+
+// How many pixels of the movie's place have (nearly) `colour`.
+int CountColour(const QImage& image, QColor colour) {
+  int count = 0;
+  for (int y = 22; y < 422; y += 2) {
+    for (int x = 24; x < 574; x += 2) {
+      const QColor c = image.pixelColor(x, y);
+      if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+              std::abs(c.blue() - colour.blue()) < 24) {
+        ++count;
+      }
+    }
+  }
+  return count;
+}
+
+const QColor kBackground(40, 60, 120);
+const QColor kSquare(250, 220, 40);
+
+QStringList logged;
+void LogLine(const QString& line) { logged << line; }
+
+// The movie window with the program's web movie screen.
+class ShownMovie : public Movie {
+ protected:
+  void SetUp() override {
+    Movie::SetUp();
+    if (HasFatalFailure()) {
+      return;
+    }
+    movie = IntroMovie();
+    ASSERT_FALSE(movie.isEmpty());
+    folder.write(QStringLiteral("Flashs/peli.swf"), movie);
+    logged.clear();
+    platform::SetMovieLog(&LogLine);
+    platform::InstallMovieViews();
+  }
+  void TearDown() override {
+    platform::SetMovieScreenFactory(nullptr);
+    platform::SetMovieLog(nullptr);
+    Movie::TearDown();
+  }
+
+  static bool WaitShown() {
+    return RunUntil([] { return frmFlash::isLoaded() && frmFlash::get().Flash->screenShows(); }, kStartMs);
+  }
+  static QImage Picture() { return frmFlash::get().grab().toImage(); }
+  // Waits until the window's picture has at least `pixels` of `colour` in the movie's place.
+  static bool WaitForColour(QColor colour, int pixels = 200) {
+    return RunUntil([&] { return CountColour(Picture(), colour) >= pixels; }, kChangeMs);
+  }
+  static QWebEnginePage* Page() {
+    auto* view = frmFlash::get().findChild<QWebEngineView*>();
+    return view != nullptr ? view->page() : nullptr;
+  }
+  // The result of a script run on the movie's page (test access only; the program reads nothing but the figures).
+  static QVariant RunOnPage(const QString& script) {
+    QVariant result;
+    bool done = false;
+    Page()->runJavaScript(script, [&](const QVariant& v) {
+      result = v;
+      done = true;
+    });
+    EXPECT_TRUE(RunUntil([&] { return done; }, kChangeMs)) << script.toStdString();
+    return result;
+  }
+
+  QByteArray movie;
+};
+
+TEST_F(ShownMovie, TheWindowShowsTheMoviesPicturesAndTheyChangeFromFrameToFrame) {
+  Handle(QStringLiteral("flashevent|peli.swf|"));
+  ASSERT_TRUE(WaitShown());
+  EXPECT_EQ(frmFlash::get().Flash->totalFrames(), 24);
+  ASSERT_TRUE(WaitForColour(kBackground, 5000));
+  ASSERT_TRUE(WaitForColour(kSquare));
+  // The square moves right: the leftmost of its pixels on its row moves on.
+  const auto squareLeft = [] {
+    const QImage image = Picture();
+    for (int x = 24; x < 574; ++x) {
+      const QColor c = image.pixelColor(x, 130);
+      if (std::abs(c.red() - kSquare.red()) + std::abs(c.green() - kSquare.green()) < 24) {
+        return x;
+      }
+    }
+    return -1;
+  };
+  const QImage first = Picture();
+  EXPECT_TRUE(RunUntil([&] { return Picture().copy(24, 22, 550, 400) != first.copy(24, 22, 550, 400); },
+                              kChangeMs));
+  const int before = squareLeft();
+  EXPECT_TRUE(RunUntil([&] { return squareLeft() != before; }, kChangeMs));
+  // Stopped, the picture holds; frame 0 takes it back to the square's first place (44 in the window).
+  ASSERT_TRUE(RunUntil([&] { return squareLeft() > 200; }, kChangeMs));
+  frmFlash::get().Flash->stop();
+  frmFlash::get().Flash->setFrameNum(0);
+  EXPECT_TRUE(RunUntil([&] { const int x = squareLeft(); return x >= 40 && x < 100; }, kChangeMs)) << squareLeft();
+  // Held once its first picture is drawn: the square stays where it is.
+  EXPECT_TRUE(RunUntil(
+      [&] {
+        const int x = squareLeft();
+        RunFor(400);
+        return squareLeft() == x;
+      },
+      kChangeMs));
+  const int held = squareLeft();
+  EXPECT_LT(held, 100);
+  RunFor(500);
+  EXPECT_EQ(squareLeft(), held);
+  frmFlash::get().Flash->play();
+  EXPECT_TRUE(RunUntil([&] { return squareLeft() != held; }, kChangeMs));
+  // The "Comenzar" label stays in sight below the movie.
+  EXPECT_TRUE(frmFlash::get().Label1->isVisible());
+}
+
+// The movie's button, up, under the pointer and pressed.
+const QColor kButtonUp(60, 170, 80);
+const QColor kButtonOver(120, 220, 130);
+const QColor kButtonDown(20, 90, 40);
+
+// The pointer over the movie's button, as the window system delivers it to the movie's view.
+void PointAtTheButton(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+  QWidget* input = frmFlash::get().findChild<QWebEngineView*>()->focusProxy();
+  ASSERT_NE(input, nullptr);
+  const QPointF at(450, 345);  // the button's middle, in the movie
+  QMouseEvent event(type, at, input->mapToGlobal(at), button, buttons, Qt::NoModifier);
+  QApplication::sendEvent(input, &event);
+}
+
+TEST_F(ShownMovie, TheMoviesButtonAnswersThePointer) {
+  Handle(QStringLiteral("flashevent|peli.swf|"));
+  ASSERT_TRUE(WaitShown());
+  ASSERT_TRUE(WaitForColour(kButtonUp));
+  PointAtTheButton(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+  EXPECT_TRUE(RunUntil([&] { return CountColour(Picture(), kButtonOver) >= 200; }, kChangeMs));
+  PointAtTheButton(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_TRUE(RunUntil([&] { return CountColour(Picture(), kButtonDown) >= 200; }, kChangeMs));
+  PointAtTheButton(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+  EXPECT_TRUE(RunUntil([&] { return CountColour(Picture(), kButtonOver) >= 200; }, kChangeMs));
+}
+
+// "trade" opens the shop window, which takes the game window's input until it closes; the engine's own objects,
+// which the program's input filter then sees too, carry no type information (under the sanitizers a check of one
+// of them, for a movie fetched over http, aborted the program). The movie shows, and its button still answers.
+TEST_F(ShownMovie, AMovieOverTheShopWindowShowsAndAnswersThePointer) {
+  QString trade = QStringLiteral("trade|0|0|");
+  for (int offer = 0; offer < 6 * 66; ++offer) {
+    trade += QStringLiteral("0|0|0|0|");
+  }
+  Handle(trade);
+  ASSERT_FALSE(platform::IsWindowEnabled(window()));
+  HttpFixture http;
+  http.serve("/peli.swf", movie);
+  Handle(QStringLiteral("flashevent|") + http.url(QStringLiteral("/peli.swf")) + u'|');
+  ASSERT_TRUE(WaitShown());
+  ASSERT_TRUE(WaitForColour(kButtonUp));
+  PointAtTheButton(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+  EXPECT_TRUE(RunUntil([&] { return CountColour(Picture(), kButtonOver) >= 200; }, kChangeMs));
+  EXPECT_FALSE(platform::IsWindowEnabled(window()));
+}
+
+TEST_F(ShownMovie, TheClockStartsWithTheMovieAndTheLastFrameEndsIt) {
+  LocalPlayerIndex = 1;
+  Handle(QStringLiteral("flashevent|peli.swf|"));
+  frmFlash& window = frmFlash::get();
+  clock.advance(60000);  // while the screen loads the movie, the clock holds
+  EXPECT_EQ(window.Flash->currentFrame(), 0);
+  window.Check->fire();
+  ASSERT_TRUE(WaitShown());
+  EXPECT_EQ(window.Flash->currentFrame(), 0);
+  clock.advance(1000);
+  EXPECT_EQ(window.Flash->currentFrame(), 12);
+  window.Check->fire();
+  EXPECT_TRUE(frmFlash::isLoaded());
+  window.Flash->stop();
+  clock.advance(1000);
+  EXPECT_EQ(window.Flash->currentFrame(), 12);
+  window.Flash->play();
+  clock.advance(1000);
+  window.Check->fire();
+  EXPECT_FALSE(frmFlash::isLoaded());
+  EXPECT_EQ(Config(QStringLiteral("Music")), QStringLiteral("1"));
+  EXPECT_EQ(Config(QStringLiteral("Sound")), QStringLiteral("1"));
+  EXPECT_TRUE(music.opened.contains(QStringLiteral("tema.mid")));
+}
+
+TEST_F(ShownMovie, TheMoviesSoundPlaysAndStopsWithTheMovie) {
+  Handle(QStringLiteral("flashevent|peli.swf|"));
+  ASSERT_TRUE(WaitShown());
+  const QString states = QStringLiteral("amberfallSound.contexts.map(c => c.state).join(',')");
+  EXPECT_TRUE(RunUntil([&] { return RunOnPage(states).toString().contains(u"running"); }, kChangeMs))
+      << RunOnPage(states).toString().toStdString();
+  frmFlash::get().Flash->stop();
+  EXPECT_TRUE(RunUntil([&] { return !RunOnPage(states).toString().contains(u"running"); }, kChangeMs))
+      << RunOnPage(states).toString().toStdString();
+  frmFlash::get().Flash->play();
+  EXPECT_TRUE(RunUntil([&] { return RunOnPage(states).toString().contains(u"running"); }, kChangeMs));
+  // The next movie on its way (an address that never answers) silences the one shown.
+  HttpFixture http;
+  http.ignore("/lenta.swf");
+  Handle(QStringLiteral("flashevent|") + http.url(QStringLiteral("/lenta.swf")) + u'|');
+  EXPECT_TRUE(RunUntil([&] { return !RunOnPage(states).toString().contains(u"running"); }, kChangeMs))
+      << RunOnPage(states).toString().toStdString();
+  EXPECT_FALSE(frmFlash::get().Flash->screenShows());
+}
+
+TEST_F(ShownMovie, ASecondMovieReplacesTheFirstWithoutTheIntro) {
+  QByteArray second = movie;
+  second.replace(QByteArray("\x43\x02\x28\x3c\x78", 5), QByteArray("\x43\x02\x78\x28\x3c", 5));
+  folder.write(QStringLiteral("Flashs/otra.swf"), second);
+  Handle(QStringLiteral("flashevent|peli.swf|"));
+  QPointer<frmFlash> first(&frmFlash::get());
+  ASSERT_TRUE(WaitShown());
+  ASSERT_TRUE(WaitForColour(kBackground, 5000));
+  Handle(QStringLiteral("flashevent|otra.swf|"));
+  EXPECT_EQ(first.data(), &frmFlash::get());
+  ASSERT_TRUE(WaitShown());
+  EXPECT_TRUE(WaitForColour(QColor(120, 40, 60), 5000));
+  EXPECT_EQ(CountColour(Picture(), kBackground), 0);
+  EXPECT_FALSE(music.opened.contains(QStringLiteral("Intro.mid")));
+}
+
+TEST_F(ShownMovie, ComenzarStillEndsTheMovie) {
+  IsInGame = true;
+  LocalPlayerIndex = 1;
+  Handle(QStringLiteral("flashevent|peli.swf|"));
+  ASSERT_TRUE(WaitShown());
+  QTest::mouseClick(frmFlash::get().Label1, Qt::LeftButton);
+  EXPECT_FALSE(frmFlash::isLoaded());
+  EXPECT_EQ(Config(QStringLiteral("Music")), QStringLiteral("1"));
+  EXPECT_TRUE(music.opened.contains(QStringLiteral("tema.mid")));
+}
+
+TEST_F(ShownMovie, AMovieTheScreenCannotReadKeepsTheProgressViewAndIsLogged) {
+  // A compressed movie whose header reads, its data broken after the first 200 bytes.
+  QByteArray packed = moviefiles::Deflate(movie.mid(8));
+  for (qsizetype i = 200; i < packed.size(); ++i) {
+    packed[i] = static_cast<char>(packed[i] ^ 0x5A);
+  }
+  folder.write(QStringLiteral("Flashs/rota.swf"), QByteArray("CWS") + movie.mid(3, 5) + packed);
+  Handle(QStringLiteral("flashevent|rota.swf|"));
+  frmFlash& window = frmFlash::get();
+  ASSERT_TRUE(RunUntil([] { return !logged.isEmpty(); }, kStartMs));
+  EXPECT_TRUE(logged.front().contains(u"rota.swf")) << logged.front().toStdString();
+  EXPECT_FALSE(window.Flash->screenShows());
+  EXPECT_EQ(window.Flash->totalFrames(), 24);  // from its header
+  clock.advance(1000);
+  EXPECT_EQ(window.Flash->currentFrame(), 12);
+  EXPECT_GT(CountColour(Picture(), QColor(16, 14, 20)), 10000);  // the progress view's panel
+  // The next movie the screen can read is shown, with its pictures (not Ruffle's report of the one it refused).
+  Handle(QStringLiteral("flashevent|peli.swf|"));
+  EXPECT_TRUE(WaitShown());
+  EXPECT_TRUE(WaitForColour(kBackground, 5000));
+}
+
+// Movies given faster than Ruffle reads them: the last is shown, with its pictures and its figures, by one player
+// (whose sound context is the only one open: a player that nothing stopped would keep its own).
+TEST_F(ShownMovie, MoviesInQuickSuccessionShowTheLastByOnePlayer) {
+  QByteArray second = movie;
+  second.replace(QByteArray("\x43\x02\x28\x3c\x78", 5), QByteArray("\x43\x02\x78\x28\x3c", 5));
+  folder.write(QStringLiteral("Flashs/otra.swf"), second);
+  Handle(QStringLiteral("flashevent|peli.swf|"));
+  ASSERT_TRUE(WaitShown());
+  for (int i = 0; i < 12; ++i) {
+    Handle(i % 2 == 0 ? QStringLiteral("flashevent|peli.swf|") : QStringLiteral("flashevent|otra.swf|"));
+    RunFor(40);
+  }
+  ASSERT_TRUE(WaitShown());
+  EXPECT_TRUE(WaitForColour(QColor(120, 40, 60), 5000));
+  EXPECT_EQ(frmFlash::get().Flash->totalFrames(), 24);
+  EXPECT_EQ(RunOnPage(QStringLiteral("amberfallSound.contexts.filter(c => c.state !== 'closed').length")).toInt(), 1);
+  EXPECT_TRUE(logged.isEmpty()) << logged.join(u'|').toStdString();
+}
+
+// A start that takes longer than any fixed limit would allow (its render process held still, as on a machine too
+// busy to run it) is waited for: the progress view shows meanwhile, nothing is logged, and the movie comes with its
+// pictures; the window after it shows its movie too.
+TEST_F(ShownMovie, ASlowStartIsWaitedForAndMoviesGoOn) {
+  Handle(QStringLiteral("flashevent|peli.swf|"));
+  ASSERT_TRUE(RunUntil([] { return Page() != nullptr && Page()->renderProcessPid() > 0; }, kStartMs));
+  const auto renderer = static_cast<pid_t>(Page()->renderProcessPid());
+  ASSERT_EQ(kill(renderer, SIGSTOP), 0);
+  struct Resume {
+    pid_t pid;
+    ~Resume() { kill(pid, SIGCONT); }
+  } resume{renderer};
+  RunFor(40'000);
+  EXPECT_FALSE(frmFlash::get().Flash->screenShows());
+  EXPECT_EQ(frmFlash::get().Flash->currentFrame(), 0);
+  EXPECT_GT(CountColour(Picture(), QColor(16, 14, 20)), 10000);  // the progress view's panel
+  EXPECT_TRUE(logged.isEmpty()) << logged.join(u'|').toStdString();
+  kill(renderer, SIGCONT);
+  ASSERT_TRUE(WaitShown());
+  EXPECT_TRUE(WaitForColour(kBackground, 5000));
+  frmFlash::Unload();
+  platform::FlushDeferredDeletes();
+  Handle(QStringLiteral("flashevent|peli.swf|"));
+  EXPECT_TRUE(WaitShown());
+  EXPECT_TRUE(WaitForColour(kBackground, 5000));
+  EXPECT_TRUE(logged.isEmpty()) << logged.join(u'|').toStdString();
+}
+
+TEST_F(ShownMovie, WithoutRuffleTheWindowKeepsTheProgressViewAndSaysSoOnce) {
+  QTemporaryDir empty;
+  qputenv("AMBERFALL_RUFFLE_DIR", empty.path().toLocal8Bit());
+  Handle(QStringLiteral("flashevent|peli.swf|"));
+  EXPECT_EQ(frmFlash::get().Flash->totalFrames(), 24);  // from its header
+  EXPECT_FALSE(frmFlash::get().Flash->screenShows());
+  frmFlash::Unload();
+  platform::FlushDeferredDeletes();
+  Handle(QStringLiteral("flashevent|peli.swf|"));
+  qunsetenv("AMBERFALL_RUFFLE_DIR");
+  ASSERT_EQ(logged.size(), 1);
+  EXPECT_TRUE(logged.front().contains(u"Ruffle")) << logged.front().toStdString();
+}
+
+TEST_F(ShownMovie, AnHttpAddressIsShownThroughTheSamePage) {
+  HttpFixture http;
+  http.serve("/peli.swf", movie);
+  Handle(QStringLiteral("flashevent|") + http.url(QStringLiteral("/peli.swf")) + u'|');
+  ASSERT_TRUE(WaitShown());
+  EXPECT_EQ(frmFlash::get().Flash->totalFrames(), 24);
+  EXPECT_TRUE(WaitForColour(kBackground, 5000));
+  EXPECT_EQ(http.requests().size(), 1);  // the program's own fetch; the page reaches no network
+  EXPECT_EQ(Page()->url().scheme(), QStringLiteral("amberfall-movie"));
+}
+
+TEST_F(ShownMovie, NeitherTheMovieNorThePageReachesAnythingElse) {
+  HttpFixture http;
+  http.serve("/leak", "gotcha");
+  const QByteArray leak = http.url(QStringLiteral("/leak")).toUtf8();
+  // The movie's own scripts: an address in a new window, an address over the page, a movie into a level.
+  folder.write(QStringLiteral("Flashs/fuga.swf"),
+               WithTags(movie, GetUrlAction(leak + "?blank", "_blank") + GetUrlAction(leak + "?self", "_self") +
+                                   GetUrlAction(leak + "?level", "_level1")));
+  Handle(QStringLiteral("flashevent|fuga.swf|"));
+  ASSERT_TRUE(WaitShown());
+  const QUrl page = Page()->url();
+  // And a script on the page itself, were one to run there.
+  RunOnPage(QStringLiteral("window.open('%1?open'); fetch('%1?fetch').catch(() => {}); "
+                           "const x = new XMLHttpRequest(); x.open('GET', '%1?xhr'); x.send(); "
+                           "const i = document.createElement('img'); i.src = '%1?img'; document.body.appendChild(i);")
+                .arg(QString::fromUtf8(leak)));
+  RunOnPage(QStringLiteral("location.href = '%1?navigate'").arg(QString::fromUtf8(leak)));
+  RunFor(1500);
+  EXPECT_TRUE(http.requests().isEmpty()) << http.requests().value(0).toStdString();
+  EXPECT_EQ(Page()->url(), page);
+  EXPECT_TRUE(frmFlash::get().Flash->screenShows());
+}
+
+TEST_F(ShownMovie, Screenshots) {
+  const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
+  if (target.isEmpty()) {
+    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+  }
+  Handle(QStringLiteral("flashevent|peli.swf|"));
+  ASSERT_TRUE(WaitShown());
+  ASSERT_TRUE(WaitForColour(kBackground, 5000));
+  RunFor(1200);
+  EXPECT_TRUE(frmFlash::get().grab().save(target + QStringLiteral("/movie-shown.png")));
+}
+
+}  // namespace
