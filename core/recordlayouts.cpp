@@ -18,7 +18,14 @@ template <typename Record>
 struct WireField {
   void (*add)(OutgoingMessage& message, const Record& record);
   void (*read)(FieldReader& fields, Record& record);
+  std::int64_t (*count)(const Record& record);  // the fields it carries
 };
+
+// One field: a number or a text.
+template <typename Record>
+constexpr std::int64_t OneField(const Record& /*record*/) {
+  return 1;
+}
 
 template <typename Record, std::size_t N>
 void AddFields(OutgoingMessage& message, const Record& record, const std::array<WireField<Record>, N>& layout) {
@@ -32,6 +39,15 @@ void ReadFields(FieldReader& fields, Record& record, const std::array<WireField<
   for (const WireField<Record>& field : layout) {
     field.read(fields, record);
   }
+}
+
+template <typename Record, std::size_t N>
+std::int64_t CountFields(const Record& record, const std::array<WireField<Record>, N>& layout) {
+  std::int64_t count = 0;
+  for (const WireField<Record>& field : layout) {
+    count += field.count(record);
+  }
+  return count;
 }
 
 template <typename>
@@ -53,7 +69,7 @@ constexpr WireField<RecordOf<Member>> NumberField() {
                 "a field's wire width is its member's width");
   using Record = RecordOf<Member>;
   return {[](OutgoingMessage& message, const Record& record) { message.addNumber(record.*Member); },
-          [](FieldReader& fields, Record& record) { record.*Member = (fields.*Read)(); }};
+          [](FieldReader& fields, Record& record) { record.*Member = (fields.*Read)(); }, &OneField<Record>};
 }
 
 template <auto Member>
@@ -86,7 +102,8 @@ constexpr WireField<RecordOf<Member>> Text = {
       } else {
         record.*Member = fields.text();
       }
-    }};
+    },
+    &OneField<RecordOf<Member>>};
 
 // Every element of a table member, first to last, each by its own layout.
 template <auto Member, const auto& Layout>
@@ -100,6 +117,13 @@ constexpr WireField<RecordOf<Member>> Each = {
       for (auto& element : record.*Member) {
         ReadFields(fields, element, Layout);
       }
+    },
+    [](const RecordOf<Member>& record) {
+      std::int64_t count = 0;
+      for (const auto& element : record.*Member) {
+        count += CountFields(element, Layout);
+      }
+      return count;
     }};
 
 // The order a grid's cells travel in: row by row (y outer, x inner) or column by column (x outer, y inner).
@@ -130,15 +154,21 @@ constexpr WireField<RecordOf<Member>> EachCell = {
     [](FieldReader& fields, RecordOf<Member>& record) {
       ForEachCell<order>(
           record.*Member, [&](auto& cell) { ReadFields(fields, cell, Layout); }, [&] { return fields.ok(); });
+    },
+    [](const RecordOf<Member>& record) {
+      std::int64_t count = 0;
+      ForEachCell<order>(
+          record.*Member, [&](const auto& cell) { count += CountFields(cell, Layout); }, [] { return true; });
+      return count;
     }};
 
 // The layouts of table elements that are one value rather than a record.
 constexpr std::array kNumberElement{WireField<std::int32_t>{
     [](OutgoingMessage& message, const std::int32_t& number) { message.addNumber(number); },
-    [](FieldReader& fields, std::int32_t& number) { number = fields.number(); }}};
+    [](FieldReader& fields, std::int32_t& number) { number = fields.number(); }, &OneField<std::int32_t>}};
 constexpr std::array kTextTrimmedWhenReadElement{WireField<QString>{
     [](OutgoingMessage& message, const QString& text) { message.addText(text); },
-    [](FieldReader& fields, QString& text) { text = fields.trimmedText(); }}};
+    [](FieldReader& fields, QString& text) { text = fields.trimmedText(); }, &OneField<QString>}};
 
 // --- Map ----------------------------------------------------------------------------------------------------------
 
@@ -239,7 +269,34 @@ constexpr auto kQuestLayout = std::to_array<WireField<Quest>>({
     Each<&Quest::StateText, kTextTrimmedWhenReadElement>,
 });
 
+// The layout of each record type whose layout carries as many fields for every record.
+const auto& LayoutOf(const Item& /*record*/) { return kItemLayout; }
+const auto& LayoutOf(const Npc& /*record*/) { return kNpcLayout; }
+const auto& LayoutOf(const Shop& /*record*/) { return kShopLayout; }
+const auto& LayoutOf(const Spell& /*record*/) { return kSpellLayout; }
+const auto& LayoutOf(const Emoticon& /*record*/) { return kEmoticonLayout; }
+const auto& LayoutOf(const Arrow& /*record*/) { return kArrowLayout; }
+const auto& LayoutOf(const Skill& /*record*/) { return kSkillLayout; }
+const auto& LayoutOf(const Quest& /*record*/) { return kQuestLayout; }
+
 }  // namespace
+
+template <typename Record>
+std::int64_t LayoutFieldCount() {
+  static const std::int64_t count = [] {
+    const Record record{};
+    return CountFields(record, LayoutOf(record));
+  }();
+  return count;
+}
+template std::int64_t LayoutFieldCount<Item>();
+template std::int64_t LayoutFieldCount<Npc>();
+template std::int64_t LayoutFieldCount<Shop>();
+template std::int64_t LayoutFieldCount<Spell>();
+template std::int64_t LayoutFieldCount<Emoticon>();
+template std::int64_t LayoutFieldCount<Arrow>();
+template std::int64_t LayoutFieldCount<Skill>();
+template std::int64_t LayoutFieldCount<Quest>();
 
 void AddMapFields(OutgoingMessage& message, const Map& map) { AddFields(message, map, kMapLayout); }
 void ReadMapFields(FieldReader& fields, Map& map) { ReadFields(fields, map, kMapLayout); }

@@ -14,6 +14,11 @@
 class FieldReader;
 class OutgoingMessage;
 
+// The fields a record's layout carries, the number before it not included: the same for every record of the type
+// (Item, Npc, Shop, Spell, Emoticon, Arrow, Skill, Quest), so a handler checks a message's count before reading it.
+template <typename Record>
+std::int64_t LayoutFieldCount();
+
 // Map: the header (name trimmed, revision, moral, the four neighbours, music file as stored, boot map and
 // position, indoors), every tile row by row (26 fields each), then the 15 NPC numbers. Spare is not carried.
 // Reading fills the record's grid as it is sized; it is never resized.

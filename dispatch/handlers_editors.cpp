@@ -14,19 +14,11 @@
 
 namespace {
 
-// The fields after the name of each whole-record message, the number included.
-constexpr qsizetype kItemFields = 26;
-constexpr qsizetype kNpcFields = 47;
-constexpr qsizetype kShopFields = 1589;
-constexpr qsizetype kSpellFields = 15;
-constexpr qsizetype kEmoticonFields = 3;
-constexpr qsizetype kArrowFields = 4;
-
 // Reads the record number and then the record into a copy of that record, so that fields a message does not
 // carry keep their values; stores it only when the whole message was sound. Gives the number stored.
 template <class Record, class Read>
-std::optional<std::int32_t> StoreRecord(FieldReader& fields, Table<Record>& table, qsizetype count, Read read) {
-  fields.requireCount(count);
+std::optional<std::int32_t> StoreRecord(FieldReader& fields, Table<Record>& table, Read read) {
+  fields.requireCount(1 + LayoutFieldCount<Record>());  // the number, then the record
   const std::int32_t n = fields.number();
   if (!fields.require(table.contains(n))) {
     return std::nullopt;
@@ -88,10 +80,10 @@ bool HandleItemEditor(FieldReader& /*fields*/) {
   return true;
 }
 
-bool HandleUpdateItem(FieldReader& fields) { return StoreRecord(fields, Items, kItemFields, ReadItemFields).has_value(); }
+bool HandleUpdateItem(FieldReader& fields) { return StoreRecord(fields, Items, ReadItemFields).has_value(); }
 
 bool HandleEditItem(FieldReader& fields) {
-  if (!StoreRecord(fields, Items, kItemFields, ReadItemFields)) {
+  if (!StoreRecord(fields, Items, ReadItemFields)) {
     return false;
   }
   OpenEditorOnRecord(RecordEditor::Item, Items.contains(EditRecordNum));
@@ -144,7 +136,7 @@ bool HandleUpdateNpc(FieldReader& fields) {
 }
 
 bool HandleEditNpc(FieldReader& fields) {
-  if (!StoreRecord(fields, Npcs, kNpcFields, ReadNpcFields)) {
+  if (!StoreRecord(fields, Npcs, ReadNpcFields)) {
     return false;
   }
   if (!Npcs.contains(EditRecordNum)) {
@@ -172,7 +164,7 @@ bool HandleShopEditor(FieldReader& /*fields*/) {
 bool HandleUpdateShop(FieldReader& fields) { return StoreName(fields, Shops); }
 
 bool HandleEditShop(FieldReader& fields) {
-  if (!StoreRecord(fields, Shops, kShopFields, ReadShopFields)) {
+  if (!StoreRecord(fields, Shops, ReadShopFields)) {
     return false;
   }
   OpenEditorOnRecord(RecordEditor::Shop, Shops.contains(EditRecordNum));
@@ -187,7 +179,7 @@ bool HandleSpellEditor(FieldReader& /*fields*/) {
 bool HandleUpdateSpell(FieldReader& fields) { return StoreName(fields, Spells); }
 
 bool HandleEditSpell(FieldReader& fields) {
-  if (!StoreRecord(fields, Spells, kSpellFields, ReadSpellFields)) {
+  if (!StoreRecord(fields, Spells, ReadSpellFields)) {
     return false;
   }
   OpenEditorOnRecord(RecordEditor::Spell, Spells.contains(EditRecordNum));
@@ -204,11 +196,11 @@ bool HandleEmoticonEditor(FieldReader& /*fields*/) {
 }
 
 bool HandleUpdateEmoticon(FieldReader& fields) {
-  return StoreRecord(fields, Emoticons, kEmoticonFields, ReadEmoticonFields).has_value();
+  return StoreRecord(fields, Emoticons, ReadEmoticonFields).has_value();
 }
 
 bool HandleEditEmoticon(FieldReader& fields) {
-  if (!StoreRecord(fields, Emoticons, kEmoticonFields, ReadEmoticonFields)) {
+  if (!StoreRecord(fields, Emoticons, ReadEmoticonFields)) {
     return false;
   }
   OpenEditorOnRecord(RecordEditor::Emoticon, Emoticons.contains(std::int64_t{EditRecordNum} - 1));
@@ -222,7 +214,7 @@ bool HandleArrowEditor(FieldReader& /*fields*/) {
 }
 
 bool HandleUpdateArrow(FieldReader& fields) {
-  return StoreRecord(fields, Arrows, kArrowFields, ReadArrowFields).has_value();
+  return StoreRecord(fields, Arrows, ReadArrowFields).has_value();
 }
 
 // Only the name travels; the editor shows the picture and range the last update left.

@@ -35,7 +35,7 @@ bool SetStatusOfOpen(FieldReader& fields, GameForm window) {
 // --- "quest" sub-commands -----------------------------------------------------------------------------------------
 
 bool QuestUpdate(FieldReader& fields) {
-  fields.requireCount(12);
+  fields.requireCount(2 + LayoutFieldCount<Quest>());  // the sub-command, the number, then the quest
   fields.seek(2);
   const std::int32_t q = fields.number();
   Quest staged;

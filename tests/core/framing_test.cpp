@@ -275,6 +275,9 @@ void ExpectWireAndBack(const Record& record, const WireSample& sample, Add add, 
     sent.append(fields.field(i));
   }
   EXPECT_EQ(Mismatch(sent, sample.wire()), "");
+  if constexpr (!std::is_same_v<Record, Map>) {  // a map's count follows its grid (MapMessageFieldCount)
+    EXPECT_EQ(sent.size(), LayoutFieldCount<Record>());  // the count a handler requires before it reads
+  }
   read(fields, into);
   EXPECT_TRUE(fields.ok());
   EXPECT_EQ(fields.position(), fields.count() + 1);  // every field read, none left over
