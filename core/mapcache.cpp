@@ -50,6 +50,13 @@ class ByteWriter {
     size_ += b.size();
   }
 
+  // The name: its bytes in the file's code page, cut or padded with blanks to their width.
+  void name(const FixedText<kNameBytes>& t) {
+    QByteArray b = platform::ToWindows1252(t.raw()).left(kNameBytes);
+    b.append(kNameBytes - b.size(), ' ');
+    bytes(b);
+  }
+
   // A 16-bit length, then the text's bytes (cut to what the length can count).
   void text(const QString& t) {
     if (t.isEmpty()) {
@@ -113,6 +120,12 @@ class ByteReader {
     return platform::FromWindows1252(bytes(n));
   }
 
+  // The same reads into a field, so that one description of the record (RecordFields) serves both directions.
+  void u8(Byte& v) { v = u8(); }
+  void i32(std::int32_t& v) { v = i32(); }
+  void text(QString& t) { t = text(); }
+  void name(FixedText<kNameBytes>& t) { t = platform::FromWindows1252(bytes(kNameBytes)); }
+
  private:
   bool take(qsizetype n) {
     if (!ok_ || n < 0 || bytes_.size() - pos_ < n) {
@@ -157,6 +170,63 @@ bool EnsureCacheFolder() {
   return QDir(platform::ProgramFolder()).mkpath(QStringLiteral("Maps"));
 }
 
+// The record's fields in file order, written by a ByteWriter or read by a ByteReader: `io` is one of them and `M`
+// a Map or a const Map. The grid's own header, between the fixed fields and the tiles, is not in here: it is
+// written from the limits and checked against them when read.
+template <class Io, class M>
+void HeaderFields(Io& io, M& map) {
+  io.name(map.Name);
+  io.i32(map.Revision);
+  io.u8(map.Moral);
+  io.i32(map.Up);
+  io.i32(map.Down);
+  io.i32(map.Left);
+  io.i32(map.Right);
+  io.text(map.MusicFile);
+  io.i32(map.BootMap);
+  io.u8(map.BootX);
+  io.u8(map.BootY);
+  io.i32(map.Spare);
+  io.u8(map.Indoors);
+}
+
+template <class Io, class T>
+void TileFields(Io& io, T& t) {
+  io.i32(t.Ground);
+  io.i32(t.Mask);
+  io.i32(t.Anim);
+  io.i32(t.Mask2);
+  io.i32(t.M2Anim);
+  io.i32(t.Fringe);
+  io.i32(t.FAnim);
+  io.i32(t.Fringe2);
+  io.i32(t.F2Anim);
+  io.u8(t.Type);
+  io.i32(t.Param1);
+  io.i32(t.Param2);
+  io.i32(t.Param3);
+  io.text(t.Text1);
+  io.text(t.Text2);
+  io.text(t.Text3);
+  io.i32(t.Light);
+  io.u8(t.GroundSet);
+  io.u8(t.MaskSet);
+  io.u8(t.AnimSet);
+  io.u8(t.Mask2Set);
+  io.u8(t.M2AnimSet);
+  io.u8(t.FringeSet);
+  io.u8(t.FAnimSet);
+  io.u8(t.Fringe2Set);
+  io.u8(t.F2AnimSet);
+}
+
+template <class Io, class M>
+void NpcFields(Io& io, M& map) {
+  for (int i = 1; i <= kMapNpcSlots; ++i) {
+    io.i32(map.NpcNums(i));
+  }
+}
+
 }  // namespace
 
 QString MapCacheFileName(std::int32_t mapNum) {
@@ -173,21 +243,7 @@ std::int64_t MaxCacheFileBytes() {
 QByteArray EncodeMapRecord(const Map& map) {
   ByteWriter w(MinimalCacheRecordBytes());
 
-  QByteArray name = platform::ToWindows1252(map.Name.raw()).left(kNameBytes);
-  name.append(kNameBytes - name.size(), ' ');
-  w.bytes(name);
-  w.i32(map.Revision);
-  w.u8(map.Moral);
-  w.i32(map.Up);
-  w.i32(map.Down);
-  w.i32(map.Left);
-  w.i32(map.Right);
-  w.text(map.MusicFile);
-  w.i32(map.BootMap);
-  w.u8(map.BootX);
-  w.u8(map.BootY);
-  w.i32(map.Spare);
-  w.u8(map.Indoors);
+  HeaderFields(w, map);
 
   const std::int32_t maxX = LimitsSane() ? MaxMapX : -1;
   const std::int32_t maxY = LimitsSane() ? MaxMapY : -1;
@@ -199,39 +255,11 @@ QByteArray EncodeMapRecord(const Map& map) {
 
   for (std::int32_t y = 0; y <= maxY; ++y) {
     for (std::int32_t x = 0; x <= maxX; ++x) {
-      const Tile& t = map.Tiles(x, y);
-      w.i32(t.Ground);
-      w.i32(t.Mask);
-      w.i32(t.Anim);
-      w.i32(t.Mask2);
-      w.i32(t.M2Anim);
-      w.i32(t.Fringe);
-      w.i32(t.FAnim);
-      w.i32(t.Fringe2);
-      w.i32(t.F2Anim);
-      w.u8(t.Type);
-      w.i32(t.Param1);
-      w.i32(t.Param2);
-      w.i32(t.Param3);
-      w.text(t.Text1);
-      w.text(t.Text2);
-      w.text(t.Text3);
-      w.i32(t.Light);
-      w.u8(t.GroundSet);
-      w.u8(t.MaskSet);
-      w.u8(t.AnimSet);
-      w.u8(t.Mask2Set);
-      w.u8(t.M2AnimSet);
-      w.u8(t.FringeSet);
-      w.u8(t.FAnimSet);
-      w.u8(t.Fringe2Set);
-      w.u8(t.F2AnimSet);
+      TileFields(w, map.Tiles(x, y));
     }
   }
 
-  for (int i = 1; i <= kMapNpcSlots; ++i) {
-    w.i32(map.NpcNums(i));
-  }
+  NpcFields(w, map);
   return w.take();
 }
 
@@ -244,19 +272,7 @@ bool DecodeMapRecord(QByteArrayView bytes, Map& out) {
   out = Map{};
   out.Tiles = std::move(tiles);
 
-  out.Name = platform::FromWindows1252(r.bytes(kNameBytes));
-  out.Revision = r.i32();
-  out.Moral = r.u8();
-  out.Up = r.i32();
-  out.Down = r.i32();
-  out.Left = r.i32();
-  out.Right = r.i32();
-  out.MusicFile = r.text();
-  out.BootMap = r.i32();
-  out.BootX = r.u8();
-  out.BootY = r.u8();
-  out.Spare = r.i32();
-  out.Indoors = r.u8();
+  HeaderFields(r, out);
 
   const std::int16_t dimensions = r.i16();
   const std::int32_t columns = r.i32();
@@ -271,42 +287,14 @@ bool DecodeMapRecord(QByteArrayView bytes, Map& out) {
   out.Tiles.recreate(0, MaxMapX, 0, MaxMapY);
   for (std::int32_t y = 0; y <= MaxMapY; ++y) {
     for (std::int32_t x = 0; x <= MaxMapX; ++x) {
-      Tile& t = out.Tiles(x, y);
-      t.Ground = r.i32();
-      t.Mask = r.i32();
-      t.Anim = r.i32();
-      t.Mask2 = r.i32();
-      t.M2Anim = r.i32();
-      t.Fringe = r.i32();
-      t.FAnim = r.i32();
-      t.Fringe2 = r.i32();
-      t.F2Anim = r.i32();
-      t.Type = r.u8();
-      t.Param1 = r.i32();
-      t.Param2 = r.i32();
-      t.Param3 = r.i32();
-      t.Text1 = r.text();
-      t.Text2 = r.text();
-      t.Text3 = r.text();
-      t.Light = r.i32();
-      t.GroundSet = r.u8();
-      t.MaskSet = r.u8();
-      t.AnimSet = r.u8();
-      t.Mask2Set = r.u8();
-      t.M2AnimSet = r.u8();
-      t.FringeSet = r.u8();
-      t.FAnimSet = r.u8();
-      t.Fringe2Set = r.u8();
-      t.F2AnimSet = r.u8();
+      TileFields(r, out.Tiles(x, y));
       if (!r.ok()) {
         return false;
       }
     }
   }
 
-  for (int i = 1; i <= kMapNpcSlots; ++i) {
-    out.NpcNums(i) = r.i32();
-  }
+  NpcFields(r, out);
   return r.ok();
 }
 

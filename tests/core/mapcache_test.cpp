@@ -196,6 +196,36 @@ TEST_F(MapCache, TheFileHoldsEveryFieldAtItsPlace) {
   EXPECT_EQ(ReadI32(b, 560 - 4), -42);
 }
 
+// Every field of a tile with a value of its own, each found at its offset in the tile's 68 bytes (texts empty):
+// encoding and decoding share one description, so only the file's bytes show a field out of its place.
+TEST_F(MapCache, EveryFieldOfATileHasItsPlace) {
+  Tile& t = MapRecords(2).Tiles(0, 0);
+  std::int32_t* const numbers[] = {&t.Ground, &t.Mask,   &t.Anim,   &t.Mask2, &t.M2Anim, &t.Fringe, &t.FAnim,
+                                   &t.Fringe2, &t.F2Anim, &t.Param1, &t.Param2, &t.Param3, &t.Light};
+  const qsizetype numberAt[] = {0, 4, 8, 12, 16, 20, 24, 28, 32, 37, 41, 45, 55};
+  Byte* const bytes[] = {&t.Type,     &t.GroundSet, &t.MaskSet,    &t.AnimSet,   &t.Mask2Set,
+                         &t.M2AnimSet, &t.FringeSet, &t.FAnimSet, &t.Fringe2Set, &t.F2AnimSet};
+  const qsizetype byteAt[] = {36, 59, 60, 61, 62, 63, 64, 65, 66, 67};
+  for (std::size_t i = 0; i < std::size(numbers); ++i) {
+    *numbers[i] = 0x01010101 * static_cast<std::int32_t>(i + 1);
+  }
+  for (std::size_t i = 0; i < std::size(bytes); ++i) {
+    *bytes[i] = static_cast<Byte>(0x40 + i);
+  }
+  SaveMapToCache(2);
+  const QByteArray b = ReadCache(2);
+  ASSERT_EQ(b.size(), 560);
+  for (std::size_t i = 0; i < std::size(numbers); ++i) {
+    EXPECT_EQ(ReadI32(b, kTileStart + numberAt[i]), 0x01010101 * static_cast<std::int32_t>(i + 1)) << i;
+  }
+  for (std::size_t i = 0; i < std::size(bytes); ++i) {
+    EXPECT_EQ(static_cast<unsigned char>(b[kTileStart + byteAt[i]]), 0x40 + i) << i;
+  }
+  for (const qsizetype text : {49, 51, 53}) {  // Text1..3, each an empty length
+    EXPECT_EQ(b.mid(kTileStart + text, 2), QByteArray("\x00\x00", 2)) << text;
+  }
+}
+
 TEST_F(MapCache, SavingAndLoadingGivesTheSameRecordWithTextsBeyondAscii) {
   const Map full = FullMap();
   MapRecords(3) = full;
