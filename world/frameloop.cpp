@@ -53,20 +53,26 @@ std::function<void(const std::string&)>& Observer() {
   return observer;
 }
 
-void Note(const char* routine, std::initializer_list<std::int32_t> args = {}) {
-  if (const auto& observer = Observer()) {
-    std::string call = routine;
-    call += '(';
-    bool first = true;
-    for (const std::int32_t a : args) {
-      if (!first) {
-        call += ',';
-      }
-      call += std::to_string(a);
-      first = false;
+void Record(const std::function<void(const std::string&)>& observer, const char* routine,
+            std::initializer_list<std::int32_t> args) {
+  std::string call = routine;
+  call += '(';
+  bool first = true;
+  for (const std::int32_t a : args) {
+    if (!first) {
+      call += ',';
     }
-    call += ')';
-    observer(call);
+    call += std::to_string(a);
+    first = false;
+  }
+  call += ')';
+  observer(call);
+}
+
+// Made for every tile of every pass: without an observer, only the test for one is left in the pass.
+inline void Note(const char* routine, std::initializer_list<std::int32_t> args = {}) {
+  if (const auto& observer = Observer()) {
+    Record(observer, routine, args);
   }
 }
 
