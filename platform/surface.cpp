@@ -26,13 +26,18 @@ void CopyRowKeyed(QRgb* __restrict target, const QRgb* __restrict source, int co
   }
 }
 
-// Most copies are one cell wide; a fixed count lets the compiler unroll the row completely, and wider vectors,
-// where the processor has them, take the row in four steps.
-__attribute__((target_clones("avx2", "default"))) void CopyCellRowKeyed(QRgb* __restrict target,
-                                                                        const QRgb* __restrict source, QRgb key) {
-  for (int i = 0; i < 32; ++i) {
-    const QRgb s = source[i];
-    target[i] = s != key ? s : target[i];
+// Most copies are one cell wide; a fixed count lets the compiler unroll each row completely, and wider vectors,
+// where the processor has them, take a row in four steps. The rows go in one call, as every call of a clone goes
+// through an indirect jump.
+__attribute__((target_clones("avx2", "default"))) void CopyCellRowsKeyed(QRgb* __restrict target,
+                                                                         qsizetype targetStride,
+                                                                         const QRgb* __restrict source,
+                                                                         qsizetype sourceStride, int rows, QRgb key) {
+  for (int row = 0; row < rows; ++row, target += targetStride, source += sourceStride) {
+    for (int i = 0; i < 32; ++i) {
+      const QRgb s = source[i];
+      target[i] = s != key ? s : target[i];
+    }
   }
 }
 
@@ -207,13 +212,11 @@ bool Surface::bltFast(int x, int y, const Surface& source, const Rect& sourceRec
   const qsizetype sourceStride = source.image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
   QRgb* d = targetBits + y * targetStride + x;
   const QRgb* s = sourceBits + sourceRect.top * sourceStride + sourceRect.left;
-  if (w == 32) {
+  if (w == 32 && keyed) {
+    CopyCellRowsKeyed(d, targetStride, s, sourceStride, static_cast<int>(h), key);
+  } else if (w == 32) {
     for (int row = 0; row < h; ++row, d += targetStride, s += sourceStride) {
-      if (keyed) {
-        CopyCellRowKeyed(d, s, key);
-      } else {
-        std::memcpy(d, s, 32 * sizeof(QRgb));
-      }
+      std::memcpy(d, s, 32 * sizeof(QRgb));
     }
   } else {
     for (int row = 0; row < h; ++row, d += targetStride, s += sourceStride) {
