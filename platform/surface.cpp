@@ -3,6 +3,7 @@
 #include "platform/font.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,13 +26,18 @@ void CopyRowKeyed(QRgb* __restrict target, const QRgb* __restrict source, int co
   }
 }
 
-// Most copies are one cell wide; a fixed count lets the compiler unroll the row completely, and wider vectors,
-// where the processor has them, take the row in four steps.
-__attribute__((target_clones("avx2", "default"))) void CopyCellRowKeyed(QRgb* __restrict target,
-                                                                        const QRgb* __restrict source, QRgb key) {
-  for (int i = 0; i < 32; ++i) {
-    const QRgb s = source[i];
-    target[i] = s != key ? s : target[i];
+// Most copies are one cell wide; a fixed count lets the compiler unroll each row completely, and wider vectors,
+// where the processor has them, take a row in four steps. The rows go in one call, as every call of a clone goes
+// through an indirect jump.
+__attribute__((target_clones("avx2", "default"))) void CopyCellRowsKeyed(QRgb* __restrict target,
+                                                                         qsizetype targetStride,
+                                                                         const QRgb* __restrict source,
+                                                                         qsizetype sourceStride, int rows, QRgb key) {
+  for (int row = 0; row < rows; ++row, target += targetStride, source += sourceStride) {
+    for (int i = 0; i < 32; ++i) {
+      const QRgb s = source[i];
+      target[i] = s != key ? s : target[i];
+    }
   }
 }
 
@@ -53,6 +59,9 @@ void FillSpan(QImage& image, int y, std::int64_t x0, std::int64_t x1, QRgb colou
 // A line's steps multiply two spans of up to 2^32 each; the product needs more than 64 bits.
 __extension__ typedef __int128 Wide;
 
+// The count of changes shared by all surfaces (the game draws on one thread).
+std::uint64_t changeCount = 0;
+
 }  // namespace
 
 ClippedSpan ClipArea(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height, int limitWidth,
@@ -68,7 +77,14 @@ ClippedSpan ClipArea(std::int64_t x, std::int64_t y, std::int64_t width, std::in
           static_cast<int>(bottom - top), static_cast<int>(left - x), static_cast<int>(top - y)};
 }
 
-Surface::Surface(int width, int height) : image_(width, height, QImage::Format_RGB32) { image_.fill(kOpaque); }
+std::uint64_t Surface::NextChange() { return ++changeCount; }
+
+std::uint64_t Surface::LatestChange() { return changeCount; }
+
+Surface::Surface(int width, int height) : image_(width, height, QImage::Format_RGB32) {
+  image_.fill(kOpaque);
+  makeCells();
+}
 
 Surface::Surface(const QImage& image) {
   if (!image.isNull()) {
@@ -81,6 +97,46 @@ Surface::Surface(const QImage& image) {
       }
     }
   }
+  makeCells();
+}
+
+void Surface::makeCells() {
+  cellColumns_ = static_cast<std::size_t>((width() + kCellSize - 1) / kCellSize);
+  cells_.assign(cellColumns_ * static_cast<std::size_t>((height() + kCellSize - 1) / kCellSize), Cell{});
+}
+
+void Surface::noteChange(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height) {
+  const std::int64_t left = std::max<std::int64_t>(x, 0);
+  const std::int64_t top = std::max<std::int64_t>(y, 0);
+  const std::int64_t right = std::min<std::int64_t>(x + width, this->width());
+  const std::int64_t bottom = std::min<std::int64_t>(y + height, this->height());
+  if (left < right && top < bottom) {
+    noteChangeInside(left, top, right, bottom);
+  }
+}
+
+void Surface::noteChangeInside(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
+  const std::uint64_t change = NextChange();
+  version_ = change;
+  for (std::int64_t cy = top / kCellSize; cy <= (bottom - 1) / kCellSize; ++cy) {
+    Cell* const row = &cells_[static_cast<std::size_t>(cy) * cellColumns_];
+    for (std::int64_t cx = left / kCellSize; cx <= (right - 1) / kCellSize; ++cx) {
+      row[cx].changed = change;
+      row[cx].copiedVersion = 0;
+    }
+  }
+}
+
+Surface::Cell* Surface::wholeCell(int x, int y, std::int64_t width, std::int64_t height) {
+  if (width != kCellSize || height != kCellSize || x % kCellSize != 0 || y % kCellSize != 0) {
+    return nullptr;
+  }
+  return &cells_[static_cast<std::size_t>(y / kCellSize) * cellColumns_ + static_cast<std::size_t>(x / kCellSize)];
+}
+
+void Surface::setColorKey(QRgb key) {
+  colorKey_ = key | kOpaque;
+  version_ = NextChange();
 }
 
 std::optional<Surface> Surface::loadBitmap(const QString& path) {
@@ -113,10 +169,14 @@ QRgb Surface::pixel(int x, int y) const { return contains(x, y) ? Row(image_, y)
 void Surface::setPixel(int x, int y, QRgb colour) {
   if (contains(x, y)) {
     Row(image_, y)[x] = colour | kOpaque;
+    noteChange(x, y, 1, 1);
   }
 }
 
-void Surface::fill(QRgb colour) { image_.fill(colour | kOpaque); }
+void Surface::fill(QRgb colour) {
+  image_.fill(colour | kOpaque);
+  noteChange(0, 0, width(), height());
+}
 
 bool Surface::bltFast(int x, int y, const Surface& source, const Rect& sourceRect, bool keyed) {
   if (dcHeld_ || source.dcHeld_ || !source.containsRect(sourceRect)) {
@@ -136,6 +196,13 @@ bool Surface::bltFast(int x, int y, const Surface& source, const Rect& sourceRec
   if (unseen(x, y, w, h)) {
     return true;
   }
+  // Copying again what the cell holds since the same copy changes no pixel; a keyed copy too, as it keeps the
+  // pixels the first one kept.
+  Cell* const cell = wholeCell(x, y, w, h);
+  if (cell != nullptr && cell->copiedVersion == source.version_ && cell->copiedFrom == sourceRect &&
+      cell->copiedKeyed == keyed) {
+    return true;
+  }
   const QRgb key = source.colorKey_;
   // The pixel pointers are taken once per copy: each scanLine() call checks whether the image must be detached,
   // which costs more than a 32-pixel row.
@@ -145,22 +212,26 @@ bool Surface::bltFast(int x, int y, const Surface& source, const Rect& sourceRec
   const qsizetype sourceStride = source.image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
   QRgb* d = targetBits + y * targetStride + x;
   const QRgb* s = sourceBits + sourceRect.top * sourceStride + sourceRect.left;
-  if (w == 32) {
+  if (w == 32 && keyed) {
+    CopyCellRowsKeyed(d, targetStride, s, sourceStride, static_cast<int>(h), key);
+  } else if (w == 32) {
+    for (int row = 0; row < h; ++row, d += targetStride, s += sourceStride) {
+      std::memcpy(d, s, 32 * sizeof(QRgb));
+    }
+  } else {
     for (int row = 0; row < h; ++row, d += targetStride, s += sourceStride) {
       if (keyed) {
-        CopyCellRowKeyed(d, s, key);
+        CopyRowKeyed(d, s, static_cast<int>(w), key);
       } else {
-        std::memcpy(d, s, 32 * sizeof(QRgb));
+        std::memcpy(d, s, static_cast<std::size_t>(w) * sizeof(QRgb));
       }
     }
-    return true;
   }
-  for (int row = 0; row < h; ++row, d += targetStride, s += sourceStride) {
-    if (keyed) {
-      CopyRowKeyed(d, s, static_cast<int>(w), key);
-    } else {
-      std::memcpy(d, s, static_cast<std::size_t>(w) * sizeof(QRgb));
-    }
+  noteChangeInside(x, y, x + w, y + h);
+  if (cell != nullptr) {
+    cell->copiedVersion = source.version_;
+    cell->copiedFrom = sourceRect;
+    cell->copiedKeyed = keyed;
   }
   return true;
 }
@@ -193,6 +264,7 @@ void Surface::drawBox(int x1, int y1, int x2, int y2) {
       FillSpan(image_, row, right - 1, right, lineColor_);
     }
   }
+  noteChange(area.x, area.y, area.width, area.height);
 }
 
 void Surface::drawLine(int x1, int y1, int x2, int y2) {
@@ -202,7 +274,9 @@ void Surface::drawLine(int x1, int y1, int x2, int y2) {
   // Every pixel of the line lies in the box of its two ends.
   const std::int64_t left = std::min(x1, x2);
   const std::int64_t top = std::min(y1, y2);
-  if (unseen(left, top, std::int64_t{std::max(x1, x2)} - left + 1, std::int64_t{std::max(y1, y2)} - top + 1)) {
+  const std::int64_t boxWidth = std::int64_t{std::max(x1, x2)} - left + 1;
+  const std::int64_t boxHeight = std::int64_t{std::max(y1, y2)} - top + 1;
+  if (unseen(left, top, boxWidth, boxHeight)) {
     return;
   }
   // Each step moves one pixel along the longer axis; the other coordinate is the nearest one to the ideal line
@@ -243,6 +317,7 @@ void Surface::drawLine(int x1, int y1, int x2, int y2) {
     const int py = static_cast<int>(alongX ? minor : major);
     Row(image_, py)[px] = lineColor_;
   }
+  noteChange(left, top, boxWidth, boxHeight);
 }
 
 void Surface::andCopy(int x, int y, int w, int h, const Surface& source, int sourceX, int sourceY) {
@@ -273,6 +348,7 @@ void Surface::andCopy(int x, int y, int w, int h, const Surface& source, int sou
   for (int row = 0; row < onSource.height; ++row) {
     AndRow(Row(image_, ty + row) + tx, Row(source.image_, onSource.y + row) + onSource.x, onSource.width);
   }
+  noteChange(tx, ty, onSource.width, onSource.height);
 }
 
 // Sets `colour` on the pixels that `pixels` picks of each character, skipping characters wholly outside the shown
@@ -285,6 +361,11 @@ void Surface::stampText(long long x, long long y, const QString& text, const Fon
   const long long w = image_.width();
   const long long h = image_.height();
   const QRgb ink = colour | kOpaque;
+  // The box of the characters drawn, for noting the change once.
+  long long drawnLeft = LLONG_MAX;
+  long long drawnTop = LLONG_MAX;
+  long long drawnRight = LLONG_MIN;
+  long long drawnBottom = LLONG_MIN;
   long long cellX = x;
   for (const QChar c : text) {
     const Font::Glyph& glyph = font.glyph(c);
@@ -301,8 +382,15 @@ void Surface::stampText(long long x, long long y, const QString& text, const Fon
           bits[py * stride + px] = ink;
         }
       }
+      drawnLeft = std::min(drawnLeft, left);
+      drawnTop = std::min(drawnTop, top);
+      drawnRight = std::max(drawnRight, right);
+      drawnBottom = std::max(drawnBottom, bottom);
     }
     cellX += glyph.advance;
+  }
+  if (drawnLeft < drawnRight) {
+    noteChange(drawnLeft, drawnTop, drawnRight - drawnLeft, drawnBottom - drawnTop);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include <QImage>
 #include <QRgb>
@@ -32,6 +33,12 @@ struct Rect {
 // Device-context drawing (text, boxes, lines, the AND copy) clips per pixel: what falls outside is dropped, so
 // these may start or run off any edge. While a device context is held on a surface, copies to or from it draw
 // nothing, as a locked DirectDraw surface refuses them.
+//
+// A surface notes which of its cells (kCellSize pixels square, from its top-left corner) each drawing may have
+// changed, in one count of changes that all surfaces share. A view that shows it compares only the cells changed
+// since it last showed it, and a copy that would fill a whole cell with what the same copy left there, nothing
+// having drawn there since, is left out: the game's frame redraws every tile it shows, at rest most of them as they
+// were.
 class Surface {
  public:
   Surface() = default;
@@ -54,11 +61,11 @@ class Surface {
   void setPixel(int x, int y, QRgb colour);
   void fill(QRgb colour);
 
+  // Read only: every change of the pixels goes through the drawing below, which notes it.
   const QImage& image() const { return image_; }
-  QImage& image() { return image_; }
 
   QRgb colorKey() const { return colorKey_; }
-  void setColorKey(QRgb key) { colorKey_ = key | 0xff000000u; }
+  void setColorKey(QRgb key);
 
   // The point form of a copy: `sourceRect` of `source` to the same size at (x, y). Returns whether it drew.
   bool bltFast(int x, int y, const Surface& source, const Rect& sourceRect, bool keyed);
@@ -77,6 +84,16 @@ class Surface {
     return shownArea_ && (x >= shownArea_->right || y >= shownArea_->bottom || x + width <= shownArea_->left ||
                           y + height <= shownArea_->top);
   }
+
+  static constexpr int kCellSize = 32;
+  // This surface, in no copy of it: a view that showed one surface knows nothing of what another holds.
+  std::uint64_t identity() const { return identity_.value; }
+  // Whether drawing may have changed a pixel of cell (cx, cy) after the change counted `mark`.
+  bool cellChangedAfter(int cx, int cy, std::uint64_t mark) const {
+    return cells_[static_cast<std::size_t>(cy) * cellColumns_ + cx].changed > mark;
+  }
+  // The count of the latest change of any surface.
+  static std::uint64_t LatestChange();
 
   // The device context. Nesting is not counted: one release ends the hold.
   void getDC() { dcHeld_ = true; }
@@ -107,7 +124,41 @@ class Surface {
   void drawOutlinedText(int x, int y, const QString& text, const Font& font, QRgb colour, QRgb outline);
 
  private:
+  static std::uint64_t NextChange();
+
+  struct Identity {
+    Identity() : value(NextChange()) {}
+    Identity(const Identity&) : Identity() {}
+    Identity& operator=(const Identity&) {
+      value = NextChange();
+      return *this;
+    }
+    std::uint64_t value;
+  };
+
+  // A cell's last change, and when a copy filling the whole cell made it, that copy.
+  struct Cell {
+    std::uint64_t changed = 0;
+    std::uint64_t copiedVersion = 0;  // the source's version; 0 when the last change was no whole-cell copy
+    Rect copiedFrom;
+    bool copiedKeyed = false;
+  };
+
+  void makeCells();
+  // Notes a change of the pixels in the `width` x `height` area at (x, y), cut to the surface.
+  void noteChange(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height);
+  // The same for the area from (left, top) to just before (right, bottom), not empty and inside the surface.
+  void noteChangeInside(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
+  // The cell that the `width` x `height` area at (x, y), inside the surface, fills exactly; nothing for any other.
+  Cell* wholeCell(int x, int y, std::int64_t width, std::int64_t height);
+
   QImage image_;
+  Identity identity_;
+  // The count of the latest change of the pixels or the key: copies from the surface that saw the same version
+  // copied the same pixels.
+  std::uint64_t version_ = NextChange();
+  std::vector<Cell> cells_;  // row by row
+  std::size_t cellColumns_ = 0;
   QRgb colorKey_ = 0xff000000u;
   QRgb fillColor_ = 0xff000000u;
   QRgb lineColor_ = 0xff000000u;

@@ -2,6 +2,7 @@
 
 #include "platform/surface.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <QPainter>
@@ -18,6 +19,7 @@ void SurfaceView::erase() {
   drawn_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
   drawn_.fill(Qt::transparent);
   opaque_ = false;
+  shown_.reset();
   update();
 }
 
@@ -31,20 +33,44 @@ void SurfaceView::present(const Surface& source, int left, int top) {
     return;
   }
   // Surface pixels are opaque 0xffRRGGBB, the same bytes as opaque premultiplied ones. Only rows that differ from
-  // what the box shows are copied and repainted: most frames of a game at rest change few pixels or none.
+  // what the box shows are copied and repainted: most frames of a game at rest change few pixels or none. Cells of
+  // the surface that it has not changed since the box last showed it here hold what the box shows already.
+  const bool known = shown_ && shown_->surface == source.identity() && shown_->left == left && shown_->top == top;
+  const auto changed = [&](int cx, int cy) { return !known || source.cellChangedAfter(cx, cy, shown_->change); };
   const QImage& from = source.image();
-  const std::size_t rowBytes = std::size_t{4} * static_cast<std::size_t>(area.width);
+  constexpr int kCell = Surface::kCellSize;
+  const int areaRight = area.skipX + area.width;  // in the surface's columns
   int firstChanged = -1;
   int lastChanged = -1;
-  for (int row = 0; row < area.height; ++row) {
-    uchar* to = drawn_.scanLine(area.y + row) + std::size_t{4} * static_cast<std::size_t>(area.x);
-    const uchar* next = from.constScanLine(area.skipY + row) + std::size_t{4} * static_cast<std::size_t>(area.skipX);
-    if (std::memcmp(to, next, rowBytes) != 0) {
-      std::memcpy(to, next, rowBytes);
-      firstChanged = firstChanged < 0 ? row : firstChanged;
-      lastChanged = row;
+  for (int row = 0; row < area.height;) {
+    const int cy = (area.skipY + row) / kCell;
+    const int bandEnd = std::min(area.height, (cy + 1) * kCell - area.skipY);
+    // The runs of changed cells along this band of rows, each compared row by row.
+    for (int cx = area.skipX / kCell; cx * kCell < areaRight;) {
+      if (!changed(cx, cy)) {
+        ++cx;
+        continue;
+      }
+      const int runLeft = std::max(cx * kCell, area.skipX);
+      while (cx * kCell < areaRight && changed(cx, cy)) {
+        ++cx;
+      }
+      const int runRight = std::min(cx * kCell, areaRight);
+      const std::size_t runBytes = std::size_t{4} * static_cast<std::size_t>(runRight - runLeft);
+      const std::size_t toOffset = std::size_t{4} * static_cast<std::size_t>(area.x + runLeft - area.skipX);
+      for (int r = row; r < bandEnd; ++r) {
+        uchar* to = drawn_.scanLine(area.y + r) + toOffset;
+        const uchar* next = from.constScanLine(area.skipY + r) + std::size_t{4} * static_cast<std::size_t>(runLeft);
+        if (std::memcmp(to, next, runBytes) != 0) {
+          std::memcpy(to, next, runBytes);
+          firstChanged = firstChanged < 0 || r < firstChanged ? r : firstChanged;
+          lastChanged = std::max(lastChanged, r);
+        }
+      }
     }
+    row = bandEnd;
   }
+  shown_ = Shown{source.identity(), left, top, Surface::LatestChange()};
   if (area.x == 0 && area.y == 0 && area.width == drawn_.width() && area.height == drawn_.height()) {
     opaque_ = true;
   }
@@ -72,6 +98,7 @@ void SurfaceView::bitBlt(int x, int y, int width, int height, const QImage& sour
   const QImage area = source.copy(onSource.x, onSource.y, onSource.width, onSource.height)
                           .convertToFormat(QImage::Format_RGB32)
                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  shown_.reset();
   QPainter p(&drawn_);
   p.setCompositionMode(QPainter::CompositionMode_Source);
   p.drawImage(onBox.x + onSource.skipX, onBox.y + onSource.skipY, area);
@@ -123,6 +150,7 @@ void SurfaceView::resizeEvent(QResizeEvent* event) {
   }
   drawn_ = resized;
   opaque_ = false;
+  shown_.reset();
 }
 
 void SurfaceView::focusInEvent(QFocusEvent* event) {

@@ -4,6 +4,9 @@
 
 #include <QImage>
 
+#include <cstdint>
+#include <optional>
+
 namespace platform {
 
 class Surface;
@@ -20,7 +23,9 @@ class SurfaceView : public PictureBox {
   explicit SurfaceView(QWidget* parent = nullptr);
 
   // Shows `source` with its pixel (left, top) at the box's top-left corner, cut to the box. The box's pixels that
-  // the source does not cover keep what they showed.
+  // the source does not cover keep what they showed. Only the rows that differ from what the box shows are copied
+  // and repainted, and when the box last showed the same surface at the same place, only the surface's cells that
+  // changed since are compared.
   void present(const Surface& source, int left, int top);
 
   // The plain copy of the `width` x `height` area of `source` at (sourceX, sourceY) to (x, y) of the box, clipped
@@ -41,7 +46,16 @@ class SurfaceView : public PictureBox {
  private:
   void erase();
 
+  // The last presentation, while what the box holds is still all it showed.
+  struct Shown {
+    std::uint64_t surface;
+    int left;
+    int top;
+    std::uint64_t change;  // the latest change of any surface then
+  };
+
   QImage drawn_;
+  std::optional<Shown> shown_;
   // Whether every pixel of `drawn_` is opaque: a presentation covered the whole box since it was last erased.
   bool opaque_ = false;
 };

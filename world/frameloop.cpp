@@ -53,31 +53,41 @@ std::function<void(const std::string&)>& Observer() {
   return observer;
 }
 
-void Note(const char* routine, std::initializer_list<std::int32_t> args = {}) {
-  if (const auto& observer = Observer()) {
-    std::string call = routine;
-    call += '(';
-    bool first = true;
-    for (const std::int32_t a : args) {
-      if (!first) {
-        call += ',';
-      }
-      call += std::to_string(a);
-      first = false;
+void Record(const std::function<void(const std::string&)>& observer, const char* routine,
+            std::initializer_list<std::int32_t> args) {
+  std::string call = routine;
+  call += '(';
+  bool first = true;
+  for (const std::int32_t a : args) {
+    if (!first) {
+      call += ',';
     }
-    call += ')';
-    observer(call);
+    call += std::to_string(a);
+    first = false;
+  }
+  call += ')';
+  observer(call);
+}
+
+// Made for every tile of every pass: without an observer, only the test for one is left in the pass.
+inline void Note(const char* routine, std::initializer_list<std::int32_t> args = {}) {
+  if (const auto& observer = Observer()) {
+    Record(observer, routine, args);
   }
 }
 
-// Looked up afresh at each use: an event handled inside the frame may replace the tables or move the player.
+// Looked up afresh at each use: an event handled inside the frame may replace the tables or move the player. A
+// pass over the tiles is one use: what it does for a tile draws or walks, which handles no events and leaves the
+// tables and the own player's map as they are.
 const Map& CurrentMap() { return std::as_const(MapRecords)(GetPlayerMap(LocalPlayerIndex)); }
 
+// Every tile of the current map, row by row.
 template <typename Routine>
 void ForEveryTile(Routine&& routine) {
+  const Map& map = CurrentMap();
   for (std::int32_t y = 0; y <= MaxMapY; ++y) {
     for (std::int32_t x = 0; x <= MaxMapX; ++x) {
-      routine(x, y);
+      routine(map, x, y);
     }
   }
 }
@@ -85,8 +95,8 @@ void ForEveryTile(Routine&& routine) {
 // Every slot of every spawn tile of the current map.
 template <typename Routine>
 void ForEverySpawnSlot(Routine&& routine) {
-  ForEveryTile([&routine](std::int32_t x, std::int32_t y) {
-    if (CurrentMap().Tiles(x, y).Type != TILE_TYPE_NPC_SPAWN) {
+  ForEveryTile([&routine](const Map& map, std::int32_t x, std::int32_t y) {
+    if (map.Tiles(x, y).Type != TILE_TYPE_NPC_SPAWN) {
       return;
     }
     for (std::int32_t k = 1; k <= kSpawnTileNpcs; ++k) {
@@ -136,9 +146,9 @@ void PaintInventory(GameViewService& view) {
 
 void DrawPasses() {
   const bool photo = PhotoMode != 0;
-  ForEveryTile([](std::int32_t x, std::int32_t y) {
+  ForEveryTile([](const Map& map, std::int32_t x, std::int32_t y) {
     Note("DrawLowerTile", {x, y});
-    DrawLowerTile(x, y);
+    DrawLowerTile(map, x, y);
   });
   if (!photo) {
     for (std::int32_t i = 1; i <= MaxMapItems; ++i) {
@@ -161,9 +171,9 @@ void DrawPasses() {
       Note("DrawOwnHealthBar");
       DrawOwnHealthBar();
     }
-    ForEveryTile([](std::int32_t x, std::int32_t y) {
+    ForEveryTile([](const Map& map, std::int32_t x, std::int32_t y) {
       Note("DrawSpriteTileLower", {x, y});
-      DrawSpriteTileLower(x, y);
+      DrawSpriteTileLower(map, x, y);
     });
     for (std::int32_t i = 1; i <= LastPlayer(HighPlayerIndex); ++i) {
       if (IsShownPlayer(i)) {
@@ -197,9 +207,9 @@ void DrawPasses() {
       Note("DrawAttributeNpc", {k, x, y});
       DrawAttributeNpc(k, x, y);
     });
-    ForEveryTile([](std::int32_t x, std::int32_t y) {
+    ForEveryTile([](const Map& map, std::int32_t x, std::int32_t y) {
       Note("DrawSpriteTileUpper", {x, y});
-      DrawSpriteTileUpper(x, y);
+      DrawSpriteTileUpper(map, x, y);
     });
     for (std::int32_t n = 1; n <= kMapNpcSlots; ++n) {
       Note("DrawNpcUpper", {n});
@@ -210,9 +220,9 @@ void DrawPasses() {
       DrawAttributeNpcTop(k, x, y);
     });
   }
-  ForEveryTile([](std::int32_t x, std::int32_t y) {
+  ForEveryTile([](const Map& map, std::int32_t x, std::int32_t y) {
     Note("DrawUpperTile", {x, y});
-    DrawUpperTile(x, y);
+    DrawUpperTile(map, x, y);
   });
   if (!photo) {
     // Characters on tiles without upper layers come back over the upper layers of the tile above them.
@@ -309,7 +319,7 @@ void DrawEditorGrid() {
   if (!ConfigSwitchOn(QStringLiteral("MapGrid")) || !EditingMap) {
     return;
   }
-  ForEveryTile([](std::int32_t x, std::int32_t y) {
+  ForEveryTile([](const Map&, std::int32_t x, std::int32_t y) {
     Note("BltOverlayCell", {32 * x, 32 * y, 0});
     BltOverlayCell(32 * x, 32 * y, 0);
   });
@@ -322,15 +332,18 @@ void WalkEveryone() {
       StepPlayerWalk(i);
     }
   }
+  // The walks only slide figures towards their tiles: they handle no events and leave the tables and the own
+  // player's map as they are.
+  const Map& map = CurrentMap();
   for (std::int32_t n = 1; n <= kMapNpcSlots; ++n) {
-    if (CurrentMap().NpcNums(n) > 0) {
+    if (map.NpcNums(n) > 0) {
       Note("StepNpcWalk", {n});
       StepNpcWalk(n);
     }
   }
   for (std::int32_t x = 0; x <= MaxMapX; ++x) {
     for (std::int32_t y = 0; y <= MaxMapY; ++y) {
-      if (CurrentMap().Tiles(x, y).Type != TILE_TYPE_NPC_SPAWN) {
+      if (map.Tiles(x, y).Type != TILE_TYPE_NPC_SPAWN) {
         continue;
       }
       for (std::int32_t k = 1; k <= kSpawnTileNpcs; ++k) {

@@ -133,9 +133,10 @@ void DrawNpcNames(const Switches& on) {
       DrawNpcName(n);
     }
   }
+  const Map& map = CurrentMap();
   for (std::int32_t y = 0; y <= MaxMapY; ++y) {
     for (std::int32_t x = 0; x <= MaxMapX; ++x) {
-      if (CurrentMap().Tiles(x, y).Type != TILE_TYPE_NPC_SPAWN) {
+      if (map.Tiles(x, y).Type != TILE_TYPE_NPC_SPAWN) {
         continue;
       }
       for (std::int32_t k = 1; k <= kSpawnTileNpcs; ++k) {

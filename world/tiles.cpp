@@ -1,6 +1,5 @@
 #include "world/tiles.h"
 
-#include "core/player.h"
 #include "core/tables.h"
 #include "world/camera.h"
 #include "world/display.h"
@@ -12,9 +11,6 @@
 namespace {
 
 constexpr std::int32_t kCell = 32;
-
-// The map the own player stands on.
-const Map& OwnMap() { return MapRecords(GetPlayerMap(LocalPlayerIndex)); }
 
 // The source rectangle of cell `n` of a sheet `columns` cells wide. A cell no sheet can hold gives a rectangle
 // that every copy refuses, rather than one that wrapped around into the sheet.
@@ -61,8 +57,8 @@ void CopyKeyedPoint(const Layer& layer, std::int32_t sx, std::int32_t sy) {
 
 }  // namespace
 
-void DrawLowerTile(std::int32_t x, std::int32_t y) {
-  const Tile& t = OwnMap().Tiles(x, y);
+void DrawLowerTile(const Map& map, std::int32_t x, std::int32_t y) {
+  const Tile& t = map.Tiles(x, y);
   const std::int32_t sx = ScreenX(x, 0);
   const std::int32_t sy = ScreenY(y, 0);
   if (BackBuffer.unseen(sx, sy, kCell, kCell)) {
@@ -87,8 +83,8 @@ void DrawLowerTile(std::int32_t x, std::int32_t y) {
   }
 }
 
-void DrawUpperTile(std::int32_t x, std::int32_t y) {
-  const Tile& t = OwnMap().Tiles(x, y);
+void DrawUpperTile(const Map& map, std::int32_t x, std::int32_t y) {
+  const Tile& t = map.Tiles(x, y);
   const std::int32_t sx = ScreenX(x, 0);
   const std::int32_t sy = ScreenY(y, 0);
   if (BackBuffer.unseen(sx, sy, kCell, kCell)) {
@@ -115,8 +111,8 @@ void DrawMapItem(std::int32_t i) {
   BackBuffer.bltFast(ScreenX(item.X, 0), ScreenY(item.Y, 0), ItemSurface, Cell(Items(item.Num).Pic, 6), true);
 }
 
-void DrawSpriteTileLower(std::int32_t x, std::int32_t y) {
-  const Tile& t = OwnMap().Tiles(x, y);
+void DrawSpriteTileLower(const Map& map, std::int32_t x, std::int32_t y) {
+  const Tile& t = map.Tiles(x, y);
   if (t.Type != TILE_TYPE_SPRITE_CHANGE) {
     return;
   }
@@ -128,8 +124,8 @@ void DrawSpriteTileLower(std::int32_t x, std::int32_t y) {
   BackBuffer.bltFast(ScreenX(x, 0), ScreenY(y, 0), SpriteSurface, SourceRect, true);
 }
 
-void DrawSpriteTileUpper(std::int32_t x, std::int32_t y) {
-  const Tile& t = OwnMap().Tiles(x, y);
+void DrawSpriteTileUpper(const Map& map, std::int32_t x, std::int32_t y) {
+  const Tile& t = map.Tiles(x, y);
   if (t.Type != TILE_TYPE_SPRITE_CHANGE || std::int64_t{32} * y + ViewMargin - 32 < 0) {
     return;
   }

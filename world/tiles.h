@@ -5,12 +5,17 @@
 
 #include <cstdint>
 
+struct Map;
+
+// The tile routines draw tile (x, y) of `map`, the map the own player stands on (the doors' states are that map's),
+// which a pass over the tiles looks up once for all of them.
+
 // The ground, mask and second mask layers of tile (x, y), under everything else.
-void DrawLowerTile(std::int32_t x, std::int32_t y);
+void DrawLowerTile(const Map& map, std::int32_t x, std::int32_t y);
 // The fringe layers of tile (x, y), over the characters.
-void DrawUpperTile(std::int32_t x, std::int32_t y);
+void DrawUpperTile(const Map& map, std::int32_t x, std::int32_t y);
 // The icon of the item lying in MapItems(i).
 void DrawMapItem(std::int32_t i);
 // The lower and upper halves of the figure standing on a sprite-change tile.
-void DrawSpriteTileLower(std::int32_t x, std::int32_t y);
-void DrawSpriteTileUpper(std::int32_t x, std::int32_t y);
+void DrawSpriteTileLower(const Map& map, std::int32_t x, std::int32_t y);
+void DrawSpriteTileUpper(const Map& map, std::int32_t x, std::int32_t y);

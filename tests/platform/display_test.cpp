@@ -1,4 +1,5 @@
 // The display's stand-in: copies, device-context drawing, the view that shows a surface, and the held keys.
+#include "platform/font.h"
 #include "platform/keystate.h"
 #include "platform/surface.h"
 #include "platform/surfaceview.h"
@@ -12,7 +13,10 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -161,6 +165,79 @@ TEST(SurfaceCopy, ACopyWithinOneSurfaceReadsTheSourceBeforeWritingIt) {
   Surface s = Sheet({"abcd."});
   EXPECT_TRUE(s.bltFast(1, 0, s, Rect{0, 0, 4, 1}, false));
   EXPECT_EQ(Text(s), (std::vector<std::string>{"aabcd"}));
+}
+
+// A sheet of two cells in colours of its own (`tint` apart from other sheets), every seventh pixel the key.
+Surface Patterned(int tint) {
+  Surface sheet(64, 32);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      sheet.setPixel(x, y, (x + 2 * y) % 7 == 0 ? kKey : qRgb(4 * x, 8 * y, 40 * tint));
+    }
+  }
+  sheet.setColorKey(kKey);
+  return sheet;
+}
+
+// A copy filling a cell of the target that holds what the same copy left there is left out. Whatever drew on the
+// cell or changed the sheet in between, the copy draws what it draws one pixel further right and down, where it
+// fills no cell and is always made in full.
+TEST(SurfaceCopy, ACopyFillingACellAgainDrawsWhatACopyInFullDraws) {
+  const platform::Font font(QStringLiteral("Fixedsys"), 18);
+  const Rect cell{0, 0, 32, 32};
+  const struct {
+    const char* between;
+    std::function<void(Surface& target, const Surface& sheet, int shift)> onTarget;
+    std::function<void(Surface& sheet)> onSheet;
+    bool otherKind;  // the second copy keyed when the first is not, and the other way round
+  } cases[] = {
+      {"nothing", {}, {}, false},
+      {"nothing, the other kind of copy", {}, {}, true},
+      {"a pixel in the cell", [](Surface& t, const Surface&, int d) { t.setPixel(40 + d, 7 + d, qRgb(1, 2, 3)); }, {},
+       false},
+      {"a copy beside it reaching in",
+       [](Surface& t, const Surface& s, int d) { t.bltFast(50 + d, 10 + d, s, Rect{32, 0, 64, 32}, false); }, {},
+       false},
+      {"another copy filling the cell",
+       [](Surface& t, const Surface& s, int d) { t.bltFast(32 + d, d, s, Rect{32, 0, 64, 32}, true); }, {}, false},
+      {"text",
+       [&font](Surface& t, const Surface&, int d) {
+         t.drawText(30 + d, 4 + d, QStringLiteral("Lobo"), font, qRgb(200, 9, 9));
+       },
+       {}, false},
+      {"a box", [](Surface& t, const Surface&, int d) { t.drawBox(28 + d, 28 + d, 40 + d, 40 + d); }, {}, false},
+      {"a line", [](Surface& t, const Surface&, int d) { t.drawLine(d, d, 60 + d, 20 + d); }, {}, false},
+      {"an AND copy", [](Surface& t, const Surface& s, int d) { t.andCopy(40 + d, 8 + d, 8, 8, s, 0, 0); }, {}, false},
+      {"a fill", [](Surface& t, const Surface&, int) { t.fill(qRgb(7, 7, 7)); }, {}, false},
+      {"a pixel of the sheet", {}, [](Surface& s) { s.setPixel(5, 6, qRgb(9, 9, 9)); }, false},
+      {"the sheet's key", {}, [](Surface& s) { s.setColorKey(s.pixel(1, 0)); }, false},
+      {"another sheet in its place", {}, [](Surface& s) { s = Patterned(3); }, false},
+  };
+  for (const auto& c : cases) {
+    for (const bool keyed : {false, true}) {
+      Surface sheet = Patterned(1);
+      Surface target = Blank(96, 64);
+      Surface shifted = Blank(97, 65);
+      const auto both = [&](const std::function<void(Surface&, int)>& draw) {
+        draw(target, 0);
+        draw(shifted, 1);
+      };
+      both([&](Surface& t, int d) { EXPECT_TRUE(t.bltFast(32 + d, d, sheet, cell, keyed)); });
+      if (c.onTarget) {
+        both([&](Surface& t, int d) { c.onTarget(t, sheet, d); });
+      }
+      if (c.onSheet) {
+        c.onSheet(sheet);
+      }
+      both([&](Surface& t, int d) { EXPECT_TRUE(t.bltFast(32 + d, d, sheet, cell, keyed != c.otherKind)); });
+      for (int y = 0; y < target.height(); ++y) {
+        for (int x = 0; x < target.width(); ++x) {
+          ASSERT_EQ(target.pixel(x, y), shifted.pixel(x + 1, y + 1))
+              << c.between << (keyed ? ", keyed" : "") << " at " << x << "," << y;
+        }
+      }
+    }
+  }
 }
 
 TEST(SurfaceGdi, TheAndCopyCombinesPixelsAndClipsToBothSurfaces) {
@@ -332,6 +409,107 @@ TEST(SurfaceView, ThePaintedViewIsWhatWasPresented) {
         ASSERT_EQ(shown.pixel(x, y), buffer.pixel(x + 1, y + 1)) << round << ": " << x << "," << y;
       }
     }
+  }
+}
+
+// Random drawing and presentations of one surface at a few places, of a copy of it and of another surface, and the
+// view's own drawing and erasing between them: after each presentation the view holds the presented part and,
+// where the surface does not reach, what it held before.
+TEST(SurfaceView, EachPresentationShowsTheSurfaceAsItIsThen) {
+  const platform::Font font(QStringLiteral("Fixedsys"), 18);
+  Surface sheet = Patterned(1);
+  Surface surface = Blank(150, 110);
+  Surface second = Blank(40, 50);
+  QImage picture(12, 12, QImage::Format_RGB32);
+  picture.fill(qRgb(90, 80, 70));
+  platform::SurfaceView view;
+  view.resize(100, 80);
+  view.show();
+  QImage expected(view.size(), QImage::Format_ARGB32_Premultiplied);
+  expected.fill(Qt::transparent);
+  const auto present = [&](const Surface& s, int left, int top) {
+    view.present(s, left, top);
+    for (int y = 0; y < expected.height(); ++y) {
+      for (int x = 0; x < expected.width(); ++x) {
+        if (s.contains(x + left, y + top)) {
+          expected.setPixel(x, y, s.pixel(x + left, y + top));
+        }
+      }
+    }
+  };
+  std::uint32_t seed = 11;
+  const auto next = [&seed](int range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
+  };
+  present(surface, 20, 10);
+  for (int step = 0; step < 1500; ++step) {
+    const int x = next(170) - 10;
+    const int y = next(130) - 10;
+    const QRgb colour = qRgb(next(256), next(256), next(256));
+    switch (next(17)) {
+      case 0:
+      case 1:
+      case 2:
+      case 3:  // the same few cells over and over, as a frame redraws its tiles
+        surface.bltFast(32 * next(5), 32 * next(4), sheet, Rect{32 * next(2), 0, 32 * next(2) + 32, 32}, next(3) == 0);
+        break;
+      case 4:
+        surface.bltFast(x, y, sheet, Rect{0, 0, 32, 32}, true);
+        break;
+      case 5:
+        surface.drawOutlinedText(x, y, QStringLiteral("Ana"), font, colour, 0xff220000);
+        break;
+      case 6:
+        surface.setFillColor(colour);
+        surface.drawBox(x, y, x + 9, y + 5);
+        break;
+      case 7:
+        surface.setLineColor(colour);
+        surface.drawLine(x, y, x + 20, y + 3);
+        break;
+      case 8:
+        surface.andCopy(x, y, 32, 32, sheet, 16, 0);
+        break;
+      case 9:
+        next(2) == 0 ? sheet.setPixel(x % 64, y % 32, colour) : sheet.setColorKey(sheet.pixel(next(64), next(32)));
+        break;
+      case 10:
+        second.setPixel(x % 40, y % 50, colour);
+        present(second, next(3), 0);
+        break;
+      case 11: {
+        Surface copy = surface;
+        copy.setPixel(30, 20, colour);
+        present(copy, 20, 10);
+        break;
+      }
+      case 12:
+        if (next(2) == 0) {
+          view.clearPicture();
+          expected.fill(Qt::transparent);
+        } else {
+          view.bitBlt(next(90), next(70), 12, 12, picture, 0, 0);
+          expected = view.drawn();  // what the view's own drawing gives is another test's
+        }
+        break;
+      case 13: {  // a resized view keeps what it held where it still reaches
+        view.resize(next(2) == 0 ? QSize(100, 80) : QSize(90, 70));
+        QImage resized(view.size(), QImage::Format_ARGB32_Premultiplied);
+        resized.fill(Qt::transparent);
+        for (int py = 0; py < std::min(resized.height(), expected.height()); ++py) {
+          for (int px = 0; px < std::min(resized.width(), expected.width()); ++px) {
+            resized.setPixel(px, py, expected.pixel(px, py));
+          }
+        }
+        expected = resized;
+        break;
+      }
+      default:
+        present(surface, next(4) == 0 ? 21 : 20, 10);
+        break;
+    }
+    ASSERT_EQ(view.drawn(), expected) << step;
   }
 }
 

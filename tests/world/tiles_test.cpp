@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 constexpr QRgb kKey = 0xffff00ff;
@@ -63,6 +65,7 @@ class TileDrawing : public ::testing::Test {
   }
 
   Tile& tile() { return MapRecords(1).Tiles(1, 1); }
+  const Map& map() const { return std::as_const(MapRecords)(1); }
   // The colour in the middle of tile (1, 1) of the back buffer, and just off its top-left pixel.
   QRgb shown() const { return BackBuffer.pixel(64 + 16, 64 + 16); }
 
@@ -97,14 +100,14 @@ TEST_F(TileDrawing, LayerPairsFollowTheAnimationPhaseAndTheDoor) {
     tile().Mask2Set = 1;
     DoorStates(1, 1) = static_cast<Byte>(c.door);
     AnimPhase = static_cast<Byte>(c.phase);
-    DrawLowerTile(1, 1);
+    DrawLowerTile(map(), 1, 1);
     EXPECT_EQ(shown(), c.expected) << c.what;
   }
 }
 
 TEST_F(TileDrawing, TheGroundIsOpaqueAndItsTilesetDecidesTheWholeTile) {
   tile().Ground = 0;  // cell 0, whose corner pixel is the sheet's key: the ground copy writes it anyway
-  DrawLowerTile(1, 1);
+  DrawLowerTile(map(), 1, 1);
   EXPECT_EQ(BackBuffer.pixel(64, 64), kKey);
   EXPECT_EQ(shown(), CellColour(0, 0));
 
@@ -112,7 +115,7 @@ TEST_F(TileDrawing, TheGroundIsOpaqueAndItsTilesetDecidesTheWholeTile) {
   tile().GroundSet = 4;  // not loaded
   tile().Mask = 3;
   tile().MaskSet = 1;
-  DrawLowerTile(1, 1);
+  DrawLowerTile(map(), 1, 1);
   EXPECT_EQ(shown(), kBlank);
 }
 
@@ -121,17 +124,17 @@ TEST_F(TileDrawing, UpperLayersAreKeyedAndStopAtAMissingTileset) {
   tile().FringeSet = 1;
   tile().Fringe2 = 3;
   tile().Fringe2Set = 0;
-  DrawUpperTile(1, 1);
+  DrawUpperTile(map(), 1, 1);
   EXPECT_EQ(shown(), CellColour(0, 3));
   BackBuffer.fill(kBlank);
   tile().FringeSet = 9;
-  DrawUpperTile(1, 1);
+  DrawUpperTile(map(), 1, 1);
   EXPECT_EQ(shown(), kBlank);
   tile().Fringe = 0;
   tile().FAnim = 4;
   tile().FAnimSet = 1;
   AnimPhase = 1;
-  DrawUpperTile(1, 1);
+  DrawUpperTile(map(), 1, 1);
   EXPECT_EQ(shown(), CellColour(0, 3));  // the animated fringe under the second fringe
   EXPECT_EQ(BackBuffer.pixel(64, 64), CellColour(0, 3));
 }
@@ -152,22 +155,22 @@ TEST_F(TileDrawing, ItemIconsCountSixToARow) {
 TEST_F(TileDrawing, ASpriteChangeTileShowsItsFigureInTwoHalves) {
   tile().Type = TILE_TYPE_SPRITE_CHANGE;
   tile().Param1 = 3;
-  DrawSpriteTileLower(1, 1);
-  DrawSpriteTileUpper(1, 1);
+  DrawSpriteTileLower(map(), 1, 1);
+  DrawSpriteTileUpper(map(), 1, 1);
   // Column 96..127 is cell column 3; sprite 3 owns cell rows 6 (upper) and 7 (lower).
   EXPECT_EQ(shown(), CellColour(30, 7 * 12 + 3));
   EXPECT_EQ(BackBuffer.pixel(64 + 16, 32 + 16), CellColour(30, 6 * 12 + 3));
 
   BackBuffer.fill(kBlank);
   tile().Type = TILE_TYPE_SIGN;
-  DrawSpriteTileLower(1, 1);
-  DrawSpriteTileUpper(1, 1);
+  DrawSpriteTileLower(map(), 1, 1);
+  DrawSpriteTileUpper(map(), 1, 1);
   EXPECT_EQ(shown(), kBlank);
 
   // Row 0 of a map without margin has no room above it for the upper half.
   MapRecords(1).Tiles(1, 0).Type = TILE_TYPE_SPRITE_CHANGE;
   ViewMargin = 0;
-  DrawSpriteTileUpper(1, 0);
+  DrawSpriteTileUpper(map(), 1, 0);
   EXPECT_EQ(BackBuffer.pixel(32 + 16, 16), kBlank);
 }
 
@@ -176,12 +179,12 @@ TEST_F(TileDrawing, LayerValuesNoSheetHoldsDrawNothing) {
     BackBuffer.fill(kBlank);
     tile() = Tile{};
     tile().Ground = bad;
-    DrawLowerTile(1, 1);
+    DrawLowerTile(map(), 1, 1);
     EXPECT_EQ(shown(), kBlank) << bad;
   }
   tile().Type = TILE_TYPE_SPRITE_CHANGE;
   tile().Param1 = 1 << 28;
-  DrawSpriteTileLower(1, 1);
+  DrawSpriteTileLower(map(), 1, 1);
   EXPECT_EQ(shown(), kBlank);
 }
 

@@ -548,6 +548,7 @@ void BM_TilePasses(benchmark::State& state) {
     }
   }
   std::vector<std::uint32_t> target(static_cast<std::size_t>(BackBuffer.width()) * BackBuffer.height(), 0xff000000u);
+  const Map& map = MapRecords(1);
 
   std::vector<double> passMs;
   std::vector<double> referenceMs;
@@ -555,12 +556,12 @@ void BM_TilePasses(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     for (std::int32_t y = 0; y <= MaxMapY; ++y) {
       for (std::int32_t x = 0; x <= MaxMapX; ++x) {
-        DrawLowerTile(x, y);
+        DrawLowerTile(map, x, y);
       }
     }
     for (std::int32_t y = 0; y <= MaxMapY; ++y) {
       for (std::int32_t x = 0; x <= MaxMapX; ++x) {
-        DrawUpperTile(x, y);
+        DrawUpperTile(map, x, y);
       }
     }
     const auto middle = std::chrono::steady_clock::now();
