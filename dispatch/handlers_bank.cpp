@@ -137,8 +137,9 @@ bool HandleFlashEvent(FieldReader& fields) {
   if (movie.left(7).toLower() == QStringLiteral("http://")) {
     source = movie;
   } else {
-    // A name from the server: one plain part inside Flashs, or no movie at all.
-    const std::optional<QString> file = platform::ResolveNameInFolder(QStringLiteral("Flashs"), movie);
+    // A path from the server: plain parts that stay inside Flashs (its subfolders too, as the game's files lay
+    // them out), or no movie at all.
+    const std::optional<QString> file = platform::ResolvePathInFolder(QStringLiteral("Flashs"), movie);
     if (!file || !QFileInfo(*file).isFile()) {
       return true;
     }

@@ -50,10 +50,10 @@ HttpTransfer::HttpTransfer(QObject* parent)
 }
 
 HttpTransfer::~HttpTransfer() {
-  // The manager deletes a running reply after this object's members are gone; it must not call back.
+  // The manager deletes a running reply after this object's members are gone, which ends its request; it must not
+  // call back.
   if (reply_ != nullptr) {
     reply_->disconnect(this);
-    reply_->abort();
   }
 }
 
@@ -206,9 +206,8 @@ void HttpTransfer::dropReply() {
     return;
   }
   reply->disconnect(this);
-  if (reply->isRunning()) {
-    reply->abort();
-  }
+  // Not aborted: abort() reports an error of its own, and a reply whose connection failed meanwhile reports that
+  // too, a second error that Qt refuses with a warning on the terminal. Deleting it ends its request quietly.
   // This may run inside one of the reply's own signals, and deleteLater() would wait for the main loop, which
   // the updater's nested waits never reach; a queued call runs from any event pump.
   QPointer<QNetworkReply> doomed(reply);

@@ -151,6 +151,203 @@ std::optional<MovieHeader> ReadMovieHeader(const QByteArray& start) {
 
 namespace {
 
+// What a movie may unpack to for its frames to be reported; a larger one is counted by the clock.
+constexpr qsizetype kMaxReportedBytes = qsizetype{256} << 20;
+
+enum TagCode : int { kTagEnd = 0, kTagShowFrame = 1, kTagDoAction = 12, kTagFileAttributes = 69 };
+constexpr std::uint8_t kActionScript3 = 0x08;  // of the file attributes' flags
+
+std::uint32_t Le(const QByteArray& bytes, qsizetype at, int width) {
+  std::uint32_t v = 0;
+  for (int i = width - 1; i >= 0; --i) {
+    v = v << 8 | static_cast<std::uint8_t>(bytes.at(at + i));
+  }
+  return v;
+}
+
+void AppendLe(QByteArray& out, std::uint32_t v, int width) {
+  for (int i = 0; i < width; ++i) {
+    out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+  }
+}
+
+QByteArray Tag(int code, const QByteArray& body) {
+  QByteArray tag;
+  if (body.size() < 0x3F) {
+    AppendLe(tag, static_cast<std::uint32_t>(code << 6 | static_cast<int>(body.size())), 2);
+  } else {
+    AppendLe(tag, static_cast<std::uint32_t>(code << 6 | 0x3F), 2);
+    AppendLe(tag, static_cast<std::uint32_t>(body.size()), 4);
+  }
+  return tag + body;
+}
+
+// trace(kFrameReportPrefix + frame), the number written into the text.
+QByteArray ReportAction(int frame) {
+  const QByteArray text = QByteArray(kFrameReportPrefix) + QByteArray::number(frame);
+  QByteArray actions("\x96", 1);  // push
+  AppendLe(actions, static_cast<std::uint32_t>(text.size() + 2), 2);
+  actions.append('\0');  // a string
+  actions += text;
+  actions.append('\0');
+  actions.append('\x26');  // trace
+  actions.append('\0');  // the end of the actions
+  return Tag(kTagDoAction, actions);
+}
+
+// gotoAndPlay of `frame` (from 0).
+QByteArray GoToAction(int frame) {
+  QByteArray actions("\x81\x02\x00", 3);  // go to the frame
+  AppendLe(actions, static_cast<std::uint32_t>(frame), 2);
+  actions.append('\x06');  // play
+  actions.append('\0');
+  return Tag(kTagDoAction, actions);
+}
+
+// The whole body of a compressed movie, `size` bytes or what of them its data holds; nothing for broken data.
+std::optional<QByteArray> UnpackZlib(const QByteArray& packed, qsizetype size) {
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) {
+    return std::nullopt;
+  }
+  QByteArray out(size, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
+  stream.avail_in = static_cast<uInt>(packed.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(size);
+  int status = Z_OK;
+  while (status == Z_OK && stream.avail_out > 0 && stream.avail_in > 0) {
+    status = inflate(&stream, Z_NO_FLUSH);
+  }
+  out.resize(size - static_cast<qsizetype>(stream.avail_out));
+  inflateEnd(&stream);
+  if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) {
+    return std::nullopt;
+  }
+  return out;
+}
+
+// `packed`: the five bytes of LZMA properties, then raw LZMA data.
+std::optional<QByteArray> UnpackLzma(const QByteArray& packed, qsizetype size) {
+  if (packed.size() < kLzmaPropsBytes) {
+    return std::nullopt;
+  }
+  lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
+  const auto* props = reinterpret_cast<const std::uint8_t*>(packed.constData());
+  if (lzma_properties_decode(&filters[0], nullptr, props, kLzmaPropsBytes) != LZMA_OK) {
+    return std::nullopt;
+  }
+  lzma_stream stream = LZMA_STREAM_INIT;
+  const lzma_ret started = lzma_raw_decoder(&stream, filters);
+  free(filters[0].options);  // NOLINT: liblzma allocates it with malloc
+  if (started != LZMA_OK) {
+    return std::nullopt;
+  }
+  QByteArray out(size, '\0');
+  stream.next_in = props + kLzmaPropsBytes;
+  stream.avail_in = static_cast<std::size_t>(packed.size() - kLzmaPropsBytes);
+  stream.next_out = reinterpret_cast<std::uint8_t*>(out.data());
+  stream.avail_out = static_cast<std::size_t>(size);
+  lzma_ret status = LZMA_OK;
+  while (status == LZMA_OK && stream.avail_out > 0 && stream.avail_in > 0) {
+    status = lzma_code(&stream, LZMA_RUN);
+  }
+  out.resize(size - static_cast<qsizetype>(stream.avail_out));
+  lzma_end(&stream);
+  if (status != LZMA_OK && status != LZMA_STREAM_END) {
+    return std::nullopt;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<QByteArray> WithFrameReports(const QByteArray& movie, int startFrame) {
+  if (movie.size() < 8) {
+    return std::nullopt;
+  }
+  const QByteArray signature = movie.left(3);
+  const auto length = static_cast<qsizetype>(Le(movie, 4, 4));
+  if (length < 8 || length > kMaxReportedBytes) {
+    return std::nullopt;
+  }
+  std::optional<QByteArray> unpacked;
+  if (signature == "FWS") {
+    unpacked = movie.mid(8, length - 8);
+  } else if (signature == "CWS") {
+    unpacked = UnpackZlib(movie.mid(8), length - 8);
+  } else if (signature == "ZWS") {
+    unpacked = UnpackLzma(movie.mid(12), length - 8);  // after the packed length
+  }
+  if (!unpacked || unpacked->isEmpty()) {
+    return std::nullopt;
+  }
+  const QByteArray& body = *unpacked;
+  const qsizetype rectBytes = (5 + 4 * (static_cast<std::uint8_t>(body.at(0)) >> 3) + 7) / 8;
+  const qsizetype tagsAt = rectBytes + 4;  // after the rate and the count
+  if (body.size() < tagsAt) {
+    return std::nullopt;
+  }
+  QByteArray out = body.left(tagsAt);
+  QByteArray frameTags;  // of the frame being read, before its end
+  int frame = 1;
+  qsizetype at = tagsAt;
+  while (at + 2 <= body.size()) {
+    const std::uint32_t head = Le(body, at, 2);
+    const int code = static_cast<int>(head >> 6);
+    qsizetype bodyAt = at + 2;
+    qsizetype size = head & 0x3F;
+    if (size == 0x3F) {
+      if (bodyAt + 4 > body.size()) {
+        return std::nullopt;
+      }
+      size = Le(body, bodyAt, 4);
+      bodyAt += 4;
+    }
+    if (size > body.size() - bodyAt) {
+      return std::nullopt;
+    }
+    const qsizetype next = bodyAt + size;
+    if (code == kTagEnd) {
+      break;
+    }
+    if (code == kTagFileAttributes) {
+      if (size > 0 && (static_cast<std::uint8_t>(body.at(bodyAt)) & kActionScript3) != 0) {
+        return std::nullopt;
+      }
+      // Read only as the movie's first tag: it stays there.
+      if (at == tagsAt) {
+        out += body.mid(at, next - at);
+        at = next;
+        continue;
+      }
+    }
+    if (code == kTagShowFrame) {
+      out += ReportAction(frame) + frameTags;
+      if (frame == 1 && startFrame > 0) {
+        out += GoToAction(std::min(startFrame, 0xFFFF));
+      }
+      out += body.mid(at, next - at);
+      frameTags.clear();
+      ++frame;
+    } else {
+      frameTags += body.mid(at, next - at);
+    }
+    at = next;
+  }
+  if (frame == 1) {
+    return std::nullopt;
+  }
+  // What follows the last frame (its end tag and anything after it) stays as it was.
+  out += frameTags + body.mid(at);
+  QByteArray result("FWS", 3);
+  result.append(movie.at(3));
+  AppendLe(result, static_cast<std::uint32_t>(8 + out.size()), 4);
+  return result + out;
+}
+
+namespace {
+
 MovieScreenFactory movieScreenFactory = nullptr;
 void (*movieLog)(const QString&) = nullptr;
 
@@ -177,6 +374,7 @@ MovieScreen* MoviePlayer::attachScreen(QWidget* parent) {
     if (screen != nullptr) {
       screen->hide();
       connect(screen, &MovieScreen::started, this, &MoviePlayer::onScreenStarted);
+      connect(screen, &MovieScreen::frameReached, this, &MoviePlayer::onFrameReached);
       connect(screen, &MovieScreen::refused, this, &MoviePlayer::onScreenRefused);
     }
   }
@@ -202,6 +400,8 @@ void MoviePlayer::loadMovie(int layer, const QString& source) {
   }
   screenLoads_ = false;
   screenShows_ = false;
+  followed_ = false;
+  reached_ = 0;
   if (source.left(7).compare(QStringLiteral("http://"), Qt::CaseInsensitive) == 0) {
     header_.reset();
     if (http_ == nullptr) {
@@ -255,12 +455,14 @@ void MoviePlayer::setMovie(const QByteArray& movie) {
   emit loaded();
 }
 
-void MoviePlayer::onScreenStarted(int frames, double rate) {
+void MoviePlayer::onScreenStarted(int frames, double rate, bool reportsFrames) {
   if (!screenLoads_) {
     return;
   }
   screenLoads_ = false;
   screenShows_ = true;
+  followed_ = reportsFrames;
+  reached_ = 0;
   const int version = header_ ? header_->version : 0;
   header_ = MovieHeader{version, rate, frames};
   frame_ = 0;
@@ -271,6 +473,12 @@ void MoviePlayer::onScreenStarted(int frames, double rate) {
   emit loaded();
 }
 
+void MoviePlayer::onFrameReached(int frame) {
+  if (screenShows_ && followed_) {
+    reached_ = std::max(frame, 0);
+  }
+}
+
 void MoviePlayer::onScreenRefused(const QString& reason) {
   if (!screenLoads_ && !screenShows_) {
     return;
@@ -278,6 +486,7 @@ void MoviePlayer::onScreenRefused(const QString& reason) {
   const bool wasLoading = screenLoads_;
   screenLoads_ = false;
   screenShows_ = false;
+  followed_ = false;
   if (MovieScreen* screen = screen_.data()) {
     screen->hide();
   }
@@ -325,13 +534,17 @@ void MoviePlayer::stop() {
 void MoviePlayer::setFrameNum(int frame) {
   frame_ = std::clamp(frame, 0, std::max(totalFrames() - 1, 0));
   since_ = TickCount();
-  if (MovieScreen* screen = screen_.data(); screen != nullptr && frame_ == 0 && screenShows_) {
-    screen->rewind(playing_);
+  reached_ = frame_;
+  if (MovieScreen* screen = screen_.data(); screen != nullptr && screenShows_ && (frame_ == 0 || followed_)) {
+    screen->goToFrame(frame_, playing_);
   }
 }
 
 int MoviePlayer::currentFrame() const {
   const int last = std::max(totalFrames() - 1, 0);
+  if (followsMovie()) {
+    return std::min(reached_, last);
+  }
   if (!playing_ || screenLoads_) {
     return std::min(frame_, last);
   }

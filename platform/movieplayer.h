@@ -28,6 +28,19 @@ struct MovieHeader {
 std::optional<MovieHeader> ReadMovieHeader(QIODevice& file);
 std::optional<MovieHeader> ReadMovieHeader(const QByteArray& start);
 
+// What a movie given `WithFrameReports` traces as it enters each frame of its main timeline: this text followed by
+// the frame's number, from 1.
+inline constexpr char kFrameReportPrefix[] = "amberfall-frame:";
+
+// An AVM1 movie (plain, zlib or LZMA) as an uncompressed movie that reports its own frames: each frame of its main
+// timeline starts with a frame script that traces kFrameReportPrefix and the frame's number, so wherever the
+// movie's own scripts take it (a stop, a pause, a jump), its frame is known. The report comes before the frame's
+// own scripts, so a jump they make reports where it lands, last. With `startFrame` above 0 its first frame ends
+// with a jump on to that frame (from 0) that plays on, after its own scripts ran, as a movie loaded and then set
+// to a frame. Nothing for an ActionScript 3 movie (its frames would need its bytecode rewritten), a movie without
+// frames, one whose tags run past its end or that is not a movie, and one above 256 MiB unpacked.
+std::optional<QByteArray> WithFrameReports(const QByteArray& movie, int startFrame = 0);
+
 // What shows a movie's pictures and plays its sound inside the movie player's place. It is given the movie's
 // bytes and reports, once, whether it plays them (with the frame figures it read) or refuses them. Until then and
 // after a refusal the movie player shows its own progress view.
@@ -40,12 +53,16 @@ class MovieScreen : public QWidget {
   // Shows the movie from its first frame, running or held at it.
   virtual void showMovie(const QByteArray& movie, bool playing) = 0;
   virtual void setPlaying(bool playing) = 0;
-  // Back to the first frame of the movie shown, running or held.
-  virtual void rewind(bool playing) = 0;
+  // Back to the first frame of the movie shown (frame 0), or for a movie that reports its frames on to `frame` (from
+  // 0) from there; running or held.
+  virtual void goToFrame(int frame, bool playing) = 0;
 
  signals:
-  // The movie runs (or stands, ready to run): its frame count and rate.
-  void started(int frames, double rate);
+  // The movie runs (or stands, ready to run): its frame count and rate, and whether it reports its frames
+  // (`frameReached`); otherwise they are counted by the clock.
+  void started(int frames, double rate, bool reportsFrames);
+  // The frame (from 0) the movie itself says it reached: the highest since the last such signal.
+  void frameReached(int frame);
   // The movie cannot be shown; the reason is for the log.
   void refused(const QString& reason);
 };
@@ -61,10 +78,12 @@ void LogMovieLine(const QString& line);
 // The stand-in for the Flash player control, with the operations the game uses: load a movie from a file or an
 // http address, play, stop, go to a frame, read the current frame (from 0) and the total number of frames. A
 // movie screen, where the program has one, shows the movie's pictures and plays its sound; the frame count and
-// rate are then the screen's, and the frame clock starts when the screen starts the movie. Without a screen, or
-// for a movie the screen refuses, the length comes from the movie's header and the clock starts at once. Playing
-// runs the frame clock on the platform tick, which holds at the last frame. A rate of 0 plays 12 frames a
-// second; a movie that cannot be read has no frames and stays at frame 0.
+// rate are then the screen's. A movie the screen shows that reports its frames (an ActionScript 1 or 2 movie) is
+// at the frame it says, from 0 until it said one; going to a frame takes its picture there. Any other movie is
+// counted by a frame clock, which starts when the screen starts the movie, or at once without a screen or for a
+// movie the screen refuses (the length then comes from the movie's header). Playing runs the clock on the
+// platform tick, and it holds at the last frame. A rate of 0 plays 12 frames a second; a movie that cannot be read
+// has no frames and stays at frame 0.
 class MoviePlayer : public QObject {
   Q_OBJECT
 
@@ -79,13 +98,16 @@ class MoviePlayer : public QObject {
   MovieScreen* attachScreen(QWidget* parent);
   // Whether the screen shows the current movie (false while it loads it and after it refused it).
   bool screenShows() const { return screenShows_; }
+  // Whether the current frame is the one the movie itself reported, not the clock's.
+  bool followsMovie() const { return screenShows_ && followed_; }
 
   // Only layer 0 holds a movie. An http address is fetched through the platform's HTTP transfer; until the
   // whole file arrived the movie has no frames.
   void loadMovie(int layer, const QString& source);
   void play();
   void stop();
-  // Setting frame 0 also takes the screen's movie back to its start; other frames move only the clock.
+  // Setting frame 0 also takes the screen's movie back to its start, another frame a movie that reports its frames
+  // on to it; for any other movie other frames move only the clock.
   void setFrameNum(int frame);
   int currentFrame() const;
   int totalFrames() const { return header_ ? header_->frameCount : 0; }
@@ -102,7 +124,8 @@ class MoviePlayer : public QObject {
   void setMovie(const QByteArray& movie);
   void setHeader(std::optional<MovieHeader> header);
   void onHttpState(int state);
-  void onScreenStarted(int frames, double rate);
+  void onScreenStarted(int frames, double rate, bool reportsFrames);
+  void onFrameReached(int frame);
   void onScreenRefused(const QString& reason);
   double rate() const;
 
@@ -115,6 +138,8 @@ class MoviePlayer : public QObject {
   QPointer<MovieScreen> screen_;
   bool screenLoads_ = false;  // the screen has the movie and has not yet started or refused it
   bool screenShows_ = false;
+  bool followed_ = false;  // the movie the screen shows reports its frames
+  int reached_ = 0;        // the frame it last reported
 };
 
 }  // namespace platform

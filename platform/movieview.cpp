@@ -28,6 +28,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -260,11 +261,10 @@ class WebMovieScreen final : public MovieScreen {
   }
 
   void showMovie(const QByteArray& movie, bool playing) override {
-    if (engine.schemeHandler != nullptr && serial_ != 0) {
-      engine.schemeHandler->forget(serial_);
-    }
-    serial_ = ++engine.lastSerial;
-    engine.schemeHandler->setMovie(serial_, movie);
+    movie_ = movie;
+    std::optional<QByteArray> reporting = WithFrameReports(movie);
+    reports_ = reporting.has_value();
+    serve(reporting ? *reporting : movie);
     playing_ = playing;
     waiting_ = true;
     if (pageReady_) {
@@ -280,14 +280,28 @@ class WebMovieScreen final : public MovieScreen {
     }
   }
 
-  void rewind(bool playing) override {
+  // The movie given again, under a number of its own, so that nothing the page says of its last run counts.
+  void goToFrame(int frame, bool playing) override {
+    if (serial_ == 0 || (frame > 0 && !reports_)) {
+      return;
+    }
+    std::optional<QByteArray> reporting = reports_ ? WithFrameReports(movie_, frame) : std::nullopt;
+    serve(reporting ? *reporting : movie_);
     playing_ = playing;
-    if (pageReady_ && serial_ != 0) {
+    if (pageReady_) {
       giveMovie();
     }
   }
 
  private:
+  void serve(const QByteArray& bytes) {
+    if (serial_ != 0) {
+      engine.schemeHandler->forget(serial_);
+    }
+    serial_ = ++engine.lastSerial;
+    engine.schemeHandler->setMovie(serial_, bytes);
+  }
+
   void onPageLoaded(bool ok) {
     if (pageReady_ || failed_) {
       return;  // a navigation the page refused ends here too, leaving the page as it was
@@ -307,8 +321,8 @@ class WebMovieScreen final : public MovieScreen {
     page_->runJavaScript(QStringLiteral("amberfallMovie.show(%1, %2)")
                              .arg(serial_)
                              .arg(playing_ ? QStringLiteral("true") : QStringLiteral("false")));
-    // Only a new movie is waited for; a rewound one has had its figures read.
-    if (waiting_) {
+    // A new movie is waited for, and a movie that reports its frames is asked for them as long as it is shown.
+    if (waiting_ || reports_) {
       poll_.start();
     }
   }
@@ -325,13 +339,23 @@ class WebMovieScreen final : public MovieScreen {
                          });
   }
 
-  // What the page tells is read as outside input: only a known state and figures in their ranges.
+  // What the page tells is read as outside input: only a known state and figures in their ranges. The movie's own
+  // scripts can trace a report too, so a frame read here is taken for no more than a frame number: at worst a
+  // movie moves its own count, as it could by going to that frame itself.
   void onState(int serial, const QVariant& result) {
     const QVariantMap state = result.toMap();
-    if (!waiting_ || serial != serial_ || state.value(QStringLiteral("serial")).toInt() != serial) {
+    if (serial != serial_ || state.value(QStringLiteral("serial")).toInt() != serial) {
       return;
     }
     const QString what = state.value(QStringLiteral("state")).toString();
+    if (!waiting_) {
+      bool frameOk = false;
+      const int frame = state.value(QStringLiteral("frame")).toInt(&frameOk);
+      if (reports_ && what == QStringLiteral("started") && frameOk && frame >= 1 && frame <= 0xFFFF) {
+        emit frameReached(frame - 1);
+      }
+      return;
+    }
     if (what == QStringLiteral("refused")) {
       waiting_ = false;
       poll_.stop();
@@ -344,12 +368,16 @@ class WebMovieScreen final : public MovieScreen {
         rate = 0;
       }
       waiting_ = false;
-      poll_.stop();
       if (!framesOk || frames < 0 || frames > 0xFFFF) {
+        poll_.stop();
         emit refused(QStringLiteral("Ruffle read no frame count"));
         return;
       }
-      emit started(frames, rate);
+      if (!reports_) {
+        poll_.stop();
+      }
+      emit started(frames, rate, reports_);
+      onState(serial, result);  // the frame it reached by now
     }
   }
 
@@ -367,6 +395,8 @@ class WebMovieScreen final : public MovieScreen {
   QWebEngineView* view_;
   MoviePage* page_;
   QTimer poll_;
+  QByteArray movie_;      // as the movie player gave it
+  bool reports_ = false;  // given with its frame reports
   int serial_ = 0;
   bool pageReady_ = false;
   bool failed_ = false;

@@ -102,4 +102,22 @@ std::optional<QString> ResolveNameInFolder(const QString& folder, const QString&
   return ResolvePath(folder + u'/' + name);
 }
 
+std::optional<QString> ResolvePathInFolder(const QString& folder, const QString& path) {
+  const QStringList parts = QString(path).replace(u'\\', u'/').split(u'/');
+  for (const QString& part : parts) {
+    if (!IsSafeFileName(part)) {
+      return std::nullopt;
+    }
+  }
+  const QString base = ResolvePath(folder);
+  const QString resolved = ResolvePath(folder + u'/' + parts.join(u'/'));
+  // A link on the way may point anywhere: what exists must lie inside the folder as it really is.
+  const QString real = QFileInfo(resolved).canonicalFilePath();
+  const QString realBase = QFileInfo(base).canonicalFilePath();
+  if (!real.isEmpty() && (realBase.isEmpty() || !real.startsWith(realBase + u'/'))) {
+    return std::nullopt;
+  }
+  return resolved;
+}
+
 }  // namespace platform

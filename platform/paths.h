@@ -30,4 +30,10 @@ bool IsSafeFileName(const QString& name);
 // paths, such as "Music"), or nothing when the name is not a single safe part.
 std::optional<QString> ResolveNameInFolder(const QString& folder, const QString& name);
 
+// The absolute path of an outside relative `path` that stays inside the program folder's `folder` ("Sub\x.swf" in
+// "Flashs"): parts split at either separator, each a safe plain part (IsSafeFileName: no "..", no empty part),
+// matched without regard to case. Nothing for any other path, and nothing when an existing entry on its way is a
+// link that leads out of the folder.
+std::optional<QString> ResolvePathInFolder(const QString& folder, const QString& path);
+
 }  // namespace platform

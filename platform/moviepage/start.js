@@ -1,5 +1,9 @@
 // After Ruffle: one player, and the calls of the program. report() gives the program the state of the movie it
-// last gave (its number, "loading", "started" with its frame count and rate, or "refused"). Ruffle reads one movie
+// last gave (its number, "loading", "started" with its frame count and rate, or "refused") and the highest frame
+// the movie reported since the last report() (0 before its first). A movie the program gave with its frame
+// reports traces them as it enters each frame; of what Ruffle traces only a line of that form is read, and only
+// as a number (the movie's own scripts may trace such a line too: it moves nothing but the movie's count). Ruffle
+// reads one movie
 // at a time: a movie given while Ruffle still reads another waits until that one is read or refused, and of
 // several given meanwhile only the last is read (Ruffle started over in the middle of a read could leave a player
 // that nothing stopped, or fail to read the movie it was given). A movie Ruffle refused leaves its error screen
@@ -16,6 +20,15 @@
   let since = 0;  // when Ruffle, started, had it
   let spoilt = false;  // Ruffle refused a movie in the player
   let waiting = 0;  // the movie to give Ruffle once it has read or refused the one it reads
+  const reported = {serial: 0, latest: 0, highest: 0};  // the frames the movie last shown reported
+  const reportLine = /^amberfall-frame:([0-9]{1,5})$/;
+  const observe = (serial) => (line) => {
+    const match = typeof line === 'string' ? reportLine.exec(line) : null;
+    if (!match || serial !== shown.serial) { return; }
+    if (reported.serial !== serial) { Object.assign(reported, {serial, latest: 0, highest: 0}); }
+    reported.latest = Number(match[1]);
+    reported.highest = Math.max(reported.highest, reported.latest);
+  };
   // A stopped movie holds its picture, as the Flash control's does: Ruffle's pause would lay its play button over
   // it (and a click there would run the movie on behind the program's back).
   const hold = () => {
@@ -61,6 +74,8 @@
     window.amberfallSound.hold(false);
     const path = '/movie/' + serial + '.swf';
     window.amberfallMovies.keep(path).then(() => player.ruffle().load({url: own + path.slice(1)})).then(() => {
+      // Ruffle's instance for this movie is there now, before the movie's first frame runs.
+      player.ruffle().traceObserver = observe(serial);
       since = Date.now();
     }).catch(() => { done(serial, null); });
   };
@@ -85,7 +100,10 @@
       // Ruffle may take 4 seconds to read a movie once it has it, unless it shows its error screen before.
       const error = player.shadowRoot && player.shadowRoot.getElementById('panic');
       if (busy && since > 0 && (error || Date.now() - since > 4000)) { done(reading, null); }
-      return shown;
+      if (reported.serial !== shown.serial) { return {...shown, frame: 0}; }
+      const frame = reported.highest;
+      reported.highest = reported.latest;
+      return {...shown, frame};
     },
   };
 })();

@@ -17,6 +17,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMap>
 #include <QPointer>
 #include <QTest>
 #include <QWebEnginePage>
@@ -111,6 +112,37 @@ TEST_F(Movie, NamesOutsideFlashsAndOtherSchemesDoNothing) {
     Handle(QStringLiteral("flashevent|") + QString::fromUtf8(name) + u'|');
     EXPECT_FALSE(frmFlash::isLoaded()) << name;
     EXPECT_EQ(Config(QStringLiteral("Music")), QStringLiteral("1")) << name;
+  }
+}
+
+// As the game's FileExists finds them: any path of plain parts inside Flashs, without regard to case; none that
+// leaves it, by "..", an empty part, a drive or a link.
+TEST_F(Movie, PathsInsideFlashsOpenTheirMovieAndPathsLeavingItDoNothing) {
+  folder.write(QStringLiteral("Flashs/Sub/x.swf"), Plain(10 << 8, 10));
+  folder.write(QStringLiteral("Flashs/Sub/Deep/y.swf"), Plain(10 << 8, 10));
+  folder.write(QStringLiteral("fuera.swf"), Plain(10 << 8, 10));
+  ASSERT_TRUE(QFile::link(folder.path(), folder.path() + QStringLiteral("/Flashs/enlace")));
+  const struct {
+    const char* path;
+    const char* opens;  // the movie's name, or nothing
+  } cases[] = {
+      {R"(Sub\x.swf)", "x.swf"},        {"sub/X.SWF", "x.swf"},           {R"(SUB\deep\Y.swf)", "y.swf"},
+      {R"(Sub\..\a.swf)", nullptr},     {R"(..\fuera.swf)", nullptr},     {R"(Sub\\x.swf)", nullptr},
+      {R"(\a.swf)", nullptr},           {R"(Sub\)", nullptr},             {"Sub", nullptr},
+      {R"(enlace\fuera.swf)", nullptr}, {R"(C:\Sub\x.swf)", nullptr},     {R"(Sub\.\x.swf)", nullptr},
+  };
+  SetConfigSwitch(QStringLiteral("Music"), true);
+  for (const auto& c : cases) {
+    Handle(QStringLiteral("flashevent|") + QString::fromUtf8(c.path) + u'|');
+    ASSERT_EQ(frmFlash::isLoaded(), c.opens != nullptr) << c.path;
+    if (c.opens != nullptr) {
+      EXPECT_EQ(frmFlash::get().Flash->movieName(), QString::fromUtf8(c.opens).toLower()) << c.path;
+      EXPECT_EQ(frmFlash::get().Flash->totalFrames(), 10) << c.path;
+      frmFlash::get().close();
+      platform::FlushDeferredDeletes();
+    } else {
+      EXPECT_EQ(Config(QStringLiteral("Music")), QStringLiteral("1")) << c.path;
+    }
   }
 }
 
@@ -375,14 +407,26 @@ TEST_F(ShownMovie, AMovieOverTheShopWindowShowsAndAnswersThePointer) {
   EXPECT_FALSE(platform::IsWindowEnabled(window()));
 }
 
-TEST_F(ShownMovie, TheClockStartsWithTheMovieAndTheLastFrameEndsIt) {
+// The intro movie as an ActionScript 3 movie (a version-10 movie whose attributes say so), whose frames the program
+// counts by the clock.
+QByteArray AsActionScript3(const QByteArray& movie) {
+  const qsizetype at = 8 + (5 + 4 * (static_cast<std::uint8_t>(movie.at(8)) >> 3) + 7) / 8 + 4;
+  QByteArray out = movie.left(at) + moviefiles::ActionScript3() + movie.mid(at);
+  out[3] = 10;
+  out.replace(4, 4, Le32(static_cast<std::uint32_t>(out.size())));
+  return out;
+}
+
+TEST_F(ShownMovie, AnActionScript3MovieIsCountedByTheClockFromItsStartAndTheLastFrameEndsIt) {
   LocalPlayerIndex = 1;
-  Handle(QStringLiteral("flashevent|peli.swf|"));
+  folder.write(QStringLiteral("Flashs/as3.swf"), AsActionScript3(movie));
+  Handle(QStringLiteral("flashevent|as3.swf|"));
   frmFlash& window = frmFlash::get();
   clock.advance(60000);  // while the screen loads the movie, the clock holds
   EXPECT_EQ(window.Flash->currentFrame(), 0);
   window.Check->fire();
   ASSERT_TRUE(WaitShown());
+  EXPECT_FALSE(window.Flash->followsMovie());
   EXPECT_EQ(window.Flash->currentFrame(), 0);
   clock.advance(1000);
   EXPECT_EQ(window.Flash->currentFrame(), 12);
@@ -398,6 +442,70 @@ TEST_F(ShownMovie, TheClockStartsWithTheMovieAndTheLastFrameEndsIt) {
   EXPECT_EQ(Config(QStringLiteral("Music")), QStringLiteral("1"));
   EXPECT_EQ(Config(QStringLiteral("Sound")), QStringLiteral("1"));
   EXPECT_TRUE(music.opened.contains(QStringLiteral("tema.mid")));
+}
+
+// Movies of frame scripts: each shows the intro's background; the clock (the fixture's, by hand) runs far past
+// their header's length at once, which the window must not take for their end.
+QByteArray ScriptedMovie(int rate, int frames, const QMap<int, QByteArray>& scripts) {
+  QList<QByteArray> tags(frames);
+  tags[0] = moviefiles::Background(40, 60, 120);
+  for (auto it = scripts.cbegin(); it != scripts.cend(); ++it) {
+    tags[it.key()] += moviefiles::DoAction(it.value());
+  }
+  return moviefiles::Movie(rate << 8, tags);
+}
+
+// A title screen that waits: its first frame stops it. Its frame stays 0 however long the clock runs, so the
+// window stays; set to a frame, the movie goes there and plays on from it to its last frame, which ends it.
+TEST_F(ShownMovie, AMovieStoppedInItsFirstFrameStaysAndGoesToTheFrameItIsSetTo) {
+  LocalPlayerIndex = 1;
+  folder.write(QStringLiteral("Flashs/titulo.swf"), ScriptedMovie(12, 48, {{0, moviefiles::StopAction()}}));
+  Handle(QStringLiteral("flashevent|titulo.swf|"));
+  ASSERT_TRUE(WaitShown());
+  frmFlash& window = frmFlash::get();
+  EXPECT_TRUE(window.Flash->followsMovie());
+  ASSERT_TRUE(WaitForColour(kBackground, 5000));
+  clock.advance(60'000);
+  window.Check->fire();
+  ASSERT_TRUE(frmFlash::isLoaded());
+  EXPECT_EQ(window.Flash->currentFrame(), 0);
+  window.Flash->setFrameNum(20);
+  EXPECT_EQ(window.Flash->currentFrame(), 20);
+  EXPECT_TRUE(RunUntil([] { return !frmFlash::isLoaded(); }, kChangeMs));
+  EXPECT_EQ(Config(QStringLiteral("Music")), QStringLiteral("1"));
+  EXPECT_TRUE(music.opened.contains(QStringLiteral("tema.mid")));
+  EXPECT_TRUE(logged.isEmpty()) << logged.join(u'|').toStdString();
+}
+
+// A movie that pauses 2 seconds in its sixth frame (its seventh goes back to the sixth until then), and one of
+// three frames at 24 a second: each ends when it reached its own last frame, not at the clock's.
+TEST_F(ShownMovie, PausingAndShortMoviesEndAtTheirOwnLastFrame) {
+  folder.write(QStringLiteral("Flashs/pausa.swf"),
+               ScriptedMovie(12, 24, {{4, moviefiles::KeepTimeAction("t")},
+                                      {6, moviefiles::GoToWhileSooner("t", 2000, 5)}}));
+  folder.write(QStringLiteral("Flashs/corta.swf"), ScriptedMovie(24, 3, {}));
+  for (const char* name : {"pausa.swf", "corta.swf"}) {
+    Handle(QStringLiteral("flashevent|%1|").arg(QString::fromLatin1(name)));
+    ASSERT_TRUE(WaitShown()) << name;
+    frmFlash& window = frmFlash::get();
+    EXPECT_TRUE(window.Flash->followsMovie()) << name;
+    clock.advance(60'000);
+    window.Check->fire();
+    ASSERT_TRUE(frmFlash::isLoaded()) << name;
+    int highest = 0;
+    EXPECT_TRUE(RunUntil(
+        [&] {
+          if (!frmFlash::isLoaded()) {
+            return true;
+          }
+          highest = std::max(highest, frmFlash::get().Flash->currentFrame());
+          return false;
+        },
+        kChangeMs))
+        << name << " at frame " << highest;
+    platform::FlushDeferredDeletes();
+  }
+  EXPECT_TRUE(logged.isEmpty()) << logged.join(u'|').toStdString();
 }
 
 TEST_F(ShownMovie, TheMoviesSoundPlaysAndStopsWithTheMovie) {

@@ -290,3 +290,39 @@ TEST_F(Transfer, AHandlerMayLetEventsRunWhileItReadsTheBody) {
 }
 
 }  // namespace
+
+namespace {
+
+QStringList qtMessages;
+void CollectQtMessage(QtMsgType /*type*/, const QMessageLogContext& /*context*/, const QString& message) {
+  qtMessages << message;
+}
+
+// Requests that follow one another with no events between (movie addresses in one read of the socket), those
+// before to a port that refuses them: each ends the one before without a word of Qt's on the terminal (aborting
+// them made Qt warn that a reply's error "must only be called once").
+TEST_F(Transfer, RequestsRightAfterOneAnotherEndTheOnesBeforeQuietly) {
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+  const QString refused = QStringLiteral("http://127.0.0.1:%1/x.swf").arg(closed.serverPort());
+  closed.close();
+  server.serve("/b.swf", "second");
+  qtMessages.clear();
+  const QtMessageHandler before = qInstallMessageHandler(&CollectQtMessage);
+  for (int round = 0; round < 40; ++round) {
+    states.clear();
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_TRUE(http.execute(refused));
+    }
+    ASSERT_TRUE(run(server.url("/b.swf")));
+    EXPECT_EQ(states, QList<int>{HttpTransfer::icResponseCompleted});
+    EXPECT_EQ(body(), "second");
+  }
+  // What Qt still had to say of the requests ended comes with their replies' end, before this state.
+  http.execute(refused);
+  ASSERT_TRUE(platform::WaitUntil([this] { return !http.stillExecuting(); }, 10000));
+  qInstallMessageHandler(before);
+  EXPECT_TRUE(qtMessages.isEmpty()) << qtMessages.join(u'\n').toStdString();
+}
+
+}  // namespace

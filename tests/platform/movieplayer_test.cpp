@@ -5,6 +5,7 @@
 #include "platform/tickcount.h"
 
 #include <QFile>
+#include <QWidget>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -68,6 +69,190 @@ TEST(MoviePlayer, TheClockRunsOnTheTickAndHoldsAtTheLastFrame) {
     player.setFrameNum(0);
     EXPECT_EQ(player.currentFrame(), 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+using moviefiles::ActionScript3;
+using moviefiles::Background;
+using moviefiles::DoAction;
+using moviefiles::Movie;
+using moviefiles::ReadTag;
+using moviefiles::StopAction;
+using moviefiles::Tag;
+using moviefiles::Tags;
+
+constexpr int kShowFrame = 1;
+constexpr int kDoAction = 12;
+
+// The actions of a frame report: push the report's text, trace it, end.
+QByteArray Report(int frame) {
+  const QByteArray text = QByteArray(platform::kFrameReportPrefix) + QByteArray::number(frame);
+  QByteArray actions("\x96", 1);
+  actions.append(static_cast<char>(text.size() + 2)).append('\0').append('\0');
+  return actions + text + QByteArray("\0\x26\0", 3);
+}
+
+std::uint32_t Le32At(const QByteArray& b, int at) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) {
+    v = v << 8 | static_cast<std::uint8_t>(b.at(at + i));
+  }
+  return v;
+}
+
+// The tags as "code:body" lines, a frame report as "report N" and a frame's end as "frame".
+QStringList Described(const QList<ReadTag>& tags) {
+  QStringList lines;
+  for (const ReadTag& tag : tags) {
+    if (tag.code == kShowFrame) {
+      lines << QStringLiteral("frame");
+      continue;
+    }
+    bool report = false;
+    for (int frame = 1; frame < 100 && !report; ++frame) {
+      if (tag.code == kDoAction && tag.body == Report(frame)) {
+        lines << QStringLiteral("report %1").arg(frame);
+        report = true;
+      }
+    }
+    if (!report) {
+      lines << QStringLiteral("%1:%2").arg(tag.code).arg(QString::fromLatin1(tag.body.toHex()));
+    }
+  }
+  return lines;
+}
+
+TEST(FrameReports, EachFrameOfAnActionScript2MovieStartsWithItsReportHoweverItIsPacked) {
+  const QByteArray big(200, 'x');  // a tag in the long form
+  const QList<QByteArray> frames = {Background(1, 2, 3) + DoAction(StopAction()), Tag(777, big), {}};
+  const QByteArray plain = Movie(24 << 8, frames);
+  const QString stop = QStringLiteral("12:%1").arg(QString::fromLatin1(DoAction(StopAction()).mid(2).toHex()));
+  const QStringList expected = {QStringLiteral("report 1"),
+                                QStringLiteral("9:010203"),
+                                stop,
+                                QStringLiteral("frame"),
+                                QStringLiteral("report 2"),
+                                QStringLiteral("777:") + QString::fromLatin1(big.toHex()),
+                                QStringLiteral("frame"),
+                                QStringLiteral("report 3"),
+                                QStringLiteral("frame"),
+                                QStringLiteral("0:")};
+  for (const char* signature : {"FWS", "CWS", "ZWS"}) {
+    const QByteArray movie = Movie(24 << 8, frames, {}, signature, signature[0] == 'Z' ? 13 : 8);
+    const std::optional<QByteArray> reporting = platform::WithFrameReports(movie);
+    ASSERT_TRUE(reporting) << signature;
+    // Uncompressed, its version and its stage, rate and count kept, its length what it is.
+    EXPECT_EQ(reporting->left(3), QByteArray("FWS")) << signature;
+    EXPECT_EQ(reporting->at(3), movie.at(3)) << signature;
+    EXPECT_EQ(Le32At(*reporting, 4), static_cast<std::uint32_t>(reporting->size())) << signature;
+    EXPECT_EQ(reporting->mid(8, 13), plain.mid(8, 13)) << signature;
+    EXPECT_EQ(Described(Tags(*reporting)), expected) << signature;
+    const std::optional<platform::MovieHeader> header = platform::ReadMovieHeader(*reporting);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->frameCount, 3);
+  }
+}
+
+TEST(FrameReports, TheFileAttributesStayFirstAndAStartFrameJumpsAfterTheFirstFramesOwnScripts) {
+  const QByteArray attributes = Tag(69, QByteArray("\x01\0\0\0", 4));  // no ActionScript 3
+  const QByteArray movie = Movie(12 << 8, {DoAction(StopAction()), {}, {}}, attributes);
+  const std::optional<QByteArray> reporting = platform::WithFrameReports(movie, 2);
+  ASSERT_TRUE(reporting);
+  const QList<ReadTag> tags = Tags(*reporting);
+  ASSERT_GE(tags.size(), 5);
+  EXPECT_EQ(tags[0].code, 69);
+  EXPECT_EQ(tags[0].body, attributes.mid(2));
+  EXPECT_EQ(tags[1].body, Report(1));
+  EXPECT_EQ(tags[2].body, DoAction(StopAction()).mid(2));
+  EXPECT_EQ(tags[3].code, kDoAction);
+  EXPECT_EQ(tags[3].body, QByteArray("\x81\x02\x00\x02\x00\x06\x00", 7));  // gotoAndPlay of frame 2 (from 0)
+  EXPECT_EQ(tags[4].code, kShowFrame);
+  // Without a start frame, no jump.
+  EXPECT_EQ(Tags(*platform::WithFrameReports(movie)).size(), tags.size() - 1);
+}
+
+TEST(FrameReports, MoviesWhoseFramesCannotBeReportedAreLeftToTheClock) {
+  const QByteArray good = Movie(12 << 8, {{}, {}});
+  // The second frame's tag announces more than the file holds (short and long form).
+  const QByteArray runsPast = Movie(12 << 8, {{}, Tag(777, QByteArray(10, 'x'))}).chopped(4 + 7);
+  const QByteArray longTagPast = Movie(12 << 8, {{}, Tag(777, QByteArray(100, 'x'))}).chopped(4 + 60);
+  QByteArray brokenZlib = Movie(12 << 8, {{}, {}}, {}, "CWS");
+  brokenZlib[10] = static_cast<char>(brokenZlib[10] ^ 0x55);
+  QByteArray huge = good;
+  huge.replace(4, 4, moviefiles::Le32(300u << 20));
+  const struct {
+    const char* name;
+    QByteArray movie;
+  } cases[] = {
+      {"ActionScript 3", Movie(24 << 8, {{}, {}}, ActionScript3(), "FWS", 10)},
+      {"ActionScript 3 packed", Movie(24 << 8, {{}, {}}, ActionScript3(), "ZWS", 13)},
+      {"no frames", Movie(24 << 8, {})},
+      {"a tag past the end", runsPast},
+      {"a long tag past the end", longTagPast},
+      {"broken zlib", brokenZlib},
+      {"above 256 MiB", huge},
+      {"not a movie", QByteArray("GIF89a and more bytes")},
+      {"header only", good.left(12)},
+      {"empty", {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(platform::WithFrameReports(c.movie)) << c.name;
+  }
+  EXPECT_TRUE(platform::WithFrameReports(good));
+}
+
+// A screen that shows nothing and tells what the test makes it tell.
+class FakeScreen final : public platform::MovieScreen {
+ public:
+  using MovieScreen::MovieScreen;
+  void showMovie(const QByteArray& /*movie*/, bool /*playing*/) override { ++shown; }
+  void setPlaying(bool /*playing*/) override {}
+  void goToFrame(int frame, bool /*playing*/) override { wentTo << frame; }
+  int shown = 0;
+  QList<int> wentTo;
+};
+
+TEST(MoviePlayer, AMovieThatReportsItsFramesIsAtItsOwnFrameAndTheOthersAtTheClocks) {
+  platform::ManualTickSource clock(5000);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("m.swf"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(Plain(12 << 8, 48));
+  file.close();
+  platform::SetMovieScreenFactory([](QWidget* parent) -> platform::MovieScreen* { return new FakeScreen(parent); });
+  QWidget place;
+  for (const bool reports : {true, false}) {
+    platform::MoviePlayer player;
+    auto* screen = static_cast<FakeScreen*>(player.attachScreen(&place));
+    ASSERT_NE(screen, nullptr);
+    player.loadMovie(0, path);
+    player.play();
+    ASSERT_EQ(screen->shown, 1);
+    emit screen->started(48, 12, reports);
+    EXPECT_EQ(player.followsMovie(), reports);
+    clock.advance(60'000);  // far past the header's 4 seconds
+    EXPECT_EQ(player.currentFrame(), reports ? 0 : 47) << reports;
+    emit screen->frameReached(5);
+    EXPECT_EQ(player.currentFrame(), reports ? 5 : 47) << reports;
+    emit screen->frameReached(900);
+    EXPECT_EQ(player.currentFrame(), 47) << reports;
+    // Another frame takes the movie's picture there when it reports its frames; frame 0 takes any back.
+    player.setFrameNum(20);
+    EXPECT_EQ(player.currentFrame(), 20) << reports;
+    player.setFrameNum(0);
+    EXPECT_EQ(screen->wentTo, reports ? QList<int>({20, 0}) : QList<int>({0})) << reports;
+    // A report of the movie before is not one of the next.
+    player.loadMovie(0, path);
+    emit screen->frameReached(30);
+    EXPECT_FALSE(player.followsMovie());
+    EXPECT_EQ(player.currentFrame(), 0);
+    delete screen;
+  }
+  platform::SetMovieScreenFactory(nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 namespace {
 
 TEST(ResolvePath, MatchesEachPartWithoutRegardToCase) {
@@ -64,6 +66,38 @@ TEST(ResolveNameInFolder, RefusesAnythingButOnePart) {
   EXPECT_FALSE(platform::ResolveNameInFolder("Music", "..\\config.ini"));
   EXPECT_FALSE(platform::ResolveNameInFolder("Music", "../config.ini"));
   EXPECT_FALSE(platform::ResolveNameInFolder("Music", ".."));
+}
+
+TEST(ResolvePathInFolder, TakesPlainPartsThatStayInsideTheFolder) {
+  TestFolder folder;
+  folder.write("Flashs/Sub/Deep/x.swf", "x");
+  folder.write("outside.swf", "x");
+  ASSERT_TRUE(QFile::link(folder.path(), folder.path() + "/Flashs/link"));
+  const struct {
+    const char* path;
+    const char* expected;  // relative to the folder, or nothing
+  } cases[] = {
+      {"Sub\\Deep\\x.swf", "Flashs/Sub/Deep/x.swf"},
+      {"sub/deep/X.SWF", "Flashs/Sub/Deep/x.swf"},
+      {"Sub\\New.swf", "Flashs/Sub/New.swf"},  // not there yet: as written
+      {"Sub\\..\\..\\outside.swf", nullptr},
+      {"..\\outside.swf", nullptr},
+      {"Sub\\.\\Deep\\x.swf", nullptr},
+      {"Sub\\\\Deep\\x.swf", nullptr},
+      {"\\Sub\\Deep\\x.swf", nullptr},
+      {"Sub\\", nullptr},
+      {"", nullptr},
+      {"C:\\x.swf", nullptr},
+      {"link\\outside.swf", nullptr},  // out through a link
+  };
+  for (const auto& c : cases) {
+    const std::optional<QString> resolved = platform::ResolvePathInFolder("Flashs", QString::fromUtf8(c.path));
+    if (c.expected == nullptr) {
+      EXPECT_FALSE(resolved) << c.path << " " << resolved.value_or(QString()).toStdString();
+    } else {
+      EXPECT_EQ(resolved.value_or(QString()), folder.file(c.expected)) << c.path;
+    }
+  }
 }
 
 }  // namespace
