@@ -402,6 +402,7 @@ void MoviePlayer::loadMovie(int layer, const QString& source) {
   screenShows_ = false;
   followed_ = false;
   reached_ = 0;
+  heard_ = false;
   if (source.left(7).compare(QStringLiteral("http://"), Qt::CaseInsensitive) == 0) {
     header_.reset();
     if (http_ == nullptr) {
@@ -463,10 +464,12 @@ void MoviePlayer::onScreenStarted(int frames, double rate, bool reportsFrames) {
   screenShows_ = true;
   followed_ = reportsFrames;
   reached_ = 0;
+  heard_ = false;
   const int version = header_ ? header_->version : 0;
   header_ = MovieHeader{version, rate, frames};
   frame_ = 0;
   since_ = TickCount();
+  shownSince_ = since_;
   if (MovieScreen* screen = screen_.data()) {
     screen->show();
   }
@@ -476,6 +479,7 @@ void MoviePlayer::onScreenStarted(int frames, double rate, bool reportsFrames) {
 void MoviePlayer::onFrameReached(int frame) {
   if (screenShows_ && followed_) {
     reached_ = std::max(frame, 0);
+    heard_ = true;
   }
 }
 
@@ -538,6 +542,10 @@ void MoviePlayer::setFrameNum(int frame) {
   if (MovieScreen* screen = screen_.data(); screen != nullptr && screenShows_ && (frame_ == 0 || followed_)) {
     screen->goToFrame(frame_, playing_);
   }
+}
+
+bool MoviePlayer::followsMovie() const {
+  return screenShows_ && followed_ && (heard_ || !TickReached(TickCount(), shownSince_ + kMovieSilenceMs));
 }
 
 int MoviePlayer::currentFrame() const {

@@ -79,7 +79,8 @@ void LogMovieLine(const QString& line);
 // http address, play, stop, go to a frame, read the current frame (from 0) and the total number of frames. A
 // movie screen, where the program has one, shows the movie's pictures and plays its sound; the frame count and
 // rate are then the screen's. A movie the screen shows that reports its frames (an ActionScript 1 or 2 movie) is
-// at the frame it says, from 0 until it said one; going to a frame takes its picture there. Any other movie is
+// at the frame it says, from 0 until it said one; going to a frame takes its picture there. One that has said
+// nothing kMovieSilenceMs after the screen started it is counted by the clock until it does. Any other movie is
 // counted by a frame clock, which starts when the screen starts the movie, or at once without a screen or for a
 // movie the screen refuses (the length then comes from the movie's header). Playing runs the clock on the
 // platform tick, and it holds at the last frame. A rate of 0 plays 12 frames a second; a movie that cannot be read
@@ -89,6 +90,9 @@ class MoviePlayer : public QObject {
 
  public:
   static constexpr double kDefaultFrameRate = 12.0;
+  // How long a movie that should report its frames may stay silent before the clock counts it instead: long
+  // enough for Ruffle to run its first frame on a busy machine.
+  static constexpr std::uint32_t kMovieSilenceMs = 5000;
 
   explicit MoviePlayer(QObject* parent = nullptr);
   ~MoviePlayer() override;
@@ -99,7 +103,7 @@ class MoviePlayer : public QObject {
   // Whether the screen shows the current movie (false while it loads it and after it refused it).
   bool screenShows() const { return screenShows_; }
   // Whether the current frame is the one the movie itself reported, not the clock's.
-  bool followsMovie() const { return screenShows_ && followed_; }
+  bool followsMovie() const;
 
   // Only layer 0 holds a movie. An http address is fetched through the platform's HTTP transfer; until the
   // whole file arrived the movie has no frames.
@@ -140,6 +144,8 @@ class MoviePlayer : public QObject {
   bool screenShows_ = false;
   bool followed_ = false;  // the movie the screen shows reports its frames
   int reached_ = 0;        // the frame it last reported
+  bool heard_ = false;     // it reported a frame at all
+  std::uint32_t shownSince_ = 0;  // the tick the screen started it
 };
 
 }  // namespace platform

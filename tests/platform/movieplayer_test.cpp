@@ -234,6 +234,9 @@ TEST(MoviePlayer, AMovieThatReportsItsFramesIsAtItsOwnFrameAndTheOthersAtTheCloc
     ASSERT_EQ(screen->shown, 1);
     emit screen->started(48, 12, reports);
     EXPECT_EQ(player.followsMovie(), reports);
+    clock.advance(2000);
+    EXPECT_EQ(player.currentFrame(), reports ? 0 : 24) << reports;
+    emit screen->frameReached(0);
     clock.advance(60'000);  // far past the header's 4 seconds
     EXPECT_EQ(player.currentFrame(), reports ? 0 : 47) << reports;
     emit screen->frameReached(5);
@@ -250,6 +253,39 @@ TEST(MoviePlayer, AMovieThatReportsItsFramesIsAtItsOwnFrameAndTheOthersAtTheCloc
     emit screen->frameReached(30);
     EXPECT_FALSE(player.followsMovie());
     EXPECT_EQ(player.currentFrame(), 0);
+    delete screen;
+  }
+  platform::SetMovieScreenFactory(nullptr);
+}
+
+// A movie that should report its frames and says nothing at all (its scripts never ran) is not left at frame 0
+// for good: after a silence the clock counts it from its start, until it speaks.
+TEST(MoviePlayer, AReportingMovieThatStaysSilentIsCountedByTheClock) {
+  platform::ManualTickSource clock(5000);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("m.swf"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(Plain(12 << 8, 48));
+  file.close();
+  platform::SetMovieScreenFactory([](QWidget* parent) -> platform::MovieScreen* { return new FakeScreen(parent); });
+  QWidget place;
+  {
+    platform::MoviePlayer player;
+    auto* screen = static_cast<FakeScreen*>(player.attachScreen(&place));
+    ASSERT_NE(screen, nullptr);
+    player.loadMovie(0, path);
+    player.play();
+    emit screen->started(48, 12, true);
+    clock.advance(platform::MoviePlayer::kMovieSilenceMs - 1);
+    EXPECT_TRUE(player.followsMovie());
+    EXPECT_EQ(player.currentFrame(), 0);
+    clock.advance(1);
+    EXPECT_FALSE(player.followsMovie());
+    EXPECT_EQ(player.currentFrame(), 47);  // 12 a second from the start: past the last frame
+    emit screen->frameReached(3);
+    EXPECT_TRUE(player.followsMovie());
+    EXPECT_EQ(player.currentFrame(), 3);
     delete screen;
   }
   platform::SetMovieScreenFactory(nullptr);
