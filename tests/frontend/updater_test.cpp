@@ -400,7 +400,8 @@ TEST_F(Updater, AnArchiveThatDidNotUnpackWholeIsListedSaidKeptAndTriedAgain) {
     const char* what;
     QByteArray archive;
   } cases[] = {
-      {"first volume of a RAR 5 set", RarBuilder(Format::Rar5).addFile("tiles3.bmp", half).continuedInNextVolume(whole).build()},
+      {"first volume of a RAR 5 set",
+       RarBuilder(Format::Rar5).addFile("tiles3.bmp", half).continuedInNextVolume(whole).build()},
       {"RAR 4 data with a wrong checksum",
        RarBuilder().addFile("tiles3.bmp", whole).withWrongChecksum().addFile("notas.txt", "hola").build()},
       {"RAR 4 data the library cannot decode", RarBuilder().addFile("tiles3.bmp", half).packedWithBestMethod().build()},

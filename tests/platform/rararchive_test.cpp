@@ -196,14 +196,22 @@ TEST_F(Extract, AnEntryNotReadWholeAndRightNeverReplacesTheOlderFile) {
     const char* what;
     RarBuilder rar;
   } cases[] = {
-      {"RAR 5 first volume of a set, alone", RarBuilder(Format::Rar5).addFile("tiles0.bmp", half).continuedInNextVolume(whole)},
-      {"RAR 4 first volume of a set, alone", RarBuilder(Format::Rar4).addFile("tiles0.bmp", half).continuedInNextVolume(whole)},
-      {"RAR 5 stored data with a wrong checksum", RarBuilder(Format::Rar5).addFile("tiles0.bmp", whole).withWrongChecksum()},
-      {"RAR 4 stored data with a wrong checksum", RarBuilder(Format::Rar4).addFile("tiles0.bmp", whole).withWrongChecksum()},
-      {"RAR 5 header announcing more than its data", RarBuilder(Format::Rar5).addFile("tiles0.bmp", half).withUnpackedSize(5000)},
-      {"RAR 4 header announcing more than its data", RarBuilder(Format::Rar4).addFile("tiles0.bmp", half).withUnpackedSize(5000)},
-      {"RAR 5 data the library cannot decode", RarBuilder(Format::Rar5).addFile("tiles0.bmp", half).packedWithBestMethod()},
-      {"RAR 4 data the library cannot decode", RarBuilder(Format::Rar4).addFile("tiles0.bmp", half).packedWithBestMethod()},
+      {"RAR 5 first volume of a set, alone",
+       RarBuilder(Format::Rar5).addFile("tiles0.bmp", half).continuedInNextVolume(whole)},
+      {"RAR 4 first volume of a set, alone",
+       RarBuilder(Format::Rar4).addFile("tiles0.bmp", half).continuedInNextVolume(whole)},
+      {"RAR 5 stored data with a wrong checksum",
+       RarBuilder(Format::Rar5).addFile("tiles0.bmp", whole).withWrongChecksum()},
+      {"RAR 4 stored data with a wrong checksum",
+       RarBuilder(Format::Rar4).addFile("tiles0.bmp", whole).withWrongChecksum()},
+      {"RAR 5 header announcing more than its data",
+       RarBuilder(Format::Rar5).addFile("tiles0.bmp", half).withUnpackedSize(5000)},
+      {"RAR 4 header announcing more than its data",
+       RarBuilder(Format::Rar4).addFile("tiles0.bmp", half).withUnpackedSize(5000)},
+      {"RAR 5 data the library cannot decode",
+       RarBuilder(Format::Rar5).addFile("tiles0.bmp", half).packedWithBestMethod()},
+      {"RAR 4 data the library cannot decode",
+       RarBuilder(Format::Rar4).addFile("tiles0.bmp", half).packedWithBestMethod()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
