@@ -87,6 +87,17 @@ platform::Label* Caption(QWidget* parent, const QRect& area, std::uint32_t colou
   return label;
 }
 
+// One line, whatever the archive's entry names hold.
+void SayNotUnpacked(const QString& remote, QString why) {
+  for (QChar& c : why) {
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+      c = u' ';
+    }
+  }
+  qWarning("update %s was not installed, kept for the next pass: %s", qPrintable(remote),
+           qPrintable(why.isEmpty() ? QStringLiteral("the archive could not be unpacked") : why));
+}
+
 int KiloBytes(qint64 bytes) { return static_cast<int>(platform::RoundHalfEven(static_cast<double>(bytes) / 1024.0)); }
 
 }  // namespace
@@ -267,10 +278,14 @@ void frmUpdater::DownloadFiles() {
     // Only the lower-case extension is unpacked, as the archives have always been named.
     if (installed && GetFileExtension(*target) == u"rar") {
       lblEstado->setCaption(QStringLiteral("Descomprimiendo archivo..."));
-      installed = platform::ExtractArchive(*target, folder).success;
-      // An archive that did not unpack whole stays, so that what went wrong can be seen.
+      const platform::ExtractResult extraction = platform::ExtractArchive(*target, folder);
+      installed = extraction.success;
+      // An archive that did not unpack whole stays, so that what went wrong can be seen and the next pass tries it
+      // again; the player sees it among the failed files, the reason goes to the terminal.
       if (installed) {
         QFile::remove(*target);
+      } else {
+        SayNotUnpacked(remote, extraction.error);
       }
     }
     if (!installed) {

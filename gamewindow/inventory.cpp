@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
+#include "platform/picturefile.h"
 
 #include <QPainter>
 
@@ -320,7 +321,8 @@ void frmSolvane::RefreshEquipmentSlots() {
     // Setting the picture erases the icon drawn before; without a picture the box is erased all the same, so no
     // icon of an item taken off stays.
     const QString empty = QString::fromLatin1(kWornPlaces[k].emptyPicture);
-    pictures[k]->setPicture(FileExists(empty) ? QImage(platform::ResolvePath(empty)) : QImage());
+    pictures[k]->setPicture(FileExists(empty) ? platform::ReadPicture(platform::ResolvePath(empty)).value_or(QImage())
+                                              : QImage());
     const std::int32_t slot = kWornPlaces[k].slot(LocalPlayerIndex);
     const std::optional<std::int32_t> item = slot >= 1 && slot <= kInventorySlots ? KnownItemIn(slot) : std::nullopt;
     if (!item) {

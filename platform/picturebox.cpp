@@ -2,6 +2,7 @@
 
 #include "platform/label.h"
 #include "platform/paths.h"
+#include "platform/picturefile.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -35,11 +36,11 @@ void PictureBox::setPicture(const QImage& picture) {
 void PictureBox::clearPicture() { setPicture(QImage()); }
 
 bool PictureBox::loadPicture(const QString& path) {
-  QImage image(path);
-  if (image.isNull()) {
+  std::optional<QImage> image = ReadPicture(path);
+  if (!image) {
     return false;
   }
-  setPicture(image);
+  setPicture(*image);
   return true;
 }
 

@@ -5,12 +5,15 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -81,6 +84,171 @@ QString DecodeName(archive_entry* entry) {
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString name = utf8.decode(bytes);
   return utf8.hasError() ? FromWindows1252(bytes) : name;
+}
+
+// What an archive's own headers say of one file or folder entry, read apart from the library. The library hands
+// over a stored entry whose data does not match its checksum as if it were whole, and the first part of a file
+// that goes on in the next volume of a set as if it were all of it (checked with libarchive 3.6.2).
+struct EntryFacts {
+  bool directory = false;
+  // Unpacked, when the header gives it.
+  std::optional<std::uint64_t> size;
+  std::optional<std::uint32_t> crc;
+  // The entry's data goes on in the next volume, or began in an earlier one.
+  bool split = false;
+};
+
+// Reads the file's bytes at `at` into `out`; false when they are not all there.
+bool ReadAt(QFile& file, std::int64_t at, qsizetype count, QByteArray& out) {
+  if (at < 0 || !file.seek(at)) {
+    return false;
+  }
+  out = file.read(count);
+  return out.size() == count;
+}
+
+std::uint32_t Le(const QByteArray& bytes, qsizetype at, int count) {
+  std::uint32_t v = 0;
+  for (int k = count - 1; k >= 0; --k) {
+    v = (v << 8) | static_cast<std::uint8_t>(bytes[at + k]);
+  }
+  return v;
+}
+
+// A RAR 5 variable-length number: seven bits a byte, low first, the high bit set on every byte but the last.
+std::optional<std::uint64_t> VarInt(const QByteArray& bytes, qsizetype& at) {
+  std::uint64_t v = 0;
+  for (int shift = 0; shift < 64 && at < bytes.size(); shift += 7) {
+    const auto b = static_cast<std::uint8_t>(bytes[at++]);
+    v |= std::uint64_t{b & 0x7Fu} << shift;
+    if ((b & 0x80) == 0) {
+      return v;
+    }
+  }
+  return std::nullopt;
+}
+
+constexpr int kMaxEntries = 1'000'000;
+
+// The file and folder entries of a RAR 4 archive in order: blocks of a 7-byte base (checksum, type, flags, size),
+// file blocks followed by their packed data.
+std::optional<std::vector<EntryFacts>> Rar4Facts(QFile& file) {
+  std::vector<EntryFacts> facts;
+  std::int64_t at = 7;
+  QByteArray base;
+  while (ReadAt(file, at, 7, base) && facts.size() < kMaxEntries) {
+    const auto type = static_cast<std::uint8_t>(base[2]);
+    const std::uint32_t flags = Le(base, 3, 2);
+    const std::uint32_t headSize = Le(base, 5, 2);
+    if (headSize < 7 || (type == 0x73 && (flags & 0x80) != 0)) {
+      return std::nullopt;  // not readable here, or headers that only a password opens
+    }
+    if (type == 0x7B) {
+      return facts;
+    }
+    std::uint64_t dataSize = 0;
+    if (type == 0x74 || type == 0x7A || (flags & 0x8000) != 0) {
+      QByteArray head;
+      if (!ReadAt(file, at, headSize, head) || head.size() < 11) {
+        return std::nullopt;
+      }
+      const bool large = (type == 0x74 || type == 0x7A) && (flags & 0x100) != 0 && head.size() >= 40;
+      dataSize = Le(head, 7, 4) | (large ? std::uint64_t{Le(head, 32, 4)} << 32 : 0);
+      if (type == 0x74) {
+        if (head.size() < 32) {
+          return std::nullopt;
+        }
+        EntryFacts entry;
+        entry.directory = (flags & 0xE0) == 0xE0;
+        entry.size = Le(head, 11, 4) | (large ? std::uint64_t{Le(head, 36, 4)} << 32 : 0);
+        entry.crc = Le(head, 16, 4);
+        entry.split = (flags & 0x03) != 0;
+        facts.push_back(entry);
+      }
+    }
+    at += headSize + static_cast<std::int64_t>(dataSize);
+  }
+  return facts;
+}
+
+// The file and folder entries of a RAR 5 archive in order: headers of a CRC-32, a size and variable-length
+// fields, each followed by its data area.
+std::optional<std::vector<EntryFacts>> Rar5Facts(QFile& file) {
+  std::vector<EntryFacts> facts;
+  std::int64_t at = 8;
+  QByteArray start;
+  while (ReadAt(file, at, 7, start) && facts.size() < kMaxEntries) {
+    qsizetype pos = 4;
+    const std::optional<std::uint64_t> size = VarInt(start, pos);
+    // A header is at most 2 MiB.
+    if (!size || *size == 0 || *size > (std::uint64_t{2} << 20)) {
+      return std::nullopt;
+    }
+    QByteArray head;
+    if (!ReadAt(file, at + pos, static_cast<qsizetype>(*size), head)) {
+      return std::nullopt;
+    }
+    qsizetype p = 0;
+    const std::optional<std::uint64_t> type = VarInt(head, p);
+    const std::optional<std::uint64_t> flags = VarInt(head, p);
+    if (!type || !flags || ((*flags & 0x1) != 0 && !VarInt(head, p))) {
+      return std::nullopt;
+    }
+    std::uint64_t dataSize = 0;
+    if ((*flags & 0x2) != 0) {
+      const std::optional<std::uint64_t> data = VarInt(head, p);
+      if (!data || *data > (std::uint64_t{1} << 62)) {
+        return std::nullopt;
+      }
+      dataSize = *data;
+    }
+    if (*type == 4) {
+      return std::nullopt;  // the headers are encrypted
+    }
+    if (*type == 5) {
+      return facts;
+    }
+    if (*type == 2) {
+      const std::optional<std::uint64_t> fileFlags = VarInt(head, p);
+      const std::optional<std::uint64_t> unpacked = VarInt(head, p);
+      if (!fileFlags || !unpacked || !VarInt(head, p)) {
+        return std::nullopt;
+      }
+      p += (*fileFlags & 0x2) != 0 ? 4 : 0;
+      EntryFacts entry;
+      if ((*fileFlags & 0x4) != 0) {
+        if (p + 4 > head.size()) {
+          return std::nullopt;
+        }
+        entry.crc = Le(head, p, 4);
+      }
+      entry.directory = (*fileFlags & 0x1) != 0;
+      if ((*fileFlags & 0x8) == 0) {
+        entry.size = *unpacked;
+      }
+      entry.split = (*flags & 0x18) != 0;
+      facts.push_back(entry);
+    }
+    at += pos + static_cast<std::int64_t>(*size) + static_cast<std::int64_t>(dataSize);
+  }
+  return facts;
+}
+
+// The entries' facts, or nothing when the headers cannot be read here (another layout, encrypted headers); the
+// library's own checks are all there is then.
+std::optional<std::vector<EntryFacts>> ReadEntryFacts(const QString& path) {
+  QFile file(path);
+  QByteArray signature;
+  if (!file.open(QIODevice::ReadOnly) || !ReadAt(file, 0, 8, signature)) {
+    return std::nullopt;
+  }
+  if (signature.startsWith(QByteArrayView("Rar!\x1A\x07\x00", 7))) {
+    return Rar4Facts(file);
+  }
+  if (signature == QByteArrayView("Rar!\x1A\x07\x01\x00", 8)) {
+    return Rar5Facts(file);
+  }
+  return std::nullopt;
 }
 
 // The parts of an entry's name below the target folder, or nothing when the name is absolute or a part is
@@ -158,7 +326,9 @@ class EntryExtractor {
   EntryExtractor(archive* reader, archive* disk, QString root, std::int64_t budget)
       : reader_(reader), disk_(disk), root_(std::move(root)), budget_(budget) {}
 
-  std::optional<QString> extract(archive_entry* entry, const QString& name, QStringList& written) {
+  // `facts` is what the archive's headers say of this entry, when they could be read.
+  std::optional<QString> extract(archive_entry* entry, const QString& name, const EntryFacts* facts,
+                                 QStringList& written) {
     if (exhausted_) {
       return QStringLiteral("the size limit was reached");
     }
@@ -176,14 +346,18 @@ class EntryExtractor {
         }
         return std::nullopt;
       case AE_IFREG:
-        return extractFile(entry, *parts, written);
+        return extractFile(entry, *parts, facts, written);
       default:
         return QStringLiteral("neither a file nor a folder");
     }
   }
 
  private:
-  std::optional<QString> extractFile(archive_entry* entry, const QStringList& parts, QStringList& written) {
+  std::optional<QString> extractFile(archive_entry* entry, const QStringList& parts, const EntryFacts* facts,
+                                     QStringList& written) {
+    if (facts != nullptr && facts->split) {
+      return QStringLiteral("the file goes on in another volume of a multi-volume archive");
+    }
     if (archive_entry_size_is_set(entry) != 0 && archive_entry_size(entry) > budget_) {
       exhausted_ = true;
       return QStringLiteral("the size limit was reached");
@@ -199,7 +373,10 @@ class EntryExtractor {
     // Not derived from the entry's name, which may already be as long as a name can be.
     const QString temporary = *folder + QStringLiteral("/.extract-") +
                               QString::number(QRandomGenerator::global()->generate64(), 16) + QStringLiteral(".part");
-    if (std::optional<QString> why = writeData(temporary)) {
+    // -1: the header gives no size.
+    const std::int64_t expectedSize = archive_entry_size_is_set(entry) != 0 ? archive_entry_size(entry) : -1;
+    if (std::optional<QString> why =
+            writeData(temporary, expectedSize, facts != nullptr ? facts->crc : std::nullopt)) {
       QFile::remove(temporary);
       return why;
     }
@@ -213,7 +390,11 @@ class EntryExtractor {
     return std::nullopt;
   }
 
-  std::optional<QString> writeData(const QString& path) {
+  // Writes the entry's data to `path`; why it is not the whole entry, or nothing when it is: every byte the
+  // library gave without an error, in one run from the start, as many as the header announced, and matching the
+  // header's checksum where it has one.
+  std::optional<QString> writeData(const QString& path, std::int64_t expectedSize,
+                                   std::optional<std::uint32_t> expectedCrc) {
     const Entry out(archive_entry_new());
     archive_entry_copy_pathname(out.get(), QFile::encodeName(path).constData());
     archive_entry_set_filetype(out.get(), AE_IFREG);
@@ -222,6 +403,8 @@ class EntryExtractor {
       return LibraryError(disk_);
     }
     std::optional<QString> why;
+    std::int64_t done = 0;
+    uLong crc = crc32(0L, Z_NULL, 0);
     for (;;) {
       const void* data = nullptr;
       size_t size = 0;
@@ -234,6 +417,11 @@ class EntryExtractor {
         why = LibraryError(reader_);
         break;
       }
+      // A block that starts elsewhere would leave a run of zeros where the library skipped data.
+      if (offset != done) {
+        why = QStringLiteral("the data is not whole (a gap at byte %1)").arg(done);
+        break;
+      }
       if (static_cast<std::uint64_t>(size) > static_cast<std::uint64_t>(budget_)) {
         exhausted_ = true;
         why = QStringLiteral("the size limit was reached");
@@ -244,6 +432,18 @@ class EntryExtractor {
         why = LibraryError(disk_);
         break;
       }
+      done += static_cast<std::int64_t>(size);
+      for (size_t at = 0; at < size;) {
+        const auto piece = static_cast<uInt>(std::min<size_t>(size - at, 1u << 30));
+        crc = crc32(crc, static_cast<const Bytef*>(data) + at, piece);
+        at += piece;
+      }
+    }
+    if (!why && expectedSize >= 0 && done != expectedSize) {
+      why = QStringLiteral("the data ends after %1 of its %2 bytes").arg(done).arg(expectedSize);
+    }
+    if (!why && expectedCrc && crc != *expectedCrc) {
+      why = QStringLiteral("the data does not match its checksum (CRC-32)");
     }
     if (archive_write_finish_entry(disk_) != ARCHIVE_OK && !why) {
       why = LibraryError(disk_);
@@ -285,6 +485,8 @@ ExtractResult ExtractArchive(const QString& archivePath, const QString& targetFo
   }
 
   EntryExtractor extractor(reader.get(), disk.get(), root, maxTotalBytes);
+  std::optional<std::vector<EntryFacts>> facts = ReadEntryFacts(archivePath);
+  std::size_t index = 0;
   bool readToEnd = false;
   for (;;) {
     archive_entry* entry = nullptr;
@@ -301,7 +503,17 @@ ExtractResult ExtractArchive(const QString& archivePath, const QString& targetFo
       break;
     }
     const QString name = DecodeName(entry);
-    if (const std::optional<QString> why = extractor.extract(entry, name, result.written)) {
+    // The headers' facts are taken only while they tell of the same entries as the library does.
+    const EntryFacts* own = nullptr;
+    if (facts && index < facts->size() &&
+        (*facts)[index].directory == (archive_entry_filetype(entry) == AE_IFDIR) &&
+        (archive_entry_size_is_set(entry) == 0 || !(*facts)[index].size ||
+         *(*facts)[index].size == static_cast<std::uint64_t>(archive_entry_size(entry)))) {
+      own = &(*facts)[index++];
+    } else {
+      facts.reset();
+    }
+    if (const std::optional<QString> why = extractor.extract(entry, name, own, result.written)) {
       result.refused.append(name);
       if (result.error.isEmpty()) {
         result.error = name + QStringLiteral(": ") + *why;

@@ -29,7 +29,9 @@ inline constexpr std::int64_t DefaultMaxExtractBytes = std::int64_t{4} << 30;
 // neither a regular file nor a folder (links, devices) is refused and counts as a failure; the rest is still
 // written. A backslash separates parts as it did where the archives are made, and each part matches an
 // existing file or folder without regard to case. Each file is written under a temporary name and renamed
-// into place, so a failed entry leaves the older file as it was. At most `maxTotalBytes` are written in all;
+// into place only when the library read it without an error and it has the size and CRC-32 its header gives
+// (the library checks neither of a stored entry); an entry split over the volumes of a set is refused. A failed
+// entry leaves the older file as it was. At most `maxTotalBytes` are written in all;
 // the entry that would pass the bound is refused, and so is everything after it.
 ExtractResult ExtractArchive(const QString& archivePath, const QString& targetFolder,
                              std::int64_t maxTotalBytes = DefaultMaxExtractBytes);

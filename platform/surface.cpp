@@ -1,6 +1,7 @@
 #include "platform/surface.h"
 
 #include "platform/font.h"
+#include "platform/picturefile.h"
 
 #include <algorithm>
 #include <climits>
@@ -144,16 +145,30 @@ std::optional<Surface> Surface::loadBitmap(const QString& path) {
   reader.setDecideFormatFromContent(false);
   // A file cut short leaves the rows it lacks as the reader found them in memory: read into a picture of the
   // header's size cleared to black, so that those rows are black on every load.
-  // No sheet of the game comes near 4 million pixels (2048 x 2048); a header that claims more is not read at all.
-  const QSize size = reader.size();
+  // Qt's reader gives the header's height as it stands, negative for the rows stored top down; the picture it
+  // reads is as high as the height's magnitude either way.
+  if (!reader.canRead()) {
+    SayPictureUnreadable(path, reader.errorString());
+    return std::nullopt;
+  }
+  const QSize header = reader.size();
   const QImage::Format format = reader.imageFormat();
-  if (!size.isValid() || format == QImage::Format_Invalid ||
-      std::int64_t{size.width()} * size.height() > std::int64_t{1} << 22) {
+  if (header.width() <= 0 || header.height() == 0 || header.height() == INT_MIN || format == QImage::Format_Invalid) {
+    SayPictureUnreadable(path, reader.errorString());
+    return std::nullopt;
+  }
+  const QSize size(header.width(), std::abs(header.height()));
+  // No sheet of the game comes near 4 million pixels (2048 x 2048); a header that claims more is not read at all.
+  if (std::int64_t{size.width()} * size.height() > std::int64_t{1} << 22) {
+    SayPictureUnreadable(path, QStringLiteral("its header claims %1 x %2 pixels, more than a sheet may have")
+                            .arg(size.width())
+                            .arg(size.height()));
     return std::nullopt;
   }
   QImage image(size, format);
   image.fill(format == QImage::Format_RGB32 ? kOpaque : 0u);
   if (!reader.read(&image) || image.isNull()) {
+    SayPictureUnreadable(path, reader.errorString());
     return std::nullopt;
   }
   return Surface(image);

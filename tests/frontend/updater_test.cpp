@@ -389,6 +389,58 @@ TEST_F(Updater, AnArchiveWithAnEntryOutsideItsFolderIsKeptAndCountedAsFailed) {
   EXPECT_EQ(Tree(root.path()).filter(QStringLiteral("fuera")), QStringList());
 }
 
+// Archives with an entry that did not unpack whole and right: a first volume alone, a damaged one, and one that
+// the library cannot decode. Each keeps the older file, is neither recorded nor deleted (so the next pass tries
+// it again), joins the failure list, and says on the terminal which archive and why.
+TEST_F(Updater, AnArchiveThatDidNotUnpackWholeIsListedSaidKeptAndTriedAgain) {
+  const QByteArray whole = Bytes(5000);
+  const QByteArray half = whole.first(2500);
+  using Format = RarBuilder::Format;
+  const struct {
+    const char* what;
+    QByteArray archive;
+  } cases[] = {
+      {"first volume of a RAR 5 set",
+       RarBuilder(Format::Rar5).addFile("tiles3.bmp", half).continuedInNextVolume(whole).build()},
+      {"RAR 4 data with a wrong checksum",
+       RarBuilder().addFile("tiles3.bmp", whole).withWrongChecksum().addFile("notas.txt", "hola").build()},
+      {"RAR 4 data the library cannot decode", RarBuilder().addFile("tiles3.bmp", half).packedWithBestMethod().build()},
+  };
+  static QStringList* lines = nullptr;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write("GFX/tiles3.bmp", "older tiles");
+    serveList({{"pack.rar", "GFX", "files", "3"}});
+    serve("files/pack.rar", c.archive);
+    QStringList said;
+    lines = &said;
+    const QtMessageHandler before =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& line) { lines->append(line); });
+    runAndWait();
+    qInstallMessageHandler(before);
+    lines = nullptr;
+
+    EXPECT_EQ(read("GFX/tiles3.bmp"), QByteArray("older tiles"));
+    EXPECT_EQ(read("GFX/pack.rar"), c.archive);
+    EXPECT_EQ(installed("GFX\\pack.rar", "Version"), QString());
+    EXPECT_EQ(FailedInstalls, QStringList{QStringLiteral("files/pack.rar")});
+    EXPECT_TRUE(window().txtDesc->text().contains(QStringLiteral("files/pack.rar")));
+    EXPECT_EQ(estado(), QStringLiteral("1 archivos fallaron"));
+    const QStringList about = said.filter(QStringLiteral("files/pack.rar"));
+    ASSERT_EQ(about.size(), 1) << said.join(u'|').toStdString();
+    EXPECT_TRUE(about[0].contains(QStringLiteral("tiles3.bmp: "))) << about[0].toStdString();
+    EXPECT_FALSE(about[0].contains(u'\n'));
+    EXPECT_EQ(Tree(home("GFX")).filter(QStringLiteral(".part")), QStringList());
+  }
+  // Mended on the server, the archive is fetched again and installed.
+  serve("files/pack.rar", RarBuilder().addFile("tiles3.bmp", whole).build());
+  runAndWait();
+  EXPECT_EQ(read("GFX/tiles3.bmp"), whole);
+  EXPECT_FALSE(exists("GFX/pack.rar"));
+  EXPECT_EQ(installed("GFX\\pack.rar", "Version"), QStringLiteral("3"));
+  EXPECT_EQ(FailedInstalls, QStringList());
+}
+
 TEST_F(Updater, TheThreeSwitchesDecideTheEndOfThePass) {
   enum class Pass { NoList, BlankAddress, MissingFile, FailedDownload, AllFine };
   enum class End { InfoMessageAndEnd, FailureMessageAndEnd, Button, StartClient };

@@ -1,6 +1,8 @@
 // The display's stand-in: copies, device-context drawing, the view that shows a surface, and the held keys.
 #include "platform/font.h"
 #include "platform/keystate.h"
+#include "platform/picturebox.h"
+#include "platform/picturefile.h"
 #include "platform/surface.h"
 #include "platform/surfaceview.h"
 
@@ -361,6 +363,140 @@ TEST(SurfaceFile, ABitmapCutShortLoadsItsMissingRowsBlackEveryPixelOpaqueAndAHug
   ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.write(bytes) == bytes.size());
   huge.close();
   EXPECT_FALSE(Surface::loadBitmap(dir.filePath("huge.bmp")));
+}
+
+// A BMP file made byte by byte: the file header, a 40-byte info header, the palette and the rows, each padded
+// to four bytes. A negative height stores the rows top down, as many tools write them. `at(x, y)` gives each
+// pixel's palette index (1, 4 and 8 bits) or its colour (24 and 32 bits).
+QByteArray BmpFile(int width, int height, int bits, bool topDown, const std::function<QRgb(int, int)>& at,
+                   const std::vector<QRgb>& palette = {}) {
+  const auto put16 = [](QByteArray& out, std::uint32_t v) {
+    out.append(static_cast<char>(v & 0xFF));
+    out.append(static_cast<char>((v >> 8) & 0xFF));
+  };
+  const auto put32 = [&put16](QByteArray& out, std::uint32_t v) {
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+  };
+  const int stride = (width * bits + 31) / 32 * 4;
+  const std::uint32_t offset = 14 + 40 + 4 * static_cast<std::uint32_t>(palette.size());
+  QByteArray out("BM");
+  put32(out, offset + static_cast<std::uint32_t>(stride * height));
+  put32(out, 0);
+  put32(out, offset);
+  put32(out, 40);
+  put32(out, static_cast<std::uint32_t>(width));
+  put32(out, static_cast<std::uint32_t>(topDown ? -height : height));
+  put16(out, 1);
+  put16(out, static_cast<std::uint32_t>(bits));
+  put32(out, 0);  // no compression
+  put32(out, static_cast<std::uint32_t>(stride * height));
+  put32(out, 2835);
+  put32(out, 2835);
+  put32(out, static_cast<std::uint32_t>(palette.size()));
+  put32(out, 0);
+  for (const QRgb colour : palette) {
+    put32(out, colour & 0xFFFFFF);  // blue, green, red, a zero byte
+  }
+  for (int row = 0; row < height; ++row) {
+    const int y = topDown ? row : height - 1 - row;
+    QByteArray line(stride, '\0');
+    for (int x = 0; x < width; ++x) {
+      const QRgb v = at(x, y);
+      if (bits >= 24) {
+        for (int b = 0; b < bits / 8; ++b) {
+          line[x * bits / 8 + b] = static_cast<char>(b < 3 ? (v >> (8 * b)) & 0xFF : 0);
+        }
+      } else {
+        const int bit = x * bits;
+        line[bit / 8] = static_cast<char>(line[bit / 8] | (v << (8 - bits - bit % 8)));
+      }
+    }
+    out.append(line);
+  }
+  return out;
+}
+
+// Top-down files load as Windows loads them, at every depth, by the sheet loader and by the picture boxes alike.
+TEST(SurfaceFile, TopDownBitmapsLoadAsBottomUpOnesDo) {
+  QTemporaryDir dir;
+  const std::vector<QRgb> palette = {qRgb(0, 0, 0),     qRgb(200, 10, 10), qRgb(10, 200, 10), qRgb(10, 10, 200),
+                                     qRgb(90, 90, 90),  qRgb(1, 2, 3),     qRgb(250, 250, 0), qRgb(0, 250, 250)};
+  const auto index = [](int x, int y) { return static_cast<QRgb>((x + 3 * y) % 2); };
+  const auto index8 = [](int x, int y) { return static_cast<QRgb>((x + 3 * y) % 8); };
+  const auto direct = [](int x, int y) { return qRgb(10 * x, 20 * y, 7 * x + y); };
+  const struct {
+    int bits;
+    std::function<QRgb(int, int)> at;
+    std::vector<QRgb> palette;
+  } depths[] = {
+      {1, index, {palette[0], palette[1]}},
+      {4, index8, std::vector<QRgb>(palette.begin(), palette.end())},
+      {8, index8, std::vector<QRgb>(palette.begin(), palette.end())},
+      {24, direct, {}},
+      {32, direct, {}},
+  };
+  constexpr int kWidth = 5;
+  constexpr int kHeight = 3;
+  for (const auto& depth : depths) {
+    for (const bool topDown : {false, true}) {
+      const QString what = QStringLiteral("%1-bit %2").arg(depth.bits).arg(topDown ? "top down" : "bottom up");
+      SCOPED_TRACE(what.toStdString());
+      const QString path = dir.filePath(QStringLiteral("%1-%2.bmp").arg(depth.bits).arg(topDown));
+      QFile file(path);
+      const QByteArray bytes = BmpFile(kWidth, kHeight, depth.bits, topDown, depth.at, depth.palette);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+      file.close();
+      const auto expected = [&](int x, int y) {
+        return depth.palette.empty() ? depth.at(x, y) : depth.palette[depth.at(x, y)];
+      };
+
+      const std::optional<Surface> sheet = Surface::loadBitmap(path);
+      ASSERT_TRUE(sheet);
+      ASSERT_EQ(sheet->image().size(), QSize(kWidth, kHeight));
+      platform::PictureBox box;
+      ASSERT_TRUE(box.loadPicture(path));
+      ASSERT_EQ(box.picture().size(), QSize(kWidth, kHeight));
+      for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+          EXPECT_EQ(sheet->pixel(x, y), expected(x, y)) << x << "," << y;
+          EXPECT_EQ(box.picture().pixel(x, y), expected(x, y)) << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+// A picture that cannot be read says so in one line naming the file and the reason, whichever loader read it.
+TEST(SurfaceFile, APictureThatCannotBeReadSaysWhichFileAndWhy) {
+  QTemporaryDir dir;
+  QFile junk(dir.filePath("junk.bmp"));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly) && junk.write("not a picture at all") > 0);
+  junk.close();
+  static QStringList* lines = nullptr;
+  QStringList seen;
+  lines = &seen;
+  const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& l) {
+    lines->append(l);
+  });
+  EXPECT_FALSE(Surface::loadBitmap(dir.filePath("junk.bmp")));
+  platform::PictureBox box;
+  EXPECT_FALSE(box.loadPicture(dir.filePath("junk.bmp")));
+  EXPECT_FALSE(Surface::loadBitmap(dir.filePath("missing.bmp")));
+  qInstallMessageHandler(before);
+  lines = nullptr;
+  ASSERT_EQ(seen.size(), 3) << seen.join(u'|').toStdString();
+  for (const QString& line : seen) {
+    EXPECT_FALSE(line.contains(u'\n')) << line.toStdString();
+  }
+  EXPECT_TRUE(seen[0].contains(dir.filePath("junk.bmp"))) << seen[0].toStdString();
+  EXPECT_TRUE(seen[1].contains(dir.filePath("junk.bmp"))) << seen[1].toStdString();
+  EXPECT_TRUE(seen[2].contains(dir.filePath("missing.bmp"))) << seen[2].toStdString();
+  // The reason follows the name.
+  for (const QString& line : seen) {
+    EXPECT_GT(line.section(QStringLiteral(".bmp"), -1).trimmed().size(), 3) << line.toStdString();
+    EXPECT_FALSE(line.contains(QStringLiteral("Unknown error"))) << line.toStdString();
+  }
 }
 
 TEST(SurfaceView, ShowsTheSourceFromItsOffsetAndKeepsWhatTheSourceDoesNotCover) {

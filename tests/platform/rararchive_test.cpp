@@ -185,6 +185,59 @@ TEST_F(Extract, ADamagedArchiveFailsAndLeavesNoPartOfAFile) {
   }
 }
 
+// Entries whose data is not the whole file, in both formats: the older file stays as it was, the archive fails,
+// and the error names the entry and says why. The library itself reads several of these without an error.
+TEST_F(Extract, AnEntryNotReadWholeAndRightNeverReplacesTheOlderFile) {
+  const QByteArray whole = Bytes(5000);
+  const QByteArray half = whole.first(2500);
+  const QByteArray older = "the older tiles";
+  using Format = RarBuilder::Format;
+  const struct {
+    const char* what;
+    RarBuilder rar;
+  } cases[] = {
+      {"RAR 5 first volume of a set, alone",
+       RarBuilder(Format::Rar5).addFile("tiles0.bmp", half).continuedInNextVolume(whole)},
+      {"RAR 4 first volume of a set, alone",
+       RarBuilder(Format::Rar4).addFile("tiles0.bmp", half).continuedInNextVolume(whole)},
+      {"RAR 5 stored data with a wrong checksum",
+       RarBuilder(Format::Rar5).addFile("tiles0.bmp", whole).withWrongChecksum()},
+      {"RAR 4 stored data with a wrong checksum",
+       RarBuilder(Format::Rar4).addFile("tiles0.bmp", whole).withWrongChecksum()},
+      {"RAR 5 header announcing more than its data",
+       RarBuilder(Format::Rar5).addFile("tiles0.bmp", half).withUnpackedSize(5000)},
+      {"RAR 4 header announcing more than its data",
+       RarBuilder(Format::Rar4).addFile("tiles0.bmp", half).withUnpackedSize(5000)},
+      {"RAR 5 data the library cannot decode",
+       RarBuilder(Format::Rar5).addFile("tiles0.bmp", half).packedWithBestMethod()},
+      {"RAR 4 data the library cannot decode",
+       RarBuilder(Format::Rar4).addFile("tiles0.bmp", half).packedWithBestMethod()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(target()).removeRecursively();
+    QDir().mkpath(target());
+    folder.write("Target/tiles0.bmp", older);
+    const ExtractResult result = extract(c.rar);
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.written, QStringList());
+    EXPECT_EQ(result.refused, QStringList{"tiles0.bmp"});
+    EXPECT_TRUE(result.error.startsWith(QStringLiteral("tiles0.bmp: ")) && result.error.size() > 20)
+        << result.error.toStdString();
+    EXPECT_EQ(folder.read("Target/tiles0.bmp"), older);
+    EXPECT_EQ(Tree(target()), QStringList{"tiles0.bmp"});
+  }
+  // The same archives whole and right unpack, in both formats.
+  for (const Format format : {Format::Rar4, Format::Rar5}) {
+    folder.write("Target/tiles0.bmp", older);
+    const ExtractResult result =
+        extract(RarBuilder(format).addDirectory("Sub").addFile("tiles0.bmp", whole).addFile("Sub\\empty.txt", ""));
+    EXPECT_TRUE(result.success) << result.error.toStdString();
+    EXPECT_EQ(folder.read("Target/tiles0.bmp"), whole);
+    EXPECT_EQ(Tree(target()), (QStringList{"Sub", "Sub/empty.txt", "tiles0.bmp"}));
+  }
+}
+
 TEST_F(Extract, StopsAtTheSizeBound) {
   const ExtractResult result =
       extract(RarBuilder().addFile("a.bin", Bytes(60)).addFile("b.bin", Bytes(60)).addFile("c.bin", Bytes(10)), 100);

@@ -16,6 +16,9 @@ constexpr std::uint16_t kLongBlock = 0x8000;      // a data size follows the hea
 constexpr std::uint16_t kUnicodeName = 0x0200;
 constexpr std::uint16_t kDirectory = 0x00E0;      // all three dictionary bits set
 constexpr std::uint16_t kSkipIfUnknown = 0x4000;
+constexpr std::uint16_t kVolume = 0x0001;      // main header: one volume of a set
+constexpr std::uint16_t kSplitAfter = 0x0002;  // file header: the data goes on in the next volume
+constexpr std::uint16_t kNextVolume = 0x0001;  // end of archive: another volume follows
 
 constexpr std::uint8_t kHostWin32 = 2;
 constexpr std::uint8_t kHostUnix = 3;
@@ -23,7 +26,23 @@ constexpr std::uint32_t kAttrDirectory = 0x10;
 constexpr std::uint32_t kAttrArchive = 0x20;
 
 constexpr std::uint8_t kVersion20 = 20;
+constexpr std::uint8_t kVersion29 = 29;
 constexpr std::uint8_t kMethodStore = 0x30;
+constexpr std::uint8_t kMethodBest = 0x35;
+
+// RAR 5: header types and flags, file flags, and the compression field's method (bits 7 to 9).
+constexpr std::uint64_t kMain5 = 1;
+constexpr std::uint64_t kFile5 = 2;
+constexpr std::uint64_t kEnd5 = 5;
+constexpr std::uint64_t kHasData5 = 0x0002;
+constexpr std::uint64_t kSplitAfter5 = 0x0010;
+constexpr std::uint64_t kVolume5 = 0x0001;
+constexpr std::uint64_t kNotLastVolume5 = 0x0001;
+constexpr std::uint64_t kDirectory5 = 0x0001;
+constexpr std::uint64_t kCrcPresent5 = 0x0004;
+constexpr std::uint64_t kMethodBest5 = 5u << 7;
+constexpr std::uint64_t kHostWindows5 = 0;
+constexpr std::uint64_t kHostUnix5 = 1;
 constexpr std::uint32_t kDosTime = (40u << 25) | (1u << 21) | (1u << 16);  // 2020-01-01 00:00:00
 
 void Put16(QByteArray& out, std::uint32_t v) {
@@ -47,6 +66,33 @@ QByteArray Block(std::uint8_t type, std::uint16_t flags, const QByteArray& rest)
   Put16(block, RarBuilder::Crc32(body) & 0xFFFF);
   block.append(body);
   return block;
+}
+
+// A RAR 5 number: seven bits a byte, low first, the high bit set on all bytes but the last.
+QByteArray VarInt(std::uint64_t v) {
+  QByteArray out;
+  do {
+    const auto low = static_cast<std::uint8_t>(v & 0x7F);
+    v >>= 7;
+    out.append(static_cast<char>(v != 0 ? low | 0x80 : low));
+  } while (v != 0);
+  return out;
+}
+
+// A RAR 5 header: the CRC-32 of what follows it, its size, type, flags, the data area's size when there is one,
+// and the header's own fields.
+QByteArray Header5(std::uint64_t type, std::uint64_t flags, const QByteArray& fields, qsizetype dataSize = -1) {
+  QByteArray head = VarInt(type);
+  head.append(VarInt(dataSize >= 0 ? flags | kHasData5 : flags));
+  if (dataSize >= 0) {
+    head.append(VarInt(static_cast<std::uint64_t>(dataSize)));
+  }
+  head.append(fields);
+  head.prepend(VarInt(static_cast<std::uint64_t>(head.size())));
+  QByteArray header;
+  Put32(header, RarBuilder::Crc32(head));
+  header.append(head);
+  return header;
 }
 
 // The Unicode name field: a stand-in with '_' for what is not ASCII, a zero byte, then the high byte shared by
@@ -96,44 +142,104 @@ std::uint32_t RarBuilder::Crc32(QByteArrayView bytes) {
 }
 
 RarBuilder& RarBuilder::addFile(const QByteArray& name, const QByteArray& data) {
-  items_.append(Item{name, kLongBlock, kHostWin32, kAttrArchive, data});
+  items_.append(Item{name, name, kLongBlock, kHostWin32, kAttrArchive, data, Crc32(data),
+                     static_cast<std::uint32_t>(data.size())});
   return *this;
 }
 
 RarBuilder& RarBuilder::addUnicodeFile(const QString& name, const QByteArray& data) {
-  items_.append(Item{UnicodeNameField(name), kLongBlock | kUnicodeName, kHostWin32, kAttrArchive, data});
+  items_.append(Item{UnicodeNameField(name), name.toUtf8(), kLongBlock | kUnicodeName, kHostWin32, kAttrArchive, data,
+                     Crc32(data), static_cast<std::uint32_t>(data.size())});
   return *this;
 }
 
 RarBuilder& RarBuilder::addDirectory(const QByteArray& name) {
-  items_.append(Item{name, kLongBlock | kDirectory, kHostWin32, kAttrDirectory, {}});
+  items_.append(Item{name, name, kLongBlock | kDirectory, kHostWin32, kAttrDirectory, {}, 0, 0});
   return *this;
 }
 
 RarBuilder& RarBuilder::addUnixEntry(const QByteArray& name, std::uint32_t mode, const QByteArray& data) {
-  items_.append(Item{name, kLongBlock, kHostUnix, mode, data});
+  items_.append(
+      Item{name, name, kLongBlock, kHostUnix, mode, data, Crc32(data), static_cast<std::uint32_t>(data.size())});
   return *this;
 }
 
-QByteArray RarBuilder::build() const {
+RarBuilder::Item& RarBuilder::last() {
+  if (items_.isEmpty()) {
+    throw std::logic_error("no entry to change");
+  }
+  return items_.last();
+}
+
+RarBuilder& RarBuilder::withWrongChecksum() {
+  last().crc ^= 0x00010000u;
+  return *this;
+}
+
+RarBuilder& RarBuilder::withUnpackedSize(std::uint32_t size) {
+  last().unpackedSize = size;
+  return *this;
+}
+
+RarBuilder& RarBuilder::continuedInNextVolume(const QByteArray& wholeData) {
+  Item& item = last();
+  item.splitAfter = true;
+  item.crc = Crc32(wholeData);
+  item.unpackedSize = static_cast<std::uint32_t>(wholeData.size());
+  return *this;
+}
+
+RarBuilder& RarBuilder::packedWithBestMethod() {
+  last().bestMethod = true;
+  return *this;
+}
+
+QByteArray RarBuilder::build() const { return format_ == Format::Rar4 ? buildRar4() : buildRar5(); }
+
+QByteArray RarBuilder::buildRar4() const {
+  const bool volume = std::any_of(items_.begin(), items_.end(), [](const Item& item) { return item.splitAfter; });
   QByteArray out = QByteArray::fromHex("526172211A0700");
-  out.append(Block(kMainHeader, 0, QByteArray(6, '\0')));  // two reserved fields of 2 and 4 bytes
+  out.append(Block(kMainHeader, volume ? kVolume : 0, QByteArray(6, '\0')));  // two reserved fields of 2 and 4 bytes
   for (const Item& item : items_) {
     QByteArray rest;
     Put32(rest, static_cast<std::uint32_t>(item.data.size()));  // packed size
-    Put32(rest, static_cast<std::uint32_t>(item.data.size()));  // unpacked size
+    Put32(rest, item.unpackedSize);
     rest.append(static_cast<char>(item.hostOs));
-    Put32(rest, Crc32(item.data));
+    Put32(rest, item.crc);
     Put32(rest, kDosTime);
-    rest.append(static_cast<char>(kVersion20));
-    rest.append(static_cast<char>(kMethodStore));
+    rest.append(static_cast<char>(item.bestMethod ? kVersion29 : kVersion20));
+    rest.append(static_cast<char>(item.bestMethod ? kMethodBest : kMethodStore));
     Put16(rest, static_cast<std::uint32_t>(item.nameField.size()));
     Put32(rest, item.attributes);
     rest.append(item.nameField);
-    out.append(Block(kFileHeader, item.flags, rest));
+    out.append(Block(kFileHeader, static_cast<std::uint16_t>(item.flags | (item.splitAfter ? kSplitAfter : 0)), rest));
     out.append(item.data);
   }
-  out.append(Block(kEndOfArchive, kSkipIfUnknown, {}));
+  out.append(Block(kEndOfArchive, static_cast<std::uint16_t>(kSkipIfUnknown | (volume ? kNextVolume : 0)), {}));
+  return out;
+}
+
+QByteArray RarBuilder::buildRar5() const {
+  const bool volume = std::any_of(items_.begin(), items_.end(), [](const Item& item) { return item.splitAfter; });
+  QByteArray out = QByteArray::fromHex("526172211A070100");
+  out.append(Header5(kMain5, 0, VarInt(volume ? kVolume5 : 0)));
+  for (const Item& item : items_) {
+    const bool directory = (item.flags & kDirectory) == kDirectory;
+    QByteArray body;
+    body.append(VarInt(directory ? kDirectory5 : kCrcPresent5));
+    body.append(VarInt(item.unpackedSize));
+    body.append(VarInt(item.attributes));
+    if (!directory) {
+      Put32(body, item.crc);
+    }
+    body.append(VarInt(item.bestMethod ? kMethodBest5 : 0));
+    body.append(VarInt(item.hostOs == kHostUnix ? kHostUnix5 : kHostWindows5));
+    body.append(VarInt(static_cast<std::uint64_t>(item.utf8Name.size())));
+    body.append(item.utf8Name);
+    out.append(Header5(kFile5, item.splitAfter ? kSplitAfter5 : 0, body, item.data.size()));
+    out.append(item.data);
+  }
+  out.append(Header5(kEnd5, 0, VarInt(volume ? kNotLastVolume5 : 0)));
   return out;
 }
 
