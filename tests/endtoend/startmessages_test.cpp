@@ -59,7 +59,8 @@ TEST(DevRun, ARefusedOptionIsNamedInOneLineAndHelpListsTheOptions) {
       {{"--port", "4001", "--http-port", "04001"}, "--port and --http-port both ask for port 4001"},
   };
   for (const auto& c : cases) {
-    const Ended ended = RunToEnd(QStringLiteral("bash"), QStringList{QStringLiteral(AMBERFALL_DEV), "run"} + c.options, env);
+    const Ended ended =
+        RunToEnd(QStringLiteral("bash"), QStringList{QStringLiteral(AMBERFALL_DEV), "run"} + c.options, env);
     const std::string options = c.options.join(u' ').toStdString();
     if (c.says == nullptr) {
       EXPECT_NE(ended.code, 2) << options << ": " << ended.err.toStdString();
