@@ -17,6 +17,9 @@
 
 int main(int argc, char* argv[]) {
   platform::PrepareSessionEnvironment();
+  if (!platform::HasDisplay(argc, argv)) {
+    return 1;
+  }
   platform::PrepareMovieViews();  // before the application object
   QApplication app(argc, argv);
   // The program's name, which the window class carries; no display name, which the platform would append to every

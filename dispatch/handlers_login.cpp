@@ -146,7 +146,8 @@ bool HandleAlertMsg(FieldReader& fields) {
     return false;
   }
   GameWindow().window().hide();
-  frmSendGetData::get().Picture2->show();
+  frmSendGetData& login = frmSendGetData::get();
+  login.ShowPanel(login.Picture2);
   platform::DoEvents();
   ShowMessageBox(text);
   return true;
@@ -160,10 +161,10 @@ bool HandlePlainMsg(FieldReader& fields) {
   }
   frmSendGetData& login = frmSendGetData::get();
   switch (panel) {
-    case 2: login.Picture5->show(); break;
-    case 3: login.Picture2->show(); break;
+    case 2: login.ShowPanel(login.Picture5); break;
+    case 3: login.ShowPanel(login.Picture2); break;
     case 4: frmNewChar::get().show(); break;
-    case 5: login.Picture4->show(); break;
+    case 5: login.ShowPanel(login.Picture4); break;
     default: break;
   }
   ShowMessageBox(text);

@@ -20,8 +20,8 @@ using ProfilePart = OwnPlayerWindowService::ProfilePart;
 
 constexpr double kVitalBarWidth = 126;
 constexpr double kExperienceBarWidth = 127;
-// No bar is drawn wider than this: the experience bar may pass its frame (experience beyond the level's total),
-// but a width must stay a width the window can hold.
+// No bar is drawn wider than this: a vital may pass its frame (a value beyond the maximum), but a width must stay a
+// width the window can hold.
 constexpr double kWidestBar = 800;
 constexpr std::uint32_t kVitalFill = RgbColor(208, 11, 0);
 
@@ -230,7 +230,9 @@ bool HandlePlayerStatsPacket(FieldReader& fields) {
   window.setCaption(Caption::EXP, QStringLiteral("%1 / %2").arg(experience).arg(needed));
   // Without a total for the level there is no share to show; the bar keeps what it showed.
   if (needed > 0) {
-    window.setBarWidth(Bar::EXP, BarWidth(kExperienceBarWidth, experience, needed));
+    // Experience beyond the level's total fills the bar, no further: a longer bar would run out of its frame.
+    window.setBarWidth(Bar::EXP, std::min(BarWidth(kExperienceBarWidth, experience, needed),
+                                          static_cast<int>(kExperienceBarWidth)));
   }
   window.setCaption(Caption::Level, QString::number(level));
   return true;

@@ -248,6 +248,15 @@ void frmSendGetData::connectHandlers() {
   connect(picQuit, &platform::Label::click, this, [] { GameDisplay().shutDown(); });
 }
 
+void frmSendGetData::ShowPanel(platform::PictureBox* panel) {
+  for (platform::PictureBox* other : {Picture1, Picture2, Picture3, Picture4, Picture5, Picture6}) {
+    if (other != panel) {
+      other->hide();
+    }
+  }
+  panel->show();
+}
+
 void frmSendGetData::picLogin_Click() {
   Click();
   Picture2->show();

@@ -56,6 +56,10 @@ class frmSendGetData : public platform::LoadedForm<frmSendGetData, platform::Pic
   platform::Label* Label1;
   platform::PictureBox* Picture8;  // in the place of Picture7 while the options are closed
 
+  // Makes `panel`, one of the panels that share the middle of the window (Picture1 to Picture6), the one shown
+  // there: the others are hidden, so that no panel is drawn over another.
+  void ShowPanel(platform::PictureBox* panel);
+
  protected:
   void paintDesignedLook(QPainter& painter) override;
 

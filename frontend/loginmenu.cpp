@@ -52,7 +52,7 @@ void MenuState(int step) {
   switch (step) {
     case MENU_STATE_NEWACCOUNT:
       frmNewAccount::get().hide();
-      login.Picture2->show();
+      login.ShowPanel(login.Picture2);
       if (ConnectToServer()) {
         SetStatus(QStringLiteral("Connected, sending new account information..."));
         SendNewAccount(frmNewAccount::get().txtName->text(), frmNewAccount::get().txtPassword->text());
@@ -67,7 +67,7 @@ void MenuState(int step) {
       break;
     case MENU_STATE_LOGIN:
       CloseSocket();
-      login.Picture2->show();
+      login.ShowPanel(login.Picture2);
       if (ConnectToServer()) {
         SetStatus(QStringLiteral("Conectando..."));
         SendLogin(login.txtName->text(), login.txtPassword->text());
@@ -107,7 +107,7 @@ void MenuState(int step) {
       break;
   }
   if (!IsConnected()) {
-    login.Picture2->show();
+    login.ShowPanel(login.Picture2);
     SetStatus(QStringLiteral("El server esta apagado."));
   }
 }

@@ -34,7 +34,9 @@ frmQuest::frmQuest() {
   lblEstado->setAlignment(Qt::AlignCenter);
   lblEstado->setWordWrap(true);
   lblEstado->setForeColor(0x004080);  // brown
-  QFont state = lblEstado->font();
+  // MS Sans Serif, the face of a window that names none, is a raster face here, whose strikes have no slant to
+  // draw: the state takes the outline sans serif the windows name, which has a bold italic of its own.
+  QFont state(QStringLiteral("Arial"));
   state.setPixelSize(18);
   state.setBold(true);
   state.setItalic(true);

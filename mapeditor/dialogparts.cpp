@@ -1,6 +1,7 @@
 #include "mapeditor/dialogparts.h"
 
 #include "frontend/designedlook.h"
+#include "platform/faces.h"
 
 #include <algorithm>
 #include <limits>
@@ -24,9 +25,8 @@ EditorDialog::EditorDialog(const QString& caption, int width, int height, Frame 
       break;
   }
   setWindowTitle(caption);
-  QFont tahoma(QStringLiteral("Tahoma"));
-  tahoma.setPointSizeF(8.25);
-  setFont(tahoma);
+  // The dialogs name no face of their own: Windows' dialog default.
+  setFont(platform::DefaultFace());
   if (frame == Frame::Sizable) {
     resize(width, height);
   } else {

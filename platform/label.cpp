@@ -33,6 +33,7 @@ void Label::setForeColor(std::uint32_t bgr) {
   QPalette p = palette();
   p.setColor(QPalette::WindowText, ColorFromBgr(bgr));
   setPalette(p);
+  foreColorGiven_ = true;
 }
 
 void Label::setHotArea(bool hot) {
@@ -72,7 +73,7 @@ void Label::paintEvent(QPaintEvent* event) {
   p.setBrush(fill);
   p.setPen(QPen(QColor(214, 176, 98), 1));
   p.drawRoundedRect(r, 4, 4);
-  p.setPen(QColor(250, 236, 200));
+  p.setPen(foreColorGiven_ ? palette().color(QPalette::WindowText) : QColor(250, 236, 200));
   p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
 }
 

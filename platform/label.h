@@ -22,7 +22,8 @@ class Label : public QLabel {
   // AutoSize.
   void setAutoSize(bool autoSize);
 
-  // Colours as the game gives them: red in the low byte, as in a Windows COLORREF.
+  // Colours as the game gives them: red in the low byte, as in a Windows COLORREF. A hot area writes its caption
+  // in this colour once one is given; until then in its designed cream.
   void setForeColor(std::uint32_t bgr);
 
   void setHotArea(bool hot);
@@ -40,6 +41,7 @@ class Label : public QLabel {
   bool hotArea_ = false;
   bool skinned_ = false;
   bool autoSize_ = false;
+  bool foreColorGiven_ = false;
 };
 
 // The colour of a value with red in the low byte, as in a Windows COLORREF.

@@ -5,6 +5,8 @@
 
 #include <QScrollBar>
 
+class QTimer;
+
 namespace platform {
 
 // A scroll bar with the Windows control's rules: Min, Max and Value are signed 16-bit numbers, and change fires
@@ -12,6 +14,11 @@ namespace platform {
 // value. Dragging the thumb fires nothing until it is let go. A click gives it the focus and it is a tab stop; the
 // arrow keys step as the arrows do (left and up towards Min), Page Up and Page Down by the page step, Home and End
 // to the ends. A value set outside Min..Max is brought into it; a Max below Min is raised to Min.
+//
+// It looks as a Windows scroll bar does, in the system's colours whatever window holds it: raised grey arrow
+// buttons with black arrows, each as long as the bar is thick, a square raised thumb and a dotted white and grey
+// track; a pressed arrow is drawn flat and the pressed part of the track dark. While it has the focus its thumb
+// flashes (drawn inverted, at the text cursor's rate), the Windows mark of a focused scroll bar.
 class ScrollBar : public QScrollBar {
   Q_OBJECT
 
@@ -28,11 +35,22 @@ class ScrollBar : public QScrollBar {
   void setSmallChange(std::int16_t step) { setSingleStep(step); }
   void setLargeChange(std::int16_t step) { setPageStep(step); }
 
+  // Whether the focus mark is drawn now (the thumb inverted): on from the moment the bar takes the focus, then
+  // every other flash.
+  bool focusMarkShown() const { return focusMark_; }
+
  signals:
   void change();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  QTimer* flash_;
+  bool focusMark_ = false;
 };
 
 }  // namespace platform

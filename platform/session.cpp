@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 #include <QByteArray>
 #include <QDir>
@@ -42,6 +44,15 @@ bool IsEngineStartLine(QtMsgType type, const QString& message) {
 }
 
 void DropUnwantedLines(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  // Qt ends the program with an abort when no platform could start (a display named but not there), after its
+  // own lines on what it tried: one line of ours says what to do, and the program ends as one that cannot start.
+  if (type == QtFatalMsg &&
+      message.startsWith(u"This application failed to start because no Qt platform plugin could be initialized")) {
+    const QString display = qEnvironmentVariable("WAYLAND_DISPLAY", qEnvironmentVariable("DISPLAY"));
+    std::fprintf(stderr, "%s\n", NoDisplayLine(display).toLocal8Bit().constData());
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
   if ((type == QtWarningMsg && message == u"This plugin does not support raise()") ||
       IsEngineStartLine(type, message)) {
     return;
@@ -68,6 +79,31 @@ void PrepareRuntimeFolder() {
 }
 
 }  // namespace
+
+QString NoDisplayLine(const QString& display) {
+  const QString headless = QStringLiteral("; to run without one, start it with QT_QPA_PLATFORM=offscreen");
+  if (display.isEmpty()) {
+    return QStringLiteral("amberfall: no display to open its windows on (DISPLAY and WAYLAND_DISPLAY are unset)") +
+           headless;
+  }
+  return QStringLiteral("amberfall: the display \"%1\" cannot be opened").arg(display) + headless;
+}
+
+bool HasDisplay(int argc, const char* const argv[]) {
+  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+      !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    return true;
+  }
+  for (int i = 1; i < argc; ++i) {
+    const QByteArray argument(argv[i]);
+    if (argument == "-platform" || argument == "--platform" || argument.startsWith("-platform=") ||
+        argument.startsWith("--platform=")) {
+      return true;
+    }
+  }
+  std::fprintf(stderr, "%s\n", NoDisplayLine(QString()).toLocal8Bit().constData());
+  return false;
+}
 
 void PrepareSessionEnvironment() {
   PrepareRuntimeFolder();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace platform {
 
 // What a desktop session gives a program and a bare machine (a container, a login without a session manager)
@@ -8,5 +10,14 @@ namespace platform {
 // environment names is left as it is, and so is the environment when the folder cannot be made safely (then Qt
 // reports it). Qt's messages then go to the handler there was before, without those no player can act on.
 void PrepareSessionEnvironment();
+
+// Whether the program has a display to open its windows on: a platform is named (QT_QPA_PLATFORM, or "-platform"
+// among the arguments, as Qt reads them) or a display is (DISPLAY, WAYLAND_DISPLAY). Without one, a line on the
+// terminal says so and how to start without one, where Qt would end the program with an abort; a display that is
+// named but cannot be opened gets the same line in place of Qt's abort.
+bool HasDisplay(int argc, const char* const argv[]);
+
+// The line that says the program has no display, naming the one it could not open (empty: none named).
+QString NoDisplayLine(const QString& display);
 
 }  // namespace platform

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <QGuiApplication>
 
 namespace {
@@ -158,6 +160,41 @@ TEST_F(GameStart, PlainMessagesShowTheScreenTheirCodeNames) {
   EXPECT_EQ(boxes.last().prompt, QStringLiteral("Solo el mensaje"));
   EXPECT_EQ(boxes.last().title, QString());  // no "maxinfo" yet: an empty caption
   EXPECT_FALSE(frmSendGetData::get().Picture2->isVisibleTo(&frmSendGetData::get()));
+}
+
+// The panels share the middle of the login window: whichever screen was shown before, an answer that names a
+// panel leaves that one alone in sight, as reaching it by its own button does.
+TEST_F(GameStart, AnAnswerThatNamesAPanelShowsItAlone) {
+  frmSendGetData& login = frmSendGetData::get();
+  const std::array<platform::PictureBox*, 6> panels = {login.Picture1, login.Picture2, login.Picture3,
+                                                       login.Picture4, login.Picture5, login.Picture6};
+  const struct {
+    const char* message;
+    const char* code;
+    platform::PictureBox* shown;
+  } answers[] = {
+      {"alertmsg", nullptr, login.Picture2},
+      {"plainmsg", "2", login.Picture5},
+      {"plainmsg", "3", login.Picture2},
+      {"plainmsg", "5", login.Picture4},
+  };
+  for (const auto& answer : answers) {
+    for (platform::PictureBox* before : panels) {
+      for (platform::PictureBox* panel : panels) {
+        panel->setVisible(panel == before);
+      }
+      QStringList fields = {QStringLiteral("Cuenta bloqueada")};
+      if (answer.code != nullptr) {
+        fields << QString::fromUtf8(answer.code);
+      }
+      HandleServerMessage(Message(answer.message, fields));
+      for (platform::PictureBox* panel : panels) {
+        EXPECT_EQ(panel->isVisibleTo(&login), panel == answer.shown)
+            << answer.message << " " << (answer.code ? answer.code : "") << " after "
+            << before->objectName().toStdString() << ": " << panel->objectName().toStdString();
+      }
+    }
+  }
 }
 
 TEST_F(GameStart, AnAlertHidesTheGameWindowAndShowsTheLoginPanel) {

@@ -181,8 +181,11 @@ TEST_F(OwnPlayer, StatsShowTheWornItemsBonusAndExperienceItsShareOfTheLevel) {
       {"playerstatspacket|12|15|7|4|9|1000|350|5|", false, "12", "15", "7", "4", "350 / 1000", 44},
       {"playerstatspacket|12|15|7|4|9|0|350|5|", true, "7 (+5)", "12 (+3)", "7", "4", "350 / 0", -1},
       {"playerstatspacket|12|15|7|4|9|-8|350|5|", true, "7 (+5)", "12 (+3)", "7", "4", "350 / -8", -1},
-      {"playerstatspacket|12|15|7|4|9|1000|2000|5|", true, "7 (+5)", "12 (+3)", "7", "4", "2000 / 1000", 254},
-      {"playerstatspacket|12|15|7|4|9|1|2147483647|5|", true, "7 (+5)", "12 (+3)", "7", "4", "2147483647 / 1", 800},
+      // A level's total reached fills the bar; experience beyond it keeps the bar full, inside its frame.
+      {"playerstatspacket|12|15|7|4|9|1000|1000|5|", true, "7 (+5)", "12 (+3)", "7", "4", "1000 / 1000", 127},
+      {"playerstatspacket|12|15|7|4|9|1000|1004|5|", true, "7 (+5)", "12 (+3)", "7", "4", "1004 / 1000", 127},
+      {"playerstatspacket|12|15|7|4|9|1000|2000|5|", true, "7 (+5)", "12 (+3)", "7", "4", "2000 / 1000", 127},
+      {"playerstatspacket|12|15|7|4|9|1|2147483647|5|", true, "7 (+5)", "12 (+3)", "7", "4", "2147483647 / 1", 127},
       {"playerstatspacket|12|15|7|4|9|10|-5|5|", true, "7 (+5)", "12 (+3)", "7", "4", "-5 / 10", 0},
   };
   for (const auto& c : cases) {

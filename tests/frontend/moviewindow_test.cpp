@@ -41,4 +41,23 @@ TEST_F(MovieWindow, ComenzarStandsBelowTheMovieAtTheRightInsideBothFrames) {
   }
 }
 
+// "Comenzar" is written in its own colour, RGB(240, 184, 79), on its button.
+TEST_F(MovieWindow, ComenzarIsWrittenInItsOwnColour) {
+  frmFlash& movie = frmFlash::get();
+  const QImage caption = movie.Label1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int own = 0;
+  int cream = 0;
+  for (int y = 0; y < caption.height(); ++y) {
+    for (int x = 0; x < caption.width(); ++x) {
+      own += caption.pixel(x, y) == qRgb(240, 184, 79) ? 1 : 0;
+      cream += caption.pixel(x, y) == qRgb(250, 236, 200) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(own, 20);
+  EXPECT_EQ(cream, 0);
+  if (const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS"); !target.isEmpty()) {
+    EXPECT_TRUE(movie.grab().save(target + QStringLiteral("/movie-window.png")));
+  }
+}
+
 }  // namespace

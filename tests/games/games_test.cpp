@@ -13,12 +13,14 @@
 #include "platform/windowing.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QTest>
 
 #include <cmath>
 #include <functional>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -96,6 +98,41 @@ class Games : public GameWindowTest {
 };
 
 // --- Handlers ---------------------------------------------------------------------------------------------------
+
+// The state is large, bold and italic: an upright stroke of its text leans right, its top standing right of its
+// foot.
+TEST_F(Games, TheQuestStateIsDrawnItalic) {
+  const platform::Label& estado = *frmQuest::get().lblEstado;
+  EXPECT_TRUE(estado.font().bold());
+  EXPECT_GE(estado.font().pixelSize(), 18);
+  QImage picture(60, 40, QImage::Format_RGB32);
+  const QRgb background = qRgb(255, 255, 255);
+  picture.fill(background);
+  {
+    QPainter painter(&picture);
+    painter.setFont(estado.font());
+    painter.setPen(Qt::black);
+    painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("l"));
+  }
+  // The middle of the stroke in each row it crosses.
+  std::vector<double> middles;
+  for (int y = 0; y < picture.height(); ++y) {
+    int left = -1;
+    int right = -1;
+    for (int x = 0; x < picture.width(); ++x) {
+      if (picture.pixel(x, y) != background) {
+        left = left < 0 ? x : left;
+        right = x;
+      }
+    }
+    if (left >= 0) {
+      middles.push_back((left + right) / 2.0);
+    }
+  }
+  ASSERT_GE(middles.size(), 10U);
+  EXPECT_GE(middles.front() - middles.back(), 2.0);
+  frmQuest::Unload();
+}
 
 TEST_F(Games, QuestUpdateStoresTheRecordAndTrimsOnlyTheStateTexts) {
   Handle("quest|update|2| Mina | Ve a la mina |5|1|2|30|  Hola  | Visto |Hecho |  Ya  |");

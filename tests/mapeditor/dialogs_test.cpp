@@ -20,6 +20,7 @@
 #include "core/sound.h"
 #include "dispatch/handlerservices.h"
 #include "platform/audio.h"
+#include "platform/faces.h"
 
 #include <QApplication>
 #include <QDir>
@@ -815,6 +816,30 @@ TEST_F(MapProperties, ANameOfFortyCharactersIsStoredWholeAShorterOnePadded) {
   EXPECT_EQ(map().Name.raw().size(), 40);
   ShowMapPropertiesAndRun([](frmMapProperties& f) {
     EXPECT_EQ(f.txtName->text(), QStringLiteral("Cueva"));
+    f.cmdCancel->click();
+  });
+}
+
+// The dialogs name no face: they and every control in them are drawn in Windows' dialog default, as a window
+// that names none is.
+TEST_F(AttributeDialogs, EveryDialogIsDrawnInTheDefaultDialogFace) {
+  const QFont face = platform::DefaultFace();
+  const auto check = [&](QWidget& form, const char* name) {
+    EXPECT_EQ(form.font().family(), face.family()) << name;
+    EXPECT_EQ(form.font().pointSizeF(), face.pointSizeF()) << name;
+    for (const QWidget* control : form.findChildren<QWidget*>()) {
+      EXPECT_EQ(control->font().family(), face.family()) << name << " " << control->objectName().toStdString();
+    }
+  };
+  for (const int code : {2, 3, 5, 6, 9, 10, 11, 12, 13, 14, 16, 18, 19, 20, 25}) {
+    Open(code, [&](QWidget& form) {
+      check(form, std::to_string(code).c_str());
+      form.hide();
+    });
+    UnloadAttributeDialogs();
+  }
+  ShowMapPropertiesAndRun([&](frmMapProperties& f) {
+    check(f, "map properties");
     f.cmdCancel->click();
   });
 }

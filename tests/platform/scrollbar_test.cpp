@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QStyleOptionSlider>
+#include <QImage>
 #include <QTest>
 
 namespace {
@@ -98,6 +99,90 @@ TEST_F(ScrollBars, DraggingTheThumbFiresChangeOnlyWhenItIsLetGo) {
   ASSERT_EQ(changes.size(), 1);
   EXPECT_GT(changes[0], 6);
   EXPECT_EQ(changes[0], bar.value());
+}
+
+// A bar looks as a Windows scroll bar does whatever window holds it: a window whose colours are cream on white
+// (the game's options panel) changes nothing of it.
+TEST(ScrollBarLook, ArrowsThumbAndTrackInTheSystemColoursInAnyWindow) {
+  QWidget window;
+  QPalette cream = window.palette();
+  for (const QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text}) {
+    cream.setColor(role, QColor(250, 236, 200));
+  }
+  for (const QPalette::ColorRole role : {QPalette::Button, QPalette::Base, QPalette::Window, QPalette::Light}) {
+    cream.setColor(role, Qt::white);
+  }
+  window.setPalette(cream);
+  const struct {
+    Qt::Orientation orientation;
+    QSize size;
+  } bars[] = {{Qt::Horizontal, {135, 17}}, {Qt::Vertical, {17, 160}}};
+  for (const auto& b : bars) {
+    platform::ScrollBar bar(b.orientation, &window);
+    bar.setGeometry(QRect(QPoint(0, 0), b.size));
+    bar.setMin(4);
+    bar.setMax(20);
+    bar.setValue(6);
+    const QImage look = bar.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int thickness = b.orientation == Qt::Horizontal ? b.size.height() : b.size.width();
+    const int length = b.orientation == Qt::Horizontal ? b.size.width() : b.size.height();
+    // Along the bar at `a`, across it at `c`.
+    const auto at = [&](int a, int c) {
+      return b.orientation == Qt::Horizontal ? look.pixel(a, c) : look.pixel(c, a);
+    };
+    const int middle = thickness / 2;
+    const struct {
+      const char* what;
+      int along;
+      int across;
+      QRgb colour;
+    } pixels[] = {
+        {"first arrow's outer light edge", 0, middle, qRgb(192, 192, 192)},
+        {"first arrow's inner light edge", 1, middle, qRgb(255, 255, 255)},
+        {"first arrow's face", 3, 3, qRgb(192, 192, 192)},
+        {"first arrow", thickness / 2, middle, qRgb(0, 0, 0)},
+        {"first arrow's dark edge", thickness - 1, middle, qRgb(0, 0, 0)},
+        {"first arrow's shadow", thickness - 2, middle, qRgb(128, 128, 128)},
+        {"last arrow", length - 1 - thickness / 2, middle, qRgb(0, 0, 0)},
+        {"last arrow's face", length - 4, 3, qRgb(192, 192, 192)},
+    };
+    for (const auto& px : pixels) {
+      EXPECT_EQ(QColor(at(px.along, px.across)).name().toStdString(), QColor(px.colour).name().toStdString())
+          << px.what << (b.orientation == Qt::Horizontal ? " (horizontal)" : " (vertical)");
+    }
+    // The track beyond the thumb: white and grey dots side by side.
+    const int track = length - thickness - 3;
+    EXPECT_NE(at(track, middle), at(track + 1, middle));
+    for (const int a : {track, track + 1}) {
+      EXPECT_TRUE(at(a, middle) == qRgb(255, 255, 255) || at(a, middle) == qRgb(192, 192, 192))
+          << QColor(at(a, middle)).name().toStdString();
+    }
+    for (int y = 0; y < look.height(); ++y) {
+      for (int x = 0; x < look.width(); ++x) {
+        ASSERT_NE(look.pixel(x, y), qRgb(250, 236, 200)) << x << ", " << y;
+      }
+    }
+  }
+}
+
+// While it has the focus the thumb flashes: it is drawn inverted from the moment the bar takes the focus, every
+// other flash after that, and never once the focus has gone.
+TEST_F(ScrollBars, AFocusedBarMarksItsThumb) {
+  const QPoint thumb = Part(QStyle::SC_ScrollBarSlider).center();
+  const auto face = [&] { return bar.grab().toImage().pixel(thumb); };
+  EXPECT_EQ(face(), qRgb(192, 192, 192));
+  QApplication::setActiveWindow(&bar);
+  bar.setFocus();
+  ASSERT_TRUE(bar.hasFocus());
+  EXPECT_TRUE(bar.focusMarkShown());
+  EXPECT_EQ(face(), qRgb(63, 63, 63));
+  // The next flash takes the mark off, the one after puts it back.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !bar.focusMarkShown(); }, 10'000));
+  EXPECT_EQ(face(), qRgb(192, 192, 192));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bar.focusMarkShown(); }, 10'000));
+  bar.clearFocus();
+  EXPECT_FALSE(bar.focusMarkShown());
+  EXPECT_EQ(face(), qRgb(192, 192, 192));
 }
 
 }  // namespace

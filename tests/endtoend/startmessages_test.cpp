@@ -1,0 +1,121 @@
+// Starts that go wrong say what is wrong, in one line: `bash tools/dev run` names the option whose value it
+// refuses before it builds or starts anything, and lists its options on --help; the program without a display
+// says so and how to run without one, where Qt would abort.
+#include "testfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace {
+
+constexpr int kWaitMs = 120'000;
+
+struct Ended {
+  QProcess::ExitStatus status = QProcess::CrashExit;
+  int code = -1;
+  QString out;
+  QString err;
+};
+
+Ended RunToEnd(const QString& program, const QStringList& arguments, const QProcessEnvironment& env) {
+  QProcess process;
+  process.setProcessEnvironment(env);
+  process.start(program, arguments);
+  Ended ended;
+  if (!process.waitForFinished(kWaitMs)) {
+    process.kill();
+    process.waitForFinished();
+    ended.err = QStringLiteral("(did not end)");
+    return ended;
+  }
+  ended.status = process.exitStatus();
+  ended.code = process.exitCode();
+  ended.out = QString::fromUtf8(process.readAllStandardOutput());
+  ended.err = QString::fromUtf8(process.readAllStandardError());
+  return ended;
+}
+
+// A refused option ends the run at once with exit code 2 and one line naming the option and its value; nothing
+// is built or started (the tree named by AMBERFALL_BUILT is empty, so a start would fail otherwise).
+TEST(DevRun, ARefusedOptionIsNamedInOneLineAndHelpListsTheOptions) {
+  TestFolder built;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("AMBERFALL_BUILT"), built.path());
+  const struct {
+    QStringList options;
+    const char* says;
+  } cases[] = {
+      {{"--port", "99999"}, "--port \"99999\" is not a port"},
+      {{"--port=65536"}, "--port \"65536\" is not a port"},
+      {{"--http-port", "-1"}, "--http-port \"-1\" is not a port"},
+      {{"--port", "4x"}, "--port \"4x\" is not a port"},
+      {{"--port", "000000000000000004000"}, nullptr},  // a port of leading zeros: accepted, only the start fails
+      {{"--access", "9"}, "--access \"9\" is not an access level"},
+      {{"--access", ""}, "--access \"\" is not an access level"},
+      {{"--access"}, "--access needs a value"},
+      {{"--port", "4001", "--http-port", "4001"}, "--port and --http-port both ask for port 4001"},
+      {{"--port", "4001", "--http-port", "04001"}, "--port and --http-port both ask for port 4001"},
+  };
+  for (const auto& c : cases) {
+    const Ended ended =
+        RunToEnd(QStringLiteral("bash"), QStringList{QStringLiteral(AMBERFALL_DEV), "run"} + c.options, env);
+    const std::string options = c.options.join(u' ').toStdString();
+    if (c.says == nullptr) {
+      EXPECT_NE(ended.code, 2) << options << ": " << ended.err.toStdString();
+      EXPECT_FALSE(ended.err.contains(u"tools/dev run:")) << options << ": " << ended.err.toStdString();
+      continue;
+    }
+    EXPECT_EQ(ended.status, QProcess::NormalExit) << options;
+    EXPECT_EQ(ended.code, 2) << options;
+    const QStringList lines = ended.err.trimmed().split(u'\n');
+    EXPECT_EQ(lines.size(), 1) << options << ": " << ended.err.toStdString();
+    EXPECT_TRUE(lines.value(0).startsWith(QStringLiteral("tools/dev run: ") + QString::fromUtf8(c.says)))
+        << options << ": " << ended.err.toStdString();
+  }
+  for (const char* help : {"--help", "-h"}) {
+    const Ended ended = RunToEnd(QStringLiteral("bash"), {QStringLiteral(AMBERFALL_DEV), "run", help}, env);
+    EXPECT_EQ(ended.code, 0) << help << ": " << ended.err.toStdString();
+    EXPECT_TRUE(ended.out.startsWith(u"usage: bash tools/dev run")) << help << ": " << ended.out.toStdString();
+    for (const char* option : {"--access", "--port", "--http-port"}) {
+      EXPECT_TRUE(ended.out.contains(QString::fromUtf8(option))) << help << " " << option;
+    }
+  }
+}
+
+// Without a display and without a platform named, the program ends with one line that says so and how to run
+// without one, not with Qt's abort; a display named that is not there gets the same line.
+TEST(NoDisplay, TheProgramSaysThereIsNoneAndHowToRunWithoutOne) {
+  TestFolder home;
+  const struct {
+    const char* display;  // nullptr: unset
+    const char* says;
+  } cases[] = {
+      {nullptr, "amberfall: no display to open its windows on"},
+      {":987654", "amberfall: the display \":987654\" cannot be opened"},
+  };
+  for (const auto& c : cases) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "AMBERFALL_TEST_DRIVER"}) {
+      env.remove(QString::fromUtf8(name));
+    }
+    if (c.display != nullptr) {
+      env.insert(QStringLiteral("DISPLAY"), QString::fromUtf8(c.display));
+    }
+    env.insert(QStringLiteral("AMBERFALL_HOME"), home.path());
+    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    const Ended ended = RunToEnd(QStringLiteral(AMBERFALL_CLIENT), {}, env);
+    const char* display = c.display != nullptr ? c.display : "(unset)";
+    EXPECT_EQ(ended.status, QProcess::NormalExit) << display << ": " << ended.err.toStdString();
+    EXPECT_EQ(ended.code, 1) << display;
+    const QStringList lines = ended.err.trimmed().split(u'\n');
+    EXPECT_TRUE(lines.last().startsWith(QString::fromUtf8(c.says))) << display << ": " << ended.err.toStdString();
+    EXPECT_TRUE(lines.last().contains(u"QT_QPA_PLATFORM=offscreen")) << display;
+    if (c.display == nullptr) {
+      EXPECT_EQ(lines.size(), 1) << ended.err.toStdString();
+    }
+  }
+}
+
+}  // namespace
