@@ -18,6 +18,12 @@ bool IsByte(std::int32_t value) { return value >= 0 && value <= 255; }
 
 }  // namespace
 
+// --- Start-up and map transfer ------------------------------------------------------------------------------------
+
+void SendGetUpdaterServer() { SendNamed(u"getupdaterserver"); }
+
+void SendNeedMap(bool needed) { SendText(u"needmap", needed ? QStringLiteral("yes") : QStringLiteral("no")); }
+
 // --- Account and character ----------------------------------------------------------------------------------------
 
 void SendNewAccount(const QString& name, const QString& password) {
@@ -69,6 +75,26 @@ void SendPlayerMsg(const QString& text, const QString& name) {
 
 void SendAdminMsg(const QString& text) { SendText(u"adminmsg", text); }
 
+void SendCheckCommands(const QString& line) { SendText(u"checkcommands", line); }
+
+void SendCheckEmoticons(std::int64_t index) { SendNumber(u"checkemoticons", index); }
+
+void SendBugSuggest(const QString& kind, const QString& title, const QString& details) {
+  OutgoingMessage(u"bugsuggest").addText(kind).addText(title).addText(details).sendWithoutFinalSeparator();
+}
+
+// --- Private chat -------------------------------------------------------------------------------------------------
+
+void SendPlayerChat(const QString& name) { SendText(u"playerchat", name); }
+
+void SendChat(const QString& text) { SendText(u"sendchat", text); }
+
+void SendQuitChat() { SendNamed(u"qchat"); }
+
+void SendAcceptChat() { SendNamed(u"achat"); }
+
+void SendDeclineChat() { SendNamed(u"dchat"); }
+
 // --- Own character ------------------------------------------------------------------------------------------------
 
 void SendPlayerMove() {
@@ -86,6 +112,36 @@ void SendUseItem(std::int32_t slot) { SendNumber(u"USEITEM", slot); }
 
 void SendMapDropItem(std::int32_t slot, std::int32_t amount) {
   OutgoingMessage(u"MAPDROPITEM").addNumber(slot).addNumber(amount).send();
+}
+
+void SendAttack() { SendNamed(u"attack"); }
+
+void SendMapGetItem() { SendNamed(u"mapgetitem"); }
+
+void SendSearch(std::int64_t x, std::int64_t y) { OutgoingMessage(u"search").addNumber(x).addNumber(y).send(); }
+
+void SendCast(std::int32_t slot) { SendNumber(u"cast", slot); }
+
+void SendUseStatPoint(int stat) { SendNumber(u"usestatpoint", stat); }
+
+void SendRefresh() { SendNamed(u"refresh"); }
+
+void SendSpells() { SendNamed(u"spells"); }
+
+void SendGetStats() { SendNamed(u"getstats"); }
+
+void SendWriteProfile(const QString& text) {
+  OutgoingMessage(u"writeprofile").addText(text).sendWithoutFinalSeparator();
+}
+
+void SendArrowHit(std::int32_t target, std::int32_t index, std::int64_t x, std::int64_t y, std::int32_t spawnX,
+                  std::int32_t spawnY) {
+  OutgoingMessage message(u"arrowhit");
+  message.addNumber(target).addNumber(index).addNumber(x).addNumber(y);
+  if (target == kHitSpawnNpc) {
+    message.addNumber(spawnX).addNumber(spawnY);
+  }
+  message.send();
 }
 
 // --- Players online, trade and administration ---------------------------------------------------------------------
@@ -153,6 +209,80 @@ void SendRequestEditSpell() { SendNamed(u"REQUESTEDITSPELL"); }
 void SendRequestEditEmoticon() { SendNamed(u"REQUESTEDITEMOTICON"); }
 
 void SendRequestEditArrow() { SendNamed(u"REQUESTEDITARROW"); }
+
+void SendRequestEditSkill() { SendNamed(u"REQUESTEDITSKILL"); }
+
+void SendEditItem(std::int32_t number) { SendNumber(u"EDITITEM", number); }
+
+void SendEditNpc(std::int32_t number) { SendNumber(u"EDITNPC", number); }
+
+void SendEditShop(std::int32_t number) { SendNumber(u"EDITSHOP", number); }
+
+void SendEditSpell(std::int32_t number) { SendNumber(u"EDITSPELL", number); }
+
+void SendEditEmoticon(std::int32_t number) { SendNumber(u"EDITEMOTICON", number); }
+
+void SendEditArrow(std::int32_t number) { SendNumber(u"EDITARROW", number); }
+
+void SendMapReport() { SendNamed(u"mapreport"); }
+
+void SendSilenciar(const QString& name) { SendText(u"SILENCIAR", name); }
+
+void SendHabilitar(const QString& name) { SendText(u"HABILITAR", name); }
+
+void SendPlayerInfoRequest(const QString& name) { SendText(u"playerinforequest", name); }
+
+void SendWeather(const QString& weather) { SendText(u"weather", weather); }
+
+void SendDayNightToggle() { SendNumber(u"GmTime", DayNight); }
+
+// --- Bank, shop and guild -----------------------------------------------------------------------------------------
+
+void SendBankDeposit(int slot, const QString& amount) {
+  OutgoingMessage(u"bankdeposit").addNumber(slot).addText(amount).send();
+}
+
+void SendBankWithdraw(int slot, const QString& amount) {
+  OutgoingMessage(u"bankwithdraw").addNumber(slot).addText(amount).send();
+}
+
+void SendShopTradeRequest(std::int32_t page, std::int32_t offer) {
+  OutgoingMessage(u"traderequest").addNumber(page).addNumber(offer).send();
+}
+
+void SendFixItem(int slot) { SendNumber(u"fixitem", slot); }
+
+void SendMakeGuild(const QString& name, const QString& guild) {
+  OutgoingMessage(u"MAKEGUILD").addText(name).addText(guild).send();
+}
+
+void SendGuildTrainee(const QString& name) { SendText(u"GUILDTRAINEE", name); }
+
+void SendGuildMember(const QString& name) { SendText(u"GUILDMEMBER", name); }
+
+void SendGuildDisown(const QString& name) { SendText(u"GUILDDISOWN", name); }
+
+void SendGuildChangeAccess(const QString& name, const QString& access) {
+  OutgoingMessage(u"GUILDCHANGEACCESS").addText(name).addText(access).send();
+}
+
+void SendGuildLeave() { SendNamed(u"GUILDLEAVE"); }
+
+// --- Mining, casino and fishing -----------------------------------------------------------------------------------
+
+void SendMineria1(int pick) { SendNumber(u"mineria1", pick); }
+
+void SendMineria2(std::int32_t token) { SendNumber(u"mineria2", token); }
+
+void SendCasino1(std::int64_t bet) { SendNumber(u"casino1", bet); }
+
+void SendPesca1() { SendNamed(u"pesca1"); }
+
+void SendComienzaPesca(int fish) { SendNumber(u"comienzapesca", fish); }
+
+void SendPescar(std::int32_t token) {
+  OutgoingMessage(u"pesca_acciones_generales").addText(u"pescar").addNumber(token).send();
+}
 
 // --- Saving a definition record -----------------------------------------------------------------------------------
 

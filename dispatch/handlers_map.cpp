@@ -4,7 +4,7 @@
 #include "core/fieldreader.h"
 #include "core/helpers.h"
 #include "core/mapcache.h"
-#include "core/outgoingmessage.h"
+#include "core/messages.h"
 #include "core/recordlayouts.h"
 #include "core/sound.h"
 #include "core/tables.h"
@@ -87,7 +87,7 @@ bool HandleCheckForMap(FieldReader& fields) {
   }
   ClearDoorStates();
   const bool cached = FileExists(MapCacheFileName(mapNum)) && GetCachedMapRevision(mapNum) == revision;
-  OutgoingMessage(u"needmap").addText(cached ? u"no" : u"yes").send();
+  SendNeedMap(!cached);
   return true;
 }
 

@@ -1,6 +1,6 @@
 #include "editors/frmindex.h"
 
-#include "core/outgoingmessage.h"
+#include "core/messages.h"
 #include "core/tables.h"
 #include "frontend/designedlook.h"
 
@@ -37,13 +37,13 @@ frmIndex::frmIndex() {
 // order, all with the same number.
 void frmIndex::cmdOk_Click() {
   EditRecordNum = lstIndex->listIndex() + 1;
-  const std::pair<const bool*, const char16_t*> kinds[] = {
-      {&EditingItems, u"EDITITEM"},   {&EditingNpcs, u"EDITNPC"},           {&EditingShops, u"EDITSHOP"},
-      {&EditingSpells, u"EDITSPELL"}, {&EditingEmoticons, u"EDITEMOTICON"}, {&EditingArrows, u"EDITARROW"},
+  const std::pair<const bool*, void (*)(std::int32_t)> kinds[] = {
+      {&EditingItems, &SendEditItem},   {&EditingNpcs, &SendEditNpc},           {&EditingShops, &SendEditShop},
+      {&EditingSpells, &SendEditSpell}, {&EditingEmoticons, &SendEditEmoticon}, {&EditingArrows, &SendEditArrow},
   };
-  for (const auto& [flag, message] : kinds) {
+  for (const auto& [flag, send] : kinds) {
     if (*flag) {
-      OutgoingMessage(message).addNumber(EditRecordNum).send();
+      send(EditRecordNum);
     }
   }
   Unload();

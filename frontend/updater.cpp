@@ -2,7 +2,7 @@
 
 #include "core/connection.h"
 #include "core/helpers.h"
-#include "core/outgoingmessage.h"
+#include "core/messages.h"
 #include "core/settings.h"
 #include "frontend/frmupdater.h"
 #include "frontend/startclient.h"
@@ -129,7 +129,7 @@ void StartUpdater() {
   }
   updater.WaitWhileExecuting();
   answerArrived = false;
-  OutgoingMessage(u"getupdaterserver").send();
+  SendGetUpdaterServer();
   // The answer may already have been handled while the message went out; the pass owns the window then.
   if (!answerArrived) {
     updater.lblEstado->setCaption(QStringLiteral("Iniciando actualizador..."));

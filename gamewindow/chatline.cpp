@@ -1,13 +1,11 @@
 #include "gamewindow/chatline.h"
 
 #include "core/messages.h"
-#include "core/outgoingmessage.h"
 #include "core/player.h"
 #include "core/tables.h"
 #include "core/textoutput.h"
 #include "gamewindow/frmbugandsuggest.h"
 #include "gamewindow/frmsolvane.h"
-#include "gamewindow/skills.h"
 #include "platform/numbers.h"
 #include "world/frameloop.h"
 
@@ -72,8 +70,6 @@ bool SendPrefixMessage(const QString& line) {
 // --- What the commands do -----------------------------------------------------------------------------------------
 // Each takes the whole line and reads its arguments from fixed positions: the text from position n (counted from 1)
 // is line.mid(n - 1).
-
-void SendNamedOnly(QStringView name) { OutgoingMessage(name).send(); }
 
 void SendTextIfNotBlank(void (*send)(const QString&), const QString& text) {
   if (!text.trimmed().isEmpty()) {
@@ -150,7 +146,7 @@ void SetWeather(const QString& line) {
     return;
   }
   if (const std::optional<QString> field = WeatherField(line.mid(8))) {
-    OutgoingMessage(u"weather").addText(*field).send();
+    SendWeather(*field);
   }
 }
 
@@ -214,21 +210,18 @@ const ChatCommand kCommands[] = {
     {u"/fps", 4, Case::Any, 0,
      [](const QString&) { AddText(QStringLiteral("FPS: ") + QString::number(FramesPerSecond), 13); }},
     {u"/inventario", 11, Case::Any, 0, [](const QString&) { ShowInventoryPanel(); }},
-    {u"/estadisticas", 13, Case::Any, 0, [](const QString&) { SendNamedOnly(u"getstats"); }},
-    {u"/nochat", 7, Case::Any, 0, [](const QString&) { SendNamedOnly(u"dchat"); }},
-    {u"/sichat", 7, Case::Any, 0, [](const QString&) { SendNamedOnly(u"achat"); }},
+    {u"/estadisticas", 13, Case::Any, 0, [](const QString&) { SendGetStats(); }},
+    {u"/nochat", 7, Case::Any, 0, [](const QString&) { SendDeclineChat(); }},
+    {u"/sichat", 7, Case::Any, 0, [](const QString&) { SendAcceptChat(); }},
     {u"/comerciar", 10, Case::Any, 0, &TradeWith},
     {u"/sicomerciar", 12, Case::Any, 0, [](const QString&) { SendAcceptTrade(); }},
     {u"/nocomerciar", 12, Case::Any, 0, [](const QString&) { SendDeclineTrade(); }},
 
     {u"/warpmasivo", 11, Case::Any, 1, &WarpManyToMe},
-    {u"/silenciar", 10, Case::Any, 1,
-     [](const QString& line) { OutgoingMessage(u"SILENCIAR").addText(line.mid(11)).send(); }},
-    {u"/habilitar", 10, Case::Any, 1,
-     [](const QString& line) { OutgoingMessage(u"HABILITAR").addText(line.mid(11)).send(); }},
+    {u"/silenciar", 10, Case::Any, 1, [](const QString& line) { SendSilenciar(line.mid(11)); }},
+    {u"/habilitar", 10, Case::Any, 1, [](const QString& line) { SendHabilitar(line.mid(11)); }},
     {u"/daynight", 9, Case::Any, 1, [](const QString&) { ToggleDayNight(); }},
-    {u"/info", 5, Case::Any, 1,
-     [](const QString& line) { OutgoingMessage(u"playerinforequest").addText(line.mid(5)).send(); }},
+    {u"/info", 5, Case::Any, 1, [](const QString& line) { SendPlayerInfoRequest(line.mid(5)); }},
     {u"/weather", 8, Case::Any, 1, &SetWeather},
     {u"/kick", 5, Case::Any, 1,
      [](const QString& line) {
@@ -241,7 +234,7 @@ const ChatCommand kCommands[] = {
 
     {u"/loc", 4, Case::Any, 2, [](const QString&) { SendRequestLocation(); }},
     {u"/mapeditor", 10, Case::Any, 2, [](const QString&) { SendRequestEditMap(); }},
-    {u"/mapreport", 10, Case::Any, 2, [](const QString&) { SendNamedOnly(u"mapreport"); }},
+    {u"/mapreport", 10, Case::Any, 2, [](const QString&) { SendMapReport(); }},
     {u"/setsprite", 10, Case::Any, 2, &SetOwnSprite},
     {u"/setplayersprite", 16, Case::Any, 2, &SetPlayerSprite},
     {u"/respawn", 8, Case::Exact, 2, [](const QString&) { SendMapRespawn(); }},
@@ -309,11 +302,11 @@ void SendOrdinaryLine(const QString& line) {
   for (std::int64_t i = Emoticons.first(); i <= Emoticons.last(); ++i) {
     const QString command = std::as_const(Emoticons)(i).Command.trimmed();
     if (command == trimmed && command != QStringLiteral("/")) {
-      OutgoingMessage(u"checkemoticons").addNumber(i).send();
+      SendCheckEmoticons(i);
       return;
     }
   }
-  OutgoingMessage(u"checkcommands").addText(line).send();
+  SendCheckCommands(line);
 }
 
 }  // namespace
@@ -327,8 +320,6 @@ std::int32_t FindOnlinePlayerByPrefix(const QString& prefix) {
   }
   return 0;
 }
-
-void SendDayNightToggle() { OutgoingMessage(u"GmTime").addNumber(DayNight).send(); }
 
 void ProcessChatLine(std::int32_t keyCode) {
   platform::EditBox& input = *frmSolvane::get().txtMyTextBox;

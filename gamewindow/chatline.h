@@ -14,6 +14,3 @@ void ProcessChatLine(std::int32_t keyCode);
 // The first online player, from index 1 to HighPlayerIndex, whose trimmed name begins with the trimmed `prefix`
 // in any case; 0 for none. An empty prefix finds the first online player.
 std::int32_t FindOnlinePlayerByPrefix(const QString& prefix);
-
-// Sends "GmTime" with DayNight.
-void SendDayNightToggle();

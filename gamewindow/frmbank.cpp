@@ -1,6 +1,6 @@
 #include "gamewindow/frmbank.h"
 
-#include "core/outgoingmessage.h"
+#include "core/messages.h"
 #include "core/player.h"
 #include "core/tables.h"
 #include "dispatch/bankservices.h"
@@ -111,10 +111,10 @@ void frmBank::Request(platform::ListBox& list, bool deposit) {
   if (item <= 0 || item > MaxItems || !Items.contains(item)) {
     return;
   }
-  const QStringView message = deposit ? u"bankdeposit" : u"bankwithdraw";
+  const auto send = deposit ? &SendBankDeposit : &SendBankWithdraw;
   const Item& record = std::as_const(Items)(item);
   if (record.Type != kCurrency) {
-    OutgoingMessage(message).addNumber(slot).addText(u"0").send();
+    send(slot, QStringLiteral("0"));
     return;
   }
   const std::int32_t amount =
@@ -132,7 +132,7 @@ void frmBank::Request(platform::ListBox& list, bool deposit) {
     return;
   }
   // The server reads the amount itself: it goes as typed, blanks and all.
-  OutgoingMessage(message).addNumber(slot).addText(answer).send();
+  send(slot, answer);
 }
 
 void frmBank::Close() {

@@ -1,6 +1,6 @@
 #include "gamewindow/frmbugandsuggest.h"
 
-#include "core/outgoingmessage.h"
+#include "core/messages.h"
 #include "gamewindow/frmproblem.h"
 #include "gamewindow/frmsolvane.h"
 #include "platform/dialogs.h"
@@ -39,7 +39,7 @@ void frmBugAndSuggest::Command1_Click() {
     platform::MsgBox(QStringLiteral("Por favor llena todos los datos"), platform::vbOKOnly);
     return;
   }
-  OutgoingMessage(u"bugsuggest").addText(pAccion).addText(title).addText(details).sendWithoutFinalSeparator();
+  SendBugSuggest(pAccion, title, details);
   ShowProblemMessage(QStringLiteral("Informacion enviada"));
   Unload();
 }

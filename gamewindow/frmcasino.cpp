@@ -1,6 +1,6 @@
 #include "gamewindow/frmcasino.h"
 
-#include "core/outgoingmessage.h"
+#include "core/messages.h"
 #include "platform/numbers.h"
 
 #include <QCloseEvent>
@@ -99,7 +99,7 @@ void frmCasino::Step(std::int64_t step) {
 }
 
 // The server checks the player's money and answers with its verdict; the bet stays as it is.
-void frmCasino::btApostar_Click() { OutgoingMessage(u"casino1").addNumber(bet()).send(); }
+void frmCasino::btApostar_Click() { SendCasino1(bet()); }
 
 void frmCasino::paintDesignedLook(QPainter& p) {
   p.fillRect(rect(), QColor(176, 0, 0));

@@ -1,6 +1,6 @@
 #include "gamewindow/frmfixitem.h"
 
-#include "core/outgoingmessage.h"
+#include "core/messages.h"
 #include "core/player.h"
 #include "core/records.h"
 #include "core/tables.h"
@@ -50,7 +50,7 @@ frmFixItem::frmFixItem() {
   picCancel->setFont(arial);
   connect(chkFix, &platform::Label::click, this, [this] {
     if (cmbItem->listIndex() >= 0) {
-      OutgoingMessage(u"fixitem").addNumber(cmbItem->listIndex() + 1).send();
+      SendFixItem(cmbItem->listIndex() + 1);
     }
   });
   connect(picCancel, &platform::Label::click, this, [] { Unload(); });

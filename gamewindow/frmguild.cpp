@@ -1,7 +1,7 @@
 #include "gamewindow/frmguild.h"
 
 #include "core/helpers.h"
-#include "core/outgoingmessage.h"
+#include "core/messages.h"
 #include "frontend/designedlook.h"
 #include "frontend/guipictures.h"
 
@@ -57,7 +57,7 @@ frmGuild::frmGuild() {
   });
   // The texts go as typed: the server checks the player and the name.
   connect(Command1, &platform::Label::click, this, [this] {
-    OutgoingMessage(u"MAKEGUILD").addText(txtName->text()).addText(txtGuild->text()).send();
+    SendMakeGuild(txtName->text(), txtGuild->text());
   });
   connect(picCancel, &platform::Label::click, this, [] { Unload(); });
   if (FileExists(QStringLiteral("GUI\\Clanes.jpg"))) {

@@ -1,6 +1,6 @@
 #include "gamewindow/frmmineria.h"
 
-#include "core/outgoingmessage.h"
+#include "core/messages.h"
 #include "core/tables.h"
 #include "gamewindow/gamewindows.h"
 
@@ -110,14 +110,14 @@ bool frmMineria::eventFilter(QObject* watched, QEvent* event) {
 
 void frmMineria::PickMouseDown(int k, int button) {
   if (button == 1) {
-    OutgoingMessage(u"mineria1").addNumber(k).send();
+    SendMineria1(k);
   }
 }
 
 // One-shot: the token goes back once, and only the next "mineria1" starts another wait.
 void frmMineria::tmrTiempo_Timer() {
   tmrTiempo->setEnabled(false);
-  OutgoingMessage(u"mineria2").addNumber(MiningToken).send();
+  SendMineria2(MiningToken);
 }
 
 void frmMineria::paintDesignedLook(QPainter& p) {

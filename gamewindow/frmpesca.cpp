@@ -1,7 +1,7 @@
 #include "gamewindow/frmpesca.h"
 
 #include "core/connection.h"
-#include "core/outgoingmessage.h"
+#include "core/messages.h"
 #include "core/tables.h"
 #include "gamewindow/gamewindows.h"
 
@@ -69,19 +69,19 @@ frmPesca::frmPesca() {
 
 void frmPesca::Form_Load() {
   MakeWindowTransparent(*this, 150);
-  OutgoingMessage(u"pesca1").send();
+  SendPesca1();
 }
 
 void frmPesca::Pez_Click(int k) {
   if (IsConnected()) {
-    OutgoingMessage(u"comienzapesca").addNumber(k).send();
+    SendComienzaPesca(k);
   }
 }
 
 // One-shot: the token goes back once, and only the next "empezar" starts another wait.
 void frmPesca::tmrPesca_Timer() {
   tmrPesca->setEnabled(false);
-  OutgoingMessage(u"pesca_acciones_generales").addText(u"pescar").addNumber(FishingToken).send();
+  SendPescar(FishingToken);
 }
 
 void frmPesca::paintDesignedLook(QPainter& p) {

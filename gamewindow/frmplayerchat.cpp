@@ -1,6 +1,6 @@
 #include "gamewindow/frmplayerchat.h"
 
-#include "core/outgoingmessage.h"
+#include "core/messages.h"
 #include "core/player.h"
 #include "core/tables.h"
 #include "core/textoutput.h"
@@ -150,10 +150,10 @@ void frmPlayerChat::SendLine() {
   AddRichText(*txtChat, PrivateChatLine(GetPlayerName(LocalPlayerIndex), typed), kOwnChatColor);
   // Emptied before the send, which lets events run: an Enter handled meanwhile must not send the line again.
   txtSay->clear();
-  OutgoingMessage(u"sendchat").addText(typed).send();
+  SendChat(typed);
 }
 
-void frmPlayerChat::Label2_Click() { OutgoingMessage(u"qchat").send(); }
+void frmPlayerChat::Label2_Click() { SendQuitChat(); }
 
 void frmPlayerChat::Label24_Click() {
   // A tool window has no task-bar entry, and many desktops offer no other way back to a minimised window: while

@@ -4,7 +4,6 @@
 #include "core/connection.h"
 #include "core/helpers.h"
 #include "core/messages.h"
-#include "core/outgoingmessage.h"
 #include "core/player.h"
 #include "core/settings.h"
 #include "core/sound.h"
@@ -339,7 +338,7 @@ void frmSolvane::buildListPanels() {
   lstOnline = PanelList(picWhosOnline, QStringLiteral("Tahoma"), false, 6, 26, 164, 134);
   lstOnline->setObjectName(QStringLiteral("lstOnline"));
   connect(lstOnline, &platform::ListBox::dblClick, this, [this] {
-    OutgoingMessage(u"playerchat").addText(lstOnline->text().trimmed()).send();
+    SendPlayerChat(lstOnline->text().trimmed());
   });
   lvSkills = new platform::ListView(picSkills);
   lvSkills->setObjectName(QStringLiteral("lvSkills"));
@@ -384,7 +383,7 @@ void frmSolvane::buildProfilePanel() {
 void frmSolvane::Label16_Click() {
   QString text = TrimBlanks(txtProfile->text());
   text.replace(u'\n', QStringLiteral("\r\n"));
-  OutgoingMessage(u"writeprofile").addText(text).sendWithoutFinalSeparator();
+  SendWriteProfile(text);
   Picture17->hide();
 }
 
@@ -550,14 +549,14 @@ void frmSolvane::spendStatPoint(int stat) {
     cover->show();
   }
   Timer2->setEnabled(true);
-  OutgoingMessage(u"usestatpoint").addNumber(stat).send();
+  SendUseStatPoint(stat);
 }
 
 void frmSolvane::refre_Click() {
   PlaySoundEffect(QStringLiteral("salir.wav"));
   refre->hide();
   MovementLocked = true;
-  OutgoingMessage(u"refresh").send();
+  SendRefresh();
 }
 
 namespace {
@@ -602,7 +601,7 @@ void frmSolvane::ShowSidePanel(platform::Label* tab) {
   const SidePanel panels[] = {
       {Label7, picInv3, true, true, &::RefreshEquipmentSlots, nullptr},
       {Label19, picEquip, true, true, nullptr, &::RefreshEquipmentSlots},
-      {Label8, picPlayerSpells, true, false, [] { OutgoingMessage(u"spells").send(); }, nullptr},
+      {Label8, picPlayerSpells, true, false, &SendSpells, nullptr},
       {lblWhosOnline, picWhosOnline, true, true, &SendOnlineList, nullptr},
       {lblSkills, picSkills, false, true, nullptr, nullptr},
   };
@@ -704,7 +703,7 @@ void frmSolvane::buildOptionSwitches() {
     }
     y += 8;
   }
-  connect(Label6, &platform::Label::click, this, [] { OutgoingMessage(u"getstats").send(); });
+  connect(Label6, &platform::Label::click, this, &SendGetStats);
   lblLines = TextLabel(picOptions, "Lineas de texto guardadas: 6", 8, y, 143, 16, RgbColor(236, 200, 120));
   lblLines->setObjectName(QStringLiteral("lblLines"));
   QFont smaller = lblLines->font();

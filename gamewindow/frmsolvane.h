@@ -296,6 +296,8 @@ class frmSolvane : public platform::LoadedForm<frmSolvane, platform::PictureBox>
   void buildSkillsPanel();
   void buildSkillInfo();
   void buildGuildPanel();
-  // A member button: its request when the own guild rank reaches `rank`, else the refusal line.
-  void GuildMemberAction(std::int32_t rank, const char16_t* request, bool withRank);
+  // Whether the own guild rank reaches `rank`; when it does not, the refusal line.
+  bool GuildRankReaches(std::int32_t rank);
+  // A member button: its request with the typed name when the own guild rank reaches `rank`.
+  void GuildMemberAction(std::int32_t rank, void (*request)(const QString& name));
 };

@@ -1,6 +1,6 @@
 #include "gamewindow/frmtrade.h"
 
-#include "core/outgoingmessage.h"
+#include "core/messages.h"
 #include "core/records.h"
 #include "core/tables.h"
 #include "frontend/designedlook.h"
@@ -292,7 +292,7 @@ void frmTrade::Deal() {
   }
   const std::int32_t offer = std::as_const(TradePages)(page).SelectedOffer;
   if (std::as_const(TradePages)(page).Offers(offer).GetItem >= 1) {
-    OutgoingMessage(u"traderequest").addNumber(page).addNumber(offer).send();
+    SendShopTradeRequest(page, offer);
   }
 }
 

@@ -1,5 +1,5 @@
 // The game window's guild panel: the member requests by guild rank, leaving the guild, and its labels.
-#include "core/outgoingmessage.h"
+#include "core/messages.h"
 #include "core/player.h"
 #include "core/sound.h"
 #include "core/tables.h"
@@ -60,12 +60,16 @@ void frmSolvane::buildGuildPanel() {
   Command2 = HotArea(picGuildAdmin, "Cerrar", 40, 370, 75, 20);
   Command2->setObjectName(QStringLiteral("Command2"));
 
-  connect(cmdTrainee, &platform::Label::click, this, [this] { GuildMemberAction(1, u"GUILDTRAINEE", false); });
-  connect(cmdMember, &platform::Label::click, this, [this] { GuildMemberAction(2, u"GUILDMEMBER", false); });
-  connect(cmdDisown, &platform::Label::click, this, [this] { GuildMemberAction(3, u"GUILDDISOWN", false); });
-  connect(cmdAccess, &platform::Label::click, this, [this] { GuildMemberAction(4, u"GUILDCHANGEACCESS", true); });
+  connect(cmdTrainee, &platform::Label::click, this, [this] { GuildMemberAction(1, &SendGuildTrainee); });
+  connect(cmdMember, &platform::Label::click, this, [this] { GuildMemberAction(2, &SendGuildMember); });
+  connect(cmdDisown, &platform::Label::click, this, [this] { GuildMemberAction(3, &SendGuildDisown); });
+  connect(cmdAccess, &platform::Label::click, this, [this] {
+    if (GuildRankReaches(4)) {
+      SendGuildChangeAccess(txtName->text(), txtAccess->text());
+    }
+  });
   // Leaving asks nothing: the server decides what leaving means for a player outside any guild.
-  connect(Command30, &platform::Label::click, this, [] { OutgoingMessage(u"GUILDLEAVE").send(); });
+  connect(Command30, &platform::Label::click, this, [] { SendGuildLeave(); });
   connect(Command2, &platform::Label::click, picGuildAdmin, &QWidget::hide);
   connect(Label21, &platform::Label::click, this, [this] { picEquip->hide(); });
 }
@@ -79,15 +83,16 @@ void frmSolvane::OpenGuildPanel() {
 }
 
 // The boxes go as typed, neither trimmed nor cleared: the server checks the name and the rank.
-void frmSolvane::GuildMemberAction(std::int32_t rank, const char16_t* request, bool withRank) {
+bool frmSolvane::GuildRankReaches(std::int32_t rank) {
   if (GetPlayerGuildAccess(LocalPlayerIndex) < rank) {
     AddText(QStringLiteral("No tienes acceso suficiente para realizar esta accion!."), 12);
-    return;
+    return false;
   }
-  OutgoingMessage message(request);
-  message.addText(txtName->text());
-  if (withRank) {
-    message.addText(txtAccess->text());
+  return true;
+}
+
+void frmSolvane::GuildMemberAction(std::int32_t rank, void (*request)(const QString& name)) {
+  if (GuildRankReaches(rank)) {
+    request(txtName->text());
   }
-  message.send();
 }

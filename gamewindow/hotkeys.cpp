@@ -4,7 +4,6 @@
 
 #include "core/helpers.h"
 #include "core/messages.h"
-#include "core/outgoingmessage.h"
 #include "core/player.h"
 #include "core/tables.h"
 #include "core/textoutput.h"
@@ -117,7 +116,7 @@ void frmSolvane::CastSpell(std::int32_t slot) {
     AddText(QStringLiteral("No puedes lanzar la magia al caminar!"), 12);
     return;
   }
-  OutgoingMessage(u"cast").addNumber(slot).send();
+  SendCast(slot);
   // The send lets events run; the own record is looked up again in case the tables were made anew meanwhile.
   if (Players.contains(LocalPlayerIndex)) {
     Player& caster = Players(LocalPlayerIndex);

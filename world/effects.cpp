@@ -1,6 +1,6 @@
 #include "world/effects.h"
 
-#include "core/outgoingmessage.h"
+#include "core/messages.h"
 #include "core/player.h"
 #include "core/tables.h"
 #include "platform/tickcount.h"
@@ -163,7 +163,7 @@ Occupancy& Standing() {
   return occupancy;
 }
 
-enum ArrowHitTarget : std::int32_t { kHitPlayer = 0, kHitMapNpc = 1, kHitSpawnNpc = 2, kNoHit = -1 };
+constexpr std::int32_t kNoHit = -1;  // the tile holds no character the arrow can hit
 
 struct Hit {
   std::int32_t target = kNoHit;
@@ -189,17 +189,6 @@ Hit FirstHit(const Occupancy& standing, std::int32_t p, std::int64_t c, std::int
     return {kHitSpawnNpc, cell.spawnSlot, cell.spawnX, cell.spawnY};
   }
   return {};
-}
-
-// Tells the server what the own arrow hit on tile (c, d). The send lets events run, which may move the target,
-// free the arrow's slot or re-create every table: the caller holds nothing across it.
-void SendArrowHit(const Hit& hit, std::int64_t c, std::int64_t d) {
-  OutgoingMessage message(u"arrowhit");
-  message.addNumber(hit.target).addNumber(hit.index).addNumber(c).addNumber(d);
-  if (hit.target == kHitSpawnNpc) {
-    message.addNumber(hit.spawnX).addNumber(hit.spawnY);
-  }
-  message.send();
 }
 
 // Where an arrow is in this frame and what becomes of it there.
@@ -360,7 +349,9 @@ void DrawPlayerArrows(std::int32_t p) {
     a.Active = 0;
     if (p == LocalPlayerIndex) {
       standing.forget();
-      SendArrowHit(hit, f.c, f.d);
+      // The send lets events run, which may move the target, free the arrow's slot or re-create every table:
+      // nothing is held across it.
+      SendArrowHit(hit.target, hit.index, f.c, f.d, hit.spawnX, hit.spawnY);
     }
     return;
   }

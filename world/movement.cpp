@@ -1,7 +1,6 @@
 #include "world/movement.h"
 
 #include "core/messages.h"
-#include "core/outgoingmessage.h"
 #include "core/player.h"
 #include "core/tables.h"
 #include "platform/keystate.h"
@@ -255,7 +254,7 @@ void TryAttack() {
   if (own.Attacking == 0 && platform::TicksBetween(own.AttackTick, now) > interval && CtrlHeld) {
     own.Attacking = 1;
     own.AttackTick = now;
-    OutgoingMessage(u"attack").send();
+    SendAttack();
   }
 }
 
@@ -266,7 +265,7 @@ void RequestPickUpItem() {
   const Tick now = platform::TickCount();
   if (platform::TicksBetween(Own().PickUpTick, now) > kPickUpIntervalMs && ChatLine.trimmed().isEmpty()) {
     Own().PickUpTick = now;
-    OutgoingMessage(u"mapgetitem").send();
+    SendMapGetItem();
   }
 }
 
@@ -306,5 +305,5 @@ void SearchTileAt(std::int32_t /*button*/, std::int32_t /*shift*/, double x, dou
   if (tx < 0 || ty < 0 || tx > MaxMapX || ty > MaxMapY) {
     return;
   }
-  OutgoingMessage(u"search").addNumber(static_cast<std::int64_t>(tx)).addNumber(static_cast<std::int64_t>(ty)).send();
+  SendSearch(static_cast<std::int64_t>(tx), static_cast<std::int64_t>(ty));
 }

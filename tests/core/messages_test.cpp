@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QRegularExpression>
 
 namespace {
@@ -19,6 +21,12 @@ QByteArray Wire(std::initializer_list<QByteArray> parts) {
     bytes += '\0';
   }
   return bytes + '\xED';
+}
+
+// The form of "writeprofile" and "bugsuggest": no separator after the last field.
+QByteArray WireWithoutFinalSeparator(std::initializer_list<QByteArray> parts) {
+  QByteArray bytes = Wire(parts);
+  return bytes.remove(bytes.size() - 2, 1);
 }
 
 void SetUpTables(double maxMapX, double maxMapY) {
@@ -104,6 +112,74 @@ TEST_F(Builders, SendTheirNamesAndFieldsInWireOrder) {
   for (const auto& c : cases) {
     EXPECT_EQ(Sent(c.send), c.wire);
   }
+}
+
+// The requests that the windows, the chat line, the walking and the dispatcher send.
+TEST_F(Builders, RequestsOfTheWindowsAndTheWorldSendTheirFieldsInWireOrder) {
+  const std::int32_t dayNight = std::exchange(DayNight, 1);
+  const struct {
+    std::function<void()> send;
+    QByteArray wire;
+  } cases[] = {
+      {[] { SendGetUpdaterServer(); }, Wire({"getupdaterserver"})},
+      {[] { SendNeedMap(true); }, Wire({"needmap", "yes"})},
+      {[] { SendNeedMap(false); }, Wire({"needmap", "no"})},
+      {[] { SendCheckCommands(" /hola "); }, Wire({"checkcommands", " /hola "})},
+      {[] { SendCheckEmoticons(2); }, Wire({"checkemoticons", "2"})},
+      {[] { SendBugSuggest("BUG", "Titulo", "uno[[nl]]dos"); },
+       WireWithoutFinalSeparator({"bugsuggest", "BUG", "Titulo", "uno[[nl]]dos"})},
+      {[] { SendPlayerChat("Bob"); }, Wire({"playerchat", "Bob"})},
+      {[] { SendChat(" hola "); }, Wire({"sendchat", " hola "})},
+      {[] { SendQuitChat(); }, Wire({"qchat"})},
+      {[] { SendAcceptChat(); }, Wire({"achat"})},
+      {[] { SendDeclineChat(); }, Wire({"dchat"})},
+      {[] { SendAttack(); }, Wire({"attack"})},
+      {[] { SendMapGetItem(); }, Wire({"mapgetitem"})},
+      {[] { SendSearch(2, 0); }, Wire({"search", "2", "0"})},
+      {[] { SendCast(20); }, Wire({"cast", "20"})},
+      {[] { SendUseStatPoint(4); }, Wire({"usestatpoint", "4"})},
+      {[] { SendRefresh(); }, Wire({"refresh"})},
+      {[] { SendSpells(); }, Wire({"spells"})},
+      {[] { SendGetStats(); }, Wire({"getstats"})},
+      {[] { SendWriteProfile("uno\r\ndos "); }, WireWithoutFinalSeparator({"writeprofile", "uno\r\ndos "})},
+      {[] { SendArrowHit(kHitPlayer, 3, 5, 6, 7, 8); }, Wire({"arrowhit", "0", "3", "5", "6"})},
+      {[] { SendArrowHit(kHitMapNpc, 4, 5, 6, 7, 8); }, Wire({"arrowhit", "1", "4", "5", "6"})},
+      {[] { SendArrowHit(kHitSpawnNpc, 9, 5, 6, 7, 8); }, Wire({"arrowhit", "2", "9", "5", "6", "7", "8"})},
+      {[] { SendRequestEditSkill(); }, Wire({"REQUESTEDITSKILL"})},
+      {[] { SendEditItem(4); }, Wire({"EDITITEM", "4"})},
+      {[] { SendEditNpc(5); }, Wire({"EDITNPC", "5"})},
+      {[] { SendEditShop(6); }, Wire({"EDITSHOP", "6"})},
+      {[] { SendEditSpell(7); }, Wire({"EDITSPELL", "7"})},
+      {[] { SendEditEmoticon(8); }, Wire({"EDITEMOTICON", "8"})},
+      {[] { SendEditArrow(9); }, Wire({"EDITARROW", "9"})},
+      {[] { SendMapReport(); }, Wire({"mapreport"})},
+      {[] { SendSilenciar("Bob"); }, Wire({"SILENCIAR", "Bob"})},
+      {[] { SendHabilitar("Bob"); }, Wire({"HABILITAR", "Bob"})},
+      {[] { SendPlayerInfoRequest(" Bob"); }, Wire({"playerinforequest", " Bob"})},
+      {[] { SendWeather("3"); }, Wire({"weather", "3"})},
+      {[] { SendDayNightToggle(); }, Wire({"GmTime", "1"})},
+      {[] { SendBankDeposit(3, " 10 "); }, Wire({"bankdeposit", "3", " 10 "})},
+      {[] { SendBankWithdraw(50, "0"); }, Wire({"bankwithdraw", "50", "0"})},
+      {[] { SendShopTradeRequest(6, 66); }, Wire({"traderequest", "6", "66"})},
+      {[] { SendFixItem(24); }, Wire({"fixitem", "24"})},
+      {[] { SendMakeGuild("Ana", "Lobos"); }, Wire({"MAKEGUILD", "Ana", "Lobos"})},
+      {[] { SendGuildTrainee("Bob"); }, Wire({"GUILDTRAINEE", "Bob"})},
+      {[] { SendGuildMember("Bob"); }, Wire({"GUILDMEMBER", "Bob"})},
+      {[] { SendGuildDisown("Bob"); }, Wire({"GUILDDISOWN", "Bob"})},
+      {[] { SendGuildChangeAccess("Bob", "3"); }, Wire({"GUILDCHANGEACCESS", "Bob", "3"})},
+      {[] { SendGuildChangeAccess("Bob", ""); }, Wire({"GUILDCHANGEACCESS", "Bob", ""})},
+      {[] { SendGuildLeave(); }, Wire({"GUILDLEAVE"})},
+      {[] { SendMineria1(2); }, Wire({"mineria1", "2"})},
+      {[] { SendMineria2(-5); }, Wire({"mineria2", "-5"})},
+      {[] { SendCasino1(1000); }, Wire({"casino1", "1000"})},
+      {[] { SendPesca1(); }, Wire({"pesca1"})},
+      {[] { SendComienzaPesca(3); }, Wire({"comienzapesca", "3"})},
+      {[] { SendPescar(77); }, Wire({"pesca_acciones_generales", "pescar", "77"})},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Sent(c.send), c.wire);
+  }
+  DayNight = dayNight;
 }
 
 TEST_F(Builders, TypedTextCannotEndAFieldOrTheMessage) {

@@ -1,5 +1,6 @@
 # Fails, naming each file and header, when a source of a layer's folder includes a header of a layer above its
-# own or of the layer beside it, or a library's header that only its own folder may include.
+# own or of the layer beside it, or a library's header that only its own folder may include; and when a source
+# outside core/ builds an OutgoingMessage, since every message has its Send... function in core/messages.
 #   cmake -DROOT=<the tree> -P check.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
@@ -11,7 +12,8 @@ set(layers platform core frontend dispatch world gamewindow mapeditor editors ap
 # Folders that come before another in the list and still stay out of it: "folder:what it does not include".
 set(apart world:dispatch editors:mapeditor)
 # Headers of libraries that only one folder, or one file, includes: "header prefix:folder or file".
-set(owned SDL:platform archive:platform QWebEngine:platform/movieview.cpp QtWebEngine:platform/movieview.cpp)
+set(owned SDL:platform archive:platform QWebEngine:platform/movieview.cpp QtWebEngine:platform/movieview.cpp
+  core/outgoingmessage:core)
 
 set(faults "")
 set(looked 0)
@@ -39,6 +41,16 @@ foreach(layer IN LISTS layers)
         endif()
       endforeach()
     endforeach()
+    if(NOT layer STREQUAL "core")
+      file(STRINGS ${ROOT}/${source} uses REGEX "OutgoingMessage")
+      foreach(line IN LISTS uses)
+        string(REGEX REPLACE "//.*$" "" code "${line}")
+        if(code MATCHES "(^|[^A-Za-z0-9_])OutgoingMessage([^A-Za-z0-9_]|$)")
+          list(APPEND faults "${source} builds an OutgoingMessage, which only core/messages does")
+          break()
+        endif()
+      endforeach()
+    endif()
   endforeach()
 endforeach()
 

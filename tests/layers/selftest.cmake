@@ -2,7 +2,7 @@
 #   cmake -DCHECK=<check.cmake> -DWORK=<a folder to write trees in> -P selftest.cmake
 cmake_minimum_required(VERSION 3.25)
 set(cases
-  # a file, what it includes, what the check says of it ("" when it passes it)
+  # a file, what it includes (or, after "code ", a line it holds), what the check says of it ("" when it passes it)
   "core/a.cpp|platform/x.h|"
   "gamewindow/a.cpp|dispatch/x.h|"
   "gamewindow/a.cpp|world/x.h|"
@@ -20,6 +20,12 @@ set(cases
   "world/a.cpp|archive.h|world/a.cpp includes archive.h, which only platform includes"
   "platform/a.cpp|QWebEngineView|platform/a.cpp includes QWebEngineView, which only platform/movieview.cpp"
   "frontend/a.cpp|QtWebEngineWidgets/QWebEngineView|frontend/a.cpp includes QtWebEngineWidgets/QWebEngineView"
+  "core/a.cpp|core/outgoingmessage.h|"
+  "core/a.cpp|code OutgoingMessage message{u\"attack\"}|"
+  "world/a.cpp|code SendAttack()  // not through OutgoingMessage here|"
+  "gamewindow/a.cpp|core/outgoingmessage.h|gamewindow/a.cpp includes core/outgoingmessage.h, which only core includes"
+  "world/a.cpp|code OutgoingMessage message{u\"attack\"}|world/a.cpp builds an OutgoingMessage, which only core/"
+  "editors/sub/a.h|code   OutgoingMessage(name).send()|editors/sub/a.h builds an OutgoingMessage, which only core/"
 )
 set(failures "")
 set(n 0)
@@ -34,7 +40,10 @@ foreach(case IN LISTS cases)
   # Every layer has a file that includes only what it may, so that the fault is the one case's alone.
   file(WRITE ${tree}/platform/p.h "#pragma once\n#include <QString>\n")
   file(WRITE ${tree}/app/main.cpp "#include \"editors/e.h\"\n  #  include \"platform/p.h\"\n")
-  if(header MATCHES "^[A-Za-z_]+(\\.h)?$" AND NOT header MATCHES "/")
+  if(header MATCHES "^code ")
+    string(SUBSTRING "${header}" 5 -1 code)
+    file(WRITE ${tree}/${file} "// a comment\n${code}\n")
+  elseif(header MATCHES "^[A-Za-z_]+(\\.h)?$" AND NOT header MATCHES "/")
     file(WRITE ${tree}/${file} "// a comment\n#include <${header}>\n")
   else()
     file(WRITE ${tree}/${file} "// a comment\n#include \"${header}\"  // why\n")

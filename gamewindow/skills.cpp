@@ -1,5 +1,0 @@
-#include "gamewindow/skills.h"
-
-#include "core/outgoingmessage.h"
-
-void SendRequestEditSkill() { OutgoingMessage(u"REQUESTEDITSKILL").send(); }
