@@ -5,6 +5,7 @@
 
 #include "core/fixedtext.h"
 #include "core/table.h"
+#include "core/tileattributes.h"
 
 #include <array>
 #include <cstdint>
@@ -47,34 +48,7 @@ enum AccessLevel : Byte {
   ADMIN_OWNER = 5,
 };
 
-enum TileType : Byte {
-  TILE_TYPE_WALKABLE = 0,
-  TILE_TYPE_BLOCKED = 1,
-  TILE_TYPE_WARP = 2,
-  TILE_TYPE_ITEM = 3,
-  TILE_TYPE_NPCAVOID = 4,
-  TILE_TYPE_KEY = 5,
-  TILE_TYPE_KEYOPEN = 6,
-  TILE_TYPE_HEAL = 7,
-  TILE_TYPE_KILL = 8,
-  TILE_TYPE_SHOP = 9,
-  TILE_TYPE_CBLOCK = 10,
-  TILE_TYPE_ARENA = 11,
-  TILE_TYPE_SOUND = 12,
-  TILE_TYPE_SPRITE_CHANGE = 13,
-  TILE_TYPE_SIGN = 14,
-  TILE_TYPE_DOOR = 15,
-  TILE_TYPE_NOTICE = 16,
-  TILE_TYPE_CHEST = 17,
-  TILE_TYPE_CLASS_CHANGE = 18,
-  TILE_TYPE_SCRIPTED = 19,
-  TILE_TYPE_NPC_SPAWN = 20,
-  TILE_TYPE_BANK = 21,
-  TILE_TYPE_CASINO = 22,
-  TILE_TYPE_PESCA = 23,
-  TILE_TYPE_MINERIA = 24,
-  TILE_TYPE_QUEST = 25,
-};
+// TileType, the tile attribute codes, and their table: core/tileattributes.h.
 
 enum ItemType : Byte {
   ITEM_TYPE_NONE = 0,

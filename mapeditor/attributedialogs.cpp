@@ -1,6 +1,6 @@
 #include "mapeditor/attributedialogs.h"
 
-#include "core/records.h"
+#include "core/tileattributes.h"
 #include "mapeditor/frmarena.h"
 #include "mapeditor/frmbclass.h"
 #include "mapeditor/frmclasschange.h"
@@ -32,26 +32,52 @@ void RunSpriteChange() {
   platform::ShowModal(form);
 }
 
+// A dialog made anew at each opening, under its window's name.
+template <class Form>
+AttributeDialog MadeAnew() {
+  return {Form::staticMetaObject.className(), &RunDialog<Form>, &Form::Unload};
+}
+
 }  // namespace
 
+// The dialogs that the tile attribute table names, each answering to its window's name.
+std::span<const AttributeDialog> AttributeDialogs() {
+  static const AttributeDialog dialogs[] = {
+      MadeAnew<frmMapWarp>(),
+      MadeAnew<frmMapItem>(),
+      MadeAnew<frmMapKey>(),
+      MadeAnew<frmKeyOpen>(),
+      MadeAnew<frmShop>(),
+      MadeAnew<frmBClass>(),
+      MadeAnew<frmArena>(),
+      MadeAnew<frmSound>(),
+      {frmSpriteChange::staticMetaObject.className(), &RunSpriteChange, nullptr},
+      MadeAnew<frmSign>(),
+      MadeAnew<frmNotice>(),
+      MadeAnew<frmClassChange>(),
+      MadeAnew<frmScript>(),
+      MadeAnew<frmNPCSpawn>(),
+      MadeAnew<frmQuestEditor>(),
+  };
+  return dialogs;
+}
+
+const AttributeDialog* AttributeDialogNamed(std::string_view name) {
+  for (const AttributeDialog& dialog : AttributeDialogs()) {
+    if (dialog.name == name) {
+      return &dialog;
+    }
+  }
+  return nullptr;
+}
+
 void OpenAttributeDialog(int code) {
-  switch (code) {
-    case TILE_TYPE_WARP: RunDialog<frmMapWarp>(); break;
-    case TILE_TYPE_ITEM: RunDialog<frmMapItem>(); break;
-    case TILE_TYPE_KEY: RunDialog<frmMapKey>(); break;
-    case TILE_TYPE_KEYOPEN: RunDialog<frmKeyOpen>(); break;
-    case TILE_TYPE_SHOP: RunDialog<frmShop>(); break;
-    case TILE_TYPE_CBLOCK: RunDialog<frmBClass>(); break;
-    case TILE_TYPE_ARENA: RunDialog<frmArena>(); break;
-    case TILE_TYPE_SOUND: RunDialog<frmSound>(); break;
-    case TILE_TYPE_SPRITE_CHANGE: RunSpriteChange(); break;
-    case TILE_TYPE_SIGN: RunDialog<frmSign>(); break;
-    case TILE_TYPE_NOTICE: RunDialog<frmNotice>(); break;
-    case TILE_TYPE_CLASS_CHANGE: RunDialog<frmClassChange>(); break;
-    case TILE_TYPE_SCRIPTED: RunDialog<frmScript>(); break;
-    case TILE_TYPE_NPC_SPAWN: RunDialog<frmNPCSpawn>(); break;
-    case TILE_TYPE_QUEST: RunDialog<frmQuestEditor>(); break;
-    default: break;  // the other codes have no parameters
+  const TileAttribute* attribute = TileAttributeOf(code);
+  if (attribute == nullptr || attribute->dialog == nullptr) {
+    return;  // no parameters
+  }
+  if (const AttributeDialog* dialog = AttributeDialogNamed(attribute->dialog)) {
+    dialog->run();
   }
 }
 
@@ -67,19 +93,10 @@ void CloseDialogsForServerMap() {
 }
 
 void UnloadAttributeDialogs() {
-  frmMapWarp::Unload();
-  frmMapItem::Unload();
-  frmMapKey::Unload();
-  frmKeyOpen::Unload();
-  frmShop::Unload();
-  frmBClass::Unload();
-  frmArena::Unload();
-  frmSound::Unload();
-  frmSign::Unload();
-  frmNotice::Unload();
-  frmClassChange::Unload();
-  frmScript::Unload();
-  frmNPCSpawn::Unload();
-  frmQuestEditor::Unload();
+  for (const AttributeDialog& dialog : AttributeDialogs()) {
+    if (dialog.unload != nullptr) {
+      dialog.unload();
+    }
+  }
   frmMapProperties::Unload();
 }

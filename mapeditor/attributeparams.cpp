@@ -35,25 +35,40 @@ std::int32_t EditorSpawnAmount = 0;
 std::int32_t EditorSpawnRange = 0;
 std::int32_t EditorQuestNum = 0;
 
+// Each parameter under its own name, written once.
+#define PARAMETER(variable) NamedAttributeParameter{#variable, &variable}
+const NamedAttributeParameter kParameters[] = {
+    PARAMETER(EditorWarpMap), PARAMETER(EditorWarpX), PARAMETER(EditorWarpY),
+    PARAMETER(EditorItemNum), PARAMETER(EditorItemValue),
+    PARAMETER(EditorKeyItem), PARAMETER(EditorKeyTake),
+    PARAMETER(EditorKeyOpenX), PARAMETER(EditorKeyOpenY), PARAMETER(EditorKeyOpenMsg),
+    PARAMETER(EditorShopNum),
+    PARAMETER(EditorClassBlock1), PARAMETER(EditorClassBlock2), PARAMETER(EditorClassBlock3),
+    PARAMETER(EditorArenaMap), PARAMETER(EditorArenaX), PARAMETER(EditorArenaY),
+    PARAMETER(EditorSoundFile),
+    PARAMETER(EditorSprite), PARAMETER(EditorSpritePriceItem), PARAMETER(EditorSpritePriceAmount),
+    PARAMETER(EditorSignLine1), PARAMETER(EditorSignLine2), PARAMETER(EditorSignLine3),
+    PARAMETER(EditorNoticeTitle), PARAMETER(EditorNoticeText), PARAMETER(EditorNoticeSound),
+    PARAMETER(EditorNewClass), PARAMETER(EditorRequiredClass),
+    PARAMETER(EditorScriptNum),
+    PARAMETER(EditorSpawnNpc), PARAMETER(EditorSpawnAmount), PARAMETER(EditorSpawnRange),
+    PARAMETER(EditorQuestNum),
+};
+#undef PARAMETER
+
+std::span<const NamedAttributeParameter> AttributeParameters() { return kParameters; }
+
+std::optional<AttributeParameter> AttributeParameterNamed(std::string_view name) {
+  for (const NamedAttributeParameter& p : kParameters) {
+    if (p.name == name) {
+      return p.parameter;
+    }
+  }
+  return std::nullopt;
+}
+
 void ResetAttributeParameters() {
-  EditorWarpMap = EditorWarpX = EditorWarpY = 0;
-  EditorItemNum = EditorItemValue = 0;
-  EditorKeyItem = EditorKeyTake = 0;
-  EditorKeyOpenX = EditorKeyOpenY = 0;
-  EditorKeyOpenMsg.clear();
-  EditorShopNum = 0;
-  EditorClassBlock1 = EditorClassBlock2 = EditorClassBlock3 = 0;
-  EditorArenaMap = EditorArenaX = EditorArenaY = 0;
-  EditorSoundFile.clear();
-  EditorSprite = EditorSpritePriceItem = EditorSpritePriceAmount = 0;
-  EditorSignLine1.clear();
-  EditorSignLine2.clear();
-  EditorSignLine3.clear();
-  EditorNoticeTitle.clear();
-  EditorNoticeText.clear();
-  EditorNoticeSound.clear();
-  EditorNewClass = EditorRequiredClass = 0;
-  EditorScriptNum = 0;
-  EditorSpawnNpc = EditorSpawnAmount = EditorSpawnRange = 0;
-  EditorQuestNum = 0;
+  for (const NamedAttributeParameter& p : kParameters) {
+    std::visit([](auto* parameter) { *parameter = {}; }, p.parameter);
+  }
 }

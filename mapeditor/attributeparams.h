@@ -5,6 +5,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <variant>
 
 // The attribute parameters: the values a painted attribute tile takes, set by the attribute dialogs and by the
 // eyedropper, read by the painter. All are 0 or empty when the program starts and outlive the editor.
@@ -42,6 +46,20 @@ extern std::int32_t EditorSpawnNpc;
 extern std::int32_t EditorSpawnAmount;
 extern std::int32_t EditorSpawnRange;
 extern std::int32_t EditorQuestNum;
+
+// An attribute parameter as the painter writes it and the eyedropper reads it back, in its own width.
+using AttributeParameter = std::variant<std::int32_t*, Byte*, QString*>;
+
+struct NamedAttributeParameter {
+  std::string_view name;
+  AttributeParameter parameter;
+};
+
+// Every attribute parameter, by the name the tile attribute table (core/tileattributes.h) gives it.
+std::span<const NamedAttributeParameter> AttributeParameters();
+
+// The parameter of that name, none for a name the editor does not hold.
+std::optional<AttributeParameter> AttributeParameterNamed(std::string_view name);
 
 // Puts every attribute parameter back to 0 or empty, as at program start (for tests).
 void ResetAttributeParameters();

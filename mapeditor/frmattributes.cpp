@@ -3,6 +3,9 @@
 #include "mapeditor/attributedialogs.h"
 #include "mapeditor/painting.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFont>
@@ -13,45 +16,39 @@ constexpr int kWidth = 140;
 constexpr int kFrameLeft = 5;
 constexpr int kFrameWidth = kWidth - 2 * kFrameLeft;
 
-struct AttributeRow {
-  int code;
-  platform::OptionButton* frmAttributes::*option;
-  const char16_t* caption;
+// The header's handles, each bound to the option of its own name.
+struct OptionHandle {
+  platform::OptionButton* frmAttributes::*member;
+  const char* name;
 };
 
-// The attribute options as the frame offers them, top to bottom.
-constexpr AttributeRow kOffered[] = {
-    {TILE_TYPE_BLOCKED, &frmAttributes::optBlocked, u"Bloque"},
-    {TILE_TYPE_WARP, &frmAttributes::optWarp, u"Transportarse"},
-    {TILE_TYPE_ITEM, &frmAttributes::optItem, u"Item"},
-    {TILE_TYPE_NPCAVOID, &frmAttributes::optNpcAvoid, u"No permitir NPC"},
-    {TILE_TYPE_KEY, &frmAttributes::optKey, u"Lllave"},
-    {TILE_TYPE_KEYOPEN, &frmAttributes::optKeyOpen, u"Abrir con llave"},
-    {TILE_TYPE_HEAL, &frmAttributes::optHeal, u"Cura"},
-    {TILE_TYPE_KILL, &frmAttributes::optKill, u"Mata"},
-    {TILE_TYPE_SOUND, &frmAttributes::optSound, u"Reproducir Sonido"},
-    {TILE_TYPE_SCRIPTED, &frmAttributes::optScripted, u"Scripts"},
-    {TILE_TYPE_NOTICE, &frmAttributes::optNotice, u"Noticia"},
-    {TILE_TYPE_DOOR, &frmAttributes::optDoor, u"Puerta"},
-    {TILE_TYPE_SIGN, &frmAttributes::optSign, u"Indicacion"},
-    {TILE_TYPE_SPRITE_CHANGE, &frmAttributes::optSprite, u"Cambiar Sprite"},
-    {TILE_TYPE_SHOP, &frmAttributes::optShop, u"Tienda"},
-    {TILE_TYPE_CBLOCK, &frmAttributes::optCBlock, u"Bloquear por raza"},
-    {TILE_TYPE_ARENA, &frmAttributes::optArena, u"Arena"},
-    {TILE_TYPE_BANK, &frmAttributes::optBank, u"Banco"},
-    {TILE_TYPE_PESCA, &frmAttributes::optPesca, u"Pesca"},
-    {TILE_TYPE_CASINO, &frmAttributes::optCasino, u"Casino"},
-    {TILE_TYPE_MINERIA, &frmAttributes::optMineria, u"Mineria"},
-    {TILE_TYPE_QUEST, &frmAttributes::optQuest, u"Quest"},
+#define HANDLE(member) OptionHandle{&frmAttributes::member, #member}
+constexpr OptionHandle kHandles[] = {
+    HANDLE(optBlocked), HANDLE(optWarp), HANDLE(optItem), HANDLE(optNpcAvoid), HANDLE(optKey), HANDLE(optKeyOpen),
+    HANDLE(optHeal), HANDLE(optKill), HANDLE(optShop), HANDLE(optCBlock), HANDLE(optArena), HANDLE(optSound),
+    HANDLE(optSprite), HANDLE(optSign), HANDLE(optDoor), HANDLE(optNotice), HANDLE(optChest), HANDLE(optClassChange),
+    HANDLE(optScripted), HANDLE(optNPC), HANDLE(optBank), HANDLE(optCasino), HANDLE(optPesca), HANDLE(optMineria),
+    HANDLE(optQuest),
 };
+#undef HANDLE
 
-// Members of the group that the frame does not offer: the eyedropper selects them when it picks a tile of their
-// kind.
-constexpr AttributeRow kNotOffered[] = {
-    {TILE_TYPE_CHEST, &frmAttributes::optChest, u"Chest"},
-    {TILE_TYPE_CLASS_CHANGE, &frmAttributes::optClassChange, u"Cambiar Raza"},
-    {TILE_TYPE_NPC_SPAWN, &frmAttributes::optNPC, u"NPC en lugar fijo"},
-};
+// The attribute options in the order they are made: those the frame offers, top to bottom, then the members of
+// the group that it does not offer, in code order (the eyedropper selects them when it picks a tile of their kind).
+std::vector<const TileAttribute*> AttributeRows() {
+  std::vector<const TileAttribute*> rows;
+  for (const TileAttribute& attribute : kTileAttributes) {
+    if (attribute.paletteRow >= 0) {
+      rows.push_back(&attribute);
+    }
+  }
+  std::ranges::stable_sort(rows, {}, &TileAttribute::paletteRow);
+  for (const TileAttribute& attribute : kTileAttributes) {
+    if (attribute.paletteRow < 0) {
+      rows.push_back(&attribute);
+    }
+  }
+  return rows;
+}
 
 struct LayerRow {
   TileLayer layer;
@@ -124,57 +121,29 @@ frmAttributes::frmAttributes() {
   fraAttribs->setFont(Tahoma(6.75, true));
   auto* attribGroup = new QButtonGroup(fraAttribs);
   y = 17;
-  for (const AttributeRow& row : kOffered) {
-    auto* option = new platform::OptionButton(QString::fromUtf16(row.caption), fraAttribs);
-    option->setGeometry(8, y, kFrameWidth - 12, kAttribRow);
-    this->*row.option = option;
-    y += kAttribRow;
-  }
-  for (const AttributeRow& row : kNotOffered) {
-    auto* option = new platform::OptionButton(QString::fromUtf16(row.caption), fraAttribs);
-    option->hide();
-    this->*row.option = option;
-  }
-  optBlocked->setObjectName(QStringLiteral("optBlocked"));
-  optWarp->setObjectName(QStringLiteral("optWarp"));
-  optItem->setObjectName(QStringLiteral("optItem"));
-  optNpcAvoid->setObjectName(QStringLiteral("optNpcAvoid"));
-  optKey->setObjectName(QStringLiteral("optKey"));
-  optKeyOpen->setObjectName(QStringLiteral("optKeyOpen"));
-  optHeal->setObjectName(QStringLiteral("optHeal"));
-  optKill->setObjectName(QStringLiteral("optKill"));
-  optSound->setObjectName(QStringLiteral("optSound"));
-  optScripted->setObjectName(QStringLiteral("optScripted"));
-  optNotice->setObjectName(QStringLiteral("optNotice"));
-  optDoor->setObjectName(QStringLiteral("optDoor"));
-  optSign->setObjectName(QStringLiteral("optSign"));
-  optSprite->setObjectName(QStringLiteral("optSprite"));
-  optShop->setObjectName(QStringLiteral("optShop"));
-  optCBlock->setObjectName(QStringLiteral("optCBlock"));
-  optArena->setObjectName(QStringLiteral("optArena"));
-  optBank->setObjectName(QStringLiteral("optBank"));
-  optPesca->setObjectName(QStringLiteral("optPesca"));
-  optCasino->setObjectName(QStringLiteral("optCasino"));
-  optMineria->setObjectName(QStringLiteral("optMineria"));
-  optQuest->setObjectName(QStringLiteral("optQuest"));
-  optChest->setObjectName(QStringLiteral("optChest"));
-  optClassChange->setObjectName(QStringLiteral("optClassChange"));
-  optNPC->setObjectName(QStringLiteral("optNPC"));
-  auto wire = [this, attribGroup](const AttributeRow& row) {
-    platform::OptionButton* option = this->*row.option;
+  for (const TileAttribute* row : AttributeRows()) {
+    auto* option = new platform::OptionButton(QString::fromUtf16(row->caption), fraAttribs);
+    option->setObjectName(QLatin1StringView(row->option));
+    if (row->paletteRow >= 0) {
+      option->setGeometry(8, y, kFrameWidth - 12, kAttribRow);
+      y += kAttribRow;
+    } else {
+      option->hide();
+    }
     option->setFont(Tahoma(6.75));
     // As wide as its caption: a click beside the caption would not reach the option.
     option->resize(option->sizeHint().width(), option->height());
     attribGroup->addButton(option);
-    attributes_.at(static_cast<std::size_t>(row.code)) = option;
+    attributes_.at(row->code) = option;
     // Every click of the user counts, also on the option already selected (which only Qt's clicked reports).
-    connect(option, &QAbstractButton::clicked, this, [this, code = row.code] { attributeClicked(code); });
-  };
-  for (const AttributeRow& row : kOffered) {
-    wire(row);
+    connect(option, &QAbstractButton::clicked, this, [this, code = row->code] { attributeClicked(code); });
   }
-  for (const AttributeRow& row : kNotOffered) {
-    wire(row);
+  for (const OptionHandle& handle : kHandles) {
+    this->*handle.member =
+        fraAttribs->findChild<platform::OptionButton*>(QLatin1StringView(handle.name), Qt::FindDirectChildrenOnly);
+    if (this->*handle.member == nullptr) {
+      qFatal("frmAttributes: the tile attribute table has no option %s", handle.name);
+    }
   }
   cmdClear2 = new QPushButton(QStringLiteral("Borrar"), fraAttribs);
   cmdClear2->setObjectName(QStringLiteral("cmdClear2"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/tileattributes.h"
 #include "mapeditor/editorstate.h"
 #include "platform/loadedform.h"
 #include "platform/optionbutton.h"
@@ -28,6 +29,8 @@ class frmAttributes : public platform::LoadedForm<frmAttributes> {
   QPushButton* cmdClear;
 
   QGroupBox* fraAttribs;
+  // Handles for the editor's code and its tests; the options themselves are made from the tile attribute table,
+  // and every one is reached by its code (attributeOption) and by its name.
   platform::OptionButton* optBlocked;
   platform::OptionButton* optWarp;
   platform::OptionButton* optItem;
@@ -57,12 +60,12 @@ class frmAttributes : public platform::LoadedForm<frmAttributes> {
 
   // The layer of the selected layer option.
   TileLayer SelectedLayer() const;
-  // The attribute code (TileType 1..25) of the selected attribute option.
+  // The attribute code (a row of kTileAttributes) of the selected attribute option.
   int SelectedAttribute() const;
-  // The option of an attribute code, null outside 1..25.
+  // The option of an attribute code, null for a code without a row.
   platform::OptionButton* attributeOption(int code) const;
-  // Selects the option of an attribute code (1..25) as the user's click would, opening its dialog when it has one,
-  // also when it is selected already. Other codes change nothing.
+  // Selects the option of an attribute code as the user's click would, opening its dialog when it has one, also
+  // when it is selected already. Codes without a row change nothing.
   void SelectAttribute(int code);
 
  protected:
@@ -74,5 +77,5 @@ class frmAttributes : public platform::LoadedForm<frmAttributes> {
   void attributeClicked(int code);
 
   std::array<platform::OptionButton*, 9> layers_{};
-  std::array<platform::OptionButton*, 26> attributes_{};  // by code, [0] unused
+  std::array<platform::OptionButton*, kTileAttributes.size() + 1> attributes_{};  // by code, [0] unused
 };

@@ -3,6 +3,7 @@
 #include "core/player.h"
 #include "core/records.h"
 #include "core/tables.h"
+#include "core/tileattributes.h"
 #include "mapeditor/attributeparams.h"
 #include "mapeditor/editorstate.h"
 #include "mapeditor/frmattributes.h"
@@ -59,13 +60,8 @@ std::int32_t CellNumber(std::int64_t rows, std::int64_t columns) {
   return static_cast<std::int32_t>((EditorTileRow + rows) * kTilesetColumns + EditorTileCol + columns);
 }
 
-// Where an attribute parameter lives on a tile: one of the three numbers or the three texts.
-enum class TileField { Param1, Param2, Param3, Text1, Text2, Text3 };
-
-using Parameter = std::variant<std::int32_t*, Byte*, QString*>;
-
 struct Binding {
-  Parameter parameter;
+  AttributeParameter parameter;
   TileField field;
 };
 
@@ -76,35 +72,20 @@ struct AttributeRule {
   bool keepsOtherFields = false;
 };
 
-// One table for both ways: a stroke writes each parameter into its field, the eyedropper reads it back.
+// The tile attribute table's rows with their parameters found, for both ways: a stroke writes each parameter into
+// its field, the eyedropper reads it back. A code without a row writes and reads none.
 const AttributeRule& RuleOf(int code) {
-  using F = TileField;
   static const std::vector<AttributeRule> rules = [] {
-    std::vector<AttributeRule> r(TILE_TYPE_QUEST + 1);
-    r[TILE_TYPE_WARP] = {{{&EditorWarpMap, F::Param1}, {&EditorWarpX, F::Param2}, {&EditorWarpY, F::Param3}}};
-    r[TILE_TYPE_ITEM] = {{{&EditorItemNum, F::Param1}, {&EditorItemValue, F::Param2}}};
-    r[TILE_TYPE_KEY] = {{{&EditorKeyItem, F::Param1}, {&EditorKeyTake, F::Param2}}};
-    r[TILE_TYPE_KEYOPEN] = {
-        {{&EditorKeyOpenX, F::Param1}, {&EditorKeyOpenY, F::Param2}, {&EditorKeyOpenMsg, F::Text1}}};
-    r[TILE_TYPE_SHOP] = {{{&EditorShopNum, F::Param1}}};
-    r[TILE_TYPE_CBLOCK] = {
-        {{&EditorClassBlock1, F::Param1}, {&EditorClassBlock2, F::Param2}, {&EditorClassBlock3, F::Param3}}};
-    r[TILE_TYPE_ARENA] = {{{&EditorArenaMap, F::Param1}, {&EditorArenaX, F::Param2}, {&EditorArenaY, F::Param3}}};
-    r[TILE_TYPE_SOUND] = {{{&EditorSoundFile, F::Text1}}};
-    r[TILE_TYPE_SPRITE_CHANGE] = {{{&EditorSprite, F::Param1},
-                                   {&EditorSpritePriceItem, F::Param2},
-                                   {&EditorSpritePriceAmount, F::Param3}}};
-    r[TILE_TYPE_SIGN] = {{{&EditorSignLine1, F::Text1}, {&EditorSignLine2, F::Text2}, {&EditorSignLine3, F::Text3}}};
-    r[TILE_TYPE_NOTICE] = {
-        {{&EditorNoticeTitle, F::Text1}, {&EditorNoticeText, F::Text2}, {&EditorNoticeSound, F::Text3}}};
-    r[TILE_TYPE_CLASS_CHANGE] = {{{&EditorNewClass, F::Param1}, {&EditorRequiredClass, F::Param2}}};
-    r[TILE_TYPE_SCRIPTED] = {{{&EditorScriptNum, F::Param1}}};
-    r[TILE_TYPE_NPC_SPAWN] = {
-        {{&EditorSpawnNpc, F::Param1}, {&EditorSpawnAmount, F::Param2}, {&EditorSpawnRange, F::Param3}}};
-    r[TILE_TYPE_QUEST] = {{{&EditorQuestNum, F::Param1}}, true};
-    // Blocked, casino, fishing and mining set only the kind: whatever the tile held stays.
-    for (int kindOnly : {TILE_TYPE_BLOCKED, TILE_TYPE_CASINO, TILE_TYPE_PESCA, TILE_TYPE_MINERIA}) {
-      r[static_cast<std::size_t>(kindOnly)].keepsOtherFields = true;
+    std::vector<AttributeRule> r(kTileAttributes.size() + 1);
+    for (const TileAttribute& attribute : kTileAttributes) {
+      AttributeRule& rule = r[attribute.code];
+      rule.keepsOtherFields = attribute.otherFields == OtherFields::Kept;
+      for (int i = 0; i < attribute.parameterCount(); ++i) {
+        const TileAttributeParameter& p = attribute.parameters[i];
+        if (const std::optional<AttributeParameter> parameter = AttributeParameterNamed(p.name)) {
+          rule.bindings.push_back({*parameter, p.field});
+        }
+      }
     }
     return r;
   }();
@@ -175,7 +156,7 @@ void PickAttribute(Tile& tile) {
         },
         b.parameter);
   }
-  if (code >= TILE_TYPE_BLOCKED && code <= TILE_TYPE_QUEST) {
+  if (TileAttributeOf(code) != nullptr) {
     frmAttributes::get().SelectAttribute(code);
   }
 }

@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "core/tables.h"
 #include "core/textoutput.h"
+#include "core/tileattributes.h"
 #include "platform/surfaceview.h"
 #include "platform/tickcount.h"
 #include "world/camera.h"
@@ -14,7 +15,6 @@
 #include "world/spawnnpcs.h"
 #include "world/viewservices.h"
 
-#include <array>
 #include <utility>
 
 namespace {
@@ -37,19 +37,6 @@ struct Switches {
   bool npcName = ConfigSwitchOn(QStringLiteral("NPCName"));
   bool npcNameNotZero = ConfigNumberIsNotZero(QStringLiteral("NPCName"));
 };
-
-struct AttributeLetter {
-  const char16_t* letter;
-  int color;
-};
-
-// By tile type 0..25; type 0 has none.
-constexpr std::array<AttributeLetter, 26> kAttributeLetters = {{
-    {u"", 0},     {u"B", 12},   {u"W", 9},    {u"I", 15},   {u"N", 15},   {u"K", 15},   {u"O", 15},
-    {u"H", 10},   {u"K", 12},   {u"S", 14},   {u"CB", 0},   {u"A", 10},   {u"PS", 14},  {u"SC", 14},
-    {u"SI", 14},  {u"D", 0},    {u"N", 10},   {u"C", 6},    {u"CG", 15},  {u"SC", 14},  {u"NPC", 10},
-    {u"Bank", 14}, {u"CAS", 12}, {u"PES", 12}, {u"MIN", 14}, {u"QST", 14},
-}};
 
 int Pixel(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -65536, 65536)); }
 
@@ -156,9 +143,8 @@ void DrawAttributeLetters() {
       const Tile& tile = map.Tiles(x, y);
       const std::int64_t sx = 32 * std::int64_t{x} + ViewMargin - 32 * std::int64_t{ViewTileX} - ViewScrollX;
       const std::int64_t sy = 32 * std::int64_t{y} + ViewMargin - 32 * std::int64_t{ViewTileY} - ViewScrollY;
-      if (tile.Type < kAttributeLetters.size() && tile.Type != TILE_TYPE_WALKABLE) {
-        const AttributeLetter& a = kAttributeLetters[tile.Type];
-        Draw(sx + 8, sy + 8, QString::fromUtf16(a.letter), a.color);
+      if (const TileAttribute* a = TileAttributeOf(tile.Type)) {
+        Draw(sx + 8, sy + 8, QString::fromUtf16(a->letter), a->letterColor);
       }
       if (tile.Light > 0) {
         Draw(sx + 18, sy + 14, QStringLiteral("L"), 14);
