@@ -174,6 +174,33 @@ bool Embolden(Glyph& g) {
   return true;
 }
 
+// The glyph's pixels `scale` times as wide and as tall, and its bitmap's bearings with them, for a screen of that
+// device pixel ratio: Qt draws a bitmap glyph as it is at its place times the ratio. Its advance stays the
+// strike's: the logical advance, which Qt multiplies itself. False when the enlarged glyph no longer fits the
+// metrics' bytes.
+bool Enlarge(Glyph& g, int scale) {
+  const auto fitsUnsigned = [](int value) { return value >= 0 && value <= 255; };
+  const auto fitsSigned = [](int value) { return value >= -128 && value <= 127; };
+  if (!fitsUnsigned(g.width * scale) || !fitsUnsigned(g.height * scale) || !fitsSigned(g.bearingX * scale) ||
+      !fitsSigned(g.bearingY * scale)) {
+    return false;
+  }
+  const int width = g.width * scale;
+  std::vector<bool> enlarged(static_cast<std::size_t>(width) * static_cast<std::size_t>(g.height * scale));
+  for (int y = 0; y < g.height * scale; ++y) {
+    for (int x = 0; x < width; ++x) {
+      enlarged[static_cast<std::size_t>(y * width + x)] =
+          g.pixels[static_cast<std::size_t>((y / scale) * g.width + x / scale)];
+    }
+  }
+  g.width = width;
+  g.height *= scale;
+  g.bearingX *= scale;
+  g.bearingY *= scale;
+  g.pixels = std::move(enlarged);
+  return true;
+}
+
 // The strike again, one size record and one index subtable of offsets for each range, every image with its small
 // metrics; the location table first, the image table second.
 std::pair<QByteArray, QByteArray> WriteStrike(const QByteArray& sizeRecord, const std::vector<GlyphRange>& ranges) {
@@ -299,7 +326,8 @@ QByteArray WriteFont(std::map<std::uint32_t, QByteArray> tables) {
 
 }  // namespace
 
-std::optional<QByteArray> StrikeFont(const QByteArray& file, int cell, int height, const QString& family, bool bold) {
+std::optional<QByteArray> StrikeFont(const QByteArray& file, int cell, int height, const QString& family, bool bold,
+                                     int scale) {
   Reader r(file);
   const std::uint32_t version = r.u32(0);
   if (version != 0x00010000 && version != Tag("true")) {
@@ -327,7 +355,7 @@ std::optional<QByteArray> StrikeFont(const QByteArray& file, int cell, int heigh
       record = at;
     }
   }
-  if (record < 0 || !index.ok() || height < 1 || height > 255) {
+  if (record < 0 || !index.ok() || height < 1 || height > 255 || scale < 1) {
     return std::nullopt;
   }
   std::optional<std::vector<GlyphRange>> ranges = ReadStrike(locations->second, images->second, record);
@@ -355,6 +383,15 @@ std::optional<QByteArray> StrikeFont(const QByteArray& file, int cell, int heigh
     QByteArray& head = tables[Tag("head")];
     Reader macStyle(head);
     Set16(head, 44, macStyle.u16(44) | 1);
+  }
+  if (scale > 1) {
+    for (GlyphRange& range : *ranges) {
+      for (std::optional<Glyph>& glyph : range.glyphs) {
+        if (glyph && !Enlarge(*glyph, scale)) {
+          return std::nullopt;
+        }
+      }
+    }
   }
   // The em is the character height a font asks for.
   Set8(sizeRecord, 44, static_cast<std::uint32_t>(height));

@@ -54,7 +54,8 @@ Font::Font(const QString& face, int height) {
     useFixedPitchFace();
     return;
   }
-  font_ = QFont(face);
+  // A surface is drawn pixel for pixel: a raster face in its own pixels, not as it is made for a scaled screen.
+  font_ = QFont(DesignPixelFamily(face));
   font_.setPixelSize(height > 0 ? std::min(height, 255) : kDefaultPixelSize);
   SetCrisp(font_);
   const QFontMetrics metrics(font_);
@@ -65,10 +66,11 @@ Font::Font(const QString& face, int height) {
 void Font::useFixedPitchFace() {
   LoadDesignedFaces();
   fixedAdvance_ = kFixedCellWidth;
-  font_ = QFont(kFixedsys);
+  const QString family = DesignPixelFamily(kFixedsys);
+  font_ = QFont(family);
   font_.setPixelSize(kFixedsysPixelSize);
   SetCrisp(font_);
-  if (QFontInfo(font_).family().compare(kFixedsys, Qt::CaseInsensitive) == 0 &&
+  if (QFontInfo(font_).family().compare(family, Qt::CaseInsensitive) == 0 &&
       QFontMetrics(font_).horizontalAdvance(QChar(u'M')) == kFixedCellWidth) {
     const QFontMetrics metrics(font_);
     cellHeight_ = metrics.height();

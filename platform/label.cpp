@@ -1,5 +1,6 @@
 #include "platform/label.h"
 
+#include "platform/faces.h"
 #include "platform/showntext.h"
 
 #include <QMouseEvent>
@@ -27,6 +28,29 @@ void Label::setAutoSize(bool autoSize) {
   if (autoSize_) {
     adjustSize();
   }
+}
+
+QSize Label::sizeHint() const {
+  QFont design = font();
+  const QString family = DesignPixelFamily(design.family());
+  if (family == design.family()) {
+    return QLabel::sizeHint();
+  }
+  design.setFamily(family);
+  // The same label in the face's own pixels, measured as Qt measures a label.
+  static QLabel* const measure = new QLabel;
+  measure->setTextFormat(textFormat());
+  measure->setFont(design);
+  measure->setText(text());
+  measure->setWordWrap(wordWrap());
+  measure->setAlignment(alignment());
+  measure->setMargin(margin());
+  measure->setIndent(indent());
+  measure->setFrameStyle(frameStyle());
+  measure->setLineWidth(lineWidth());
+  measure->setContentsMargins(contentsMargins());
+  measure->setMinimumSize(minimumSize());
+  return measure->sizeHint();
 }
 
 void Label::setForeColor(std::uint32_t bgr) {

@@ -30,6 +30,10 @@ class Label : public QLabel {
   bool isHotArea() const { return hotArea_; }
   void setSkinned(bool skinned);
 
+  // The caption's size in the design's pixels, whatever the screen's ratio: a raster face made for a scaled screen
+  // reports its glyphs' boxes enlarged (faces.h), so its text is measured in the face's own pixels.
+  QSize sizeHint() const override;
+
  signals:
   void click();
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QList>
 #include <QLoggingCategory>
 #include <QStringList>
 #include <QtGlobal>
@@ -78,6 +81,37 @@ void PrepareRuntimeFolder() {
   qputenv("XDG_RUNTIME_DIR", folder);
 }
 
+// A scale factor the user gives, made whole: the nearest whole number, at least 1; what is no number is left for Qt
+// to refuse.
+QByteArray WholeFactor(const QByteArray& factor) {
+  bool ok = false;
+  const double value = factor.trimmed().toDouble(&ok);
+  if (!ok || !(value > 0) || value > 1000) {
+    return factor;
+  }
+  return QByteArray::number(std::max(1, qRound(value)));
+}
+
+// The raster faces are drawn whole only at a whole device pixel ratio (faces.h), so every factor the program runs at
+// is one: the screens' own (from their DPI, Xft.dpi) rounded by Qt's rounding policy, the global QT_SCALE_FACTOR
+// and each of QT_SCREEN_SCALE_FACTORS (a factor or "name=factor" each, separated by ";"), which Qt takes as they
+// are, rounded here the same way: 1.25 becomes 1, 1.5 and 1.75 become 2.
+void RoundScaleFactors() {
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+  qputenv("QT_SCALE_FACTOR_ROUNDING_POLICY", "Round");  // which would take precedence over the call
+  if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+    qputenv("QT_SCALE_FACTOR", WholeFactor(qgetenv("QT_SCALE_FACTOR")));
+  }
+  if (qEnvironmentVariableIsSet("QT_SCREEN_SCALE_FACTORS")) {
+    QList<QByteArray> entries = qgetenv("QT_SCREEN_SCALE_FACTORS").split(';');
+    for (QByteArray& entry : entries) {
+      const qsizetype named = entry.lastIndexOf('=');
+      entry = named < 0 ? WholeFactor(entry) : entry.left(named + 1) + WholeFactor(entry.mid(named + 1));
+    }
+    qputenv("QT_SCREEN_SCALE_FACTORS", entries.join(';'));
+  }
+}
+
 }  // namespace
 
 QString NoDisplayLine(const QString& display) {
@@ -107,6 +141,7 @@ bool HasDisplay(int argc, const char* const argv[]) {
 
 void PrepareSessionEnvironment() {
   PrepareRuntimeFolder();
+  RoundScaleFactors();
   // Whatever handled Qt's messages before goes on handling the rest; called again, the filter is not stacked on
   // itself.
   const QtMessageHandler before = qInstallMessageHandler(&DropUnwantedLines);

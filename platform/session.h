@@ -8,7 +8,10 @@ namespace platform {
 // lacks, set up before the application object exists: a private runtime folder (XDG_RUNTIME_DIR), which Qt
 // would otherwise make in the temporary folder itself and warn about on the terminal. A runtime folder the
 // environment names is left as it is, and so is the environment when the folder cannot be made safely (then Qt
-// reports it). Qt's messages then go to the handler there was before, without those no player can act on.
+// reports it). Qt's messages then go to the handler there was before, without those no player can act on. Every
+// scale factor is made whole, the nearest whole one and at least 1 (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS, and
+// the screens' own through Qt's rounding policy), since the raster faces are drawn whole only at a whole device
+// pixel ratio (faces.h).
 void PrepareSessionEnvironment();
 
 // Whether the program has a display to open its windows on: a platform is named (QT_QPA_PLATFORM, or "-platform"

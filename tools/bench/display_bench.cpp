@@ -25,6 +25,7 @@
 #include "mapeditor/frmmapeditor.h"
 #include "platform/faces.h"
 #include "platform/paths.h"
+#include "platform/session.h"
 #include "platform/shutdown.h"
 #include "platform/surface.h"
 #include "platform/surfaceview.h"
@@ -640,9 +641,13 @@ BENCHMARK(BM_LoopAtRest)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond)->UseRe
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("SDL_AUDIODRIVER", "dummy");
+  // As the program does: QT_SCALE_FACTOR=2 gives the figures of a screen scaled by 2, with the raster faces made
+  // for it.
+  platform::PrepareSessionEnvironment();
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   platform::LoadDesignedFaces();
+  benchmark::AddCustomContext("device_pixel_ratio", QString::number(app.devicePixelRatio()).toStdString());
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
