@@ -104,6 +104,8 @@ class MoviePlayer : public QObject {
   bool screenShows() const { return screenShows_; }
   // Whether the current frame is the one the movie itself reported, not the clock's.
   bool followsMovie() const;
+  // Whether the movie the screen shows reported a frame yet.
+  bool reportsHeard() const { return screenShows_ && followed_ && heard_; }
 
   // Only layer 0 holds a movie. An http address is fetched through the platform's HTTP transfer; until the
   // whole file arrived the movie has no frames.

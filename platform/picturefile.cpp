@@ -15,7 +15,11 @@ std::optional<QImage> ReadPicture(const QString& path) {
 }
 
 void SayPictureUnreadable(const QString& path, const QString& why) {
-  qWarning("picture %s cannot be read: %s", qPrintable(path), qPrintable(why));
+  // Qt's readers leave some refusals unexplained ("Unknown error", or nothing); the line still says what is wrong.
+  const QString reason = why.isEmpty() || why == QLatin1String("Unknown error")
+                             ? QStringLiteral("its content is not a picture that can be read")
+                             : why;
+  qWarning("picture %s cannot be read: %s", qPrintable(path), qPrintable(reason));
 }
 
 }  // namespace platform

@@ -465,6 +465,7 @@ TEST_F(ShownMovie, AMovieStoppedInItsFirstFrameStaysAndGoesToTheFrameItIsSetTo) 
   frmFlash& window = frmFlash::get();
   EXPECT_TRUE(window.Flash->followsMovie());
   ASSERT_TRUE(WaitForColour(kBackground, 5000));
+  ASSERT_TRUE(RunUntil([&] { return window.Flash->reportsHeard(); }, kChangeMs));
   clock.advance(60'000);
   window.Check->fire();
   ASSERT_TRUE(frmFlash::isLoaded());
@@ -489,9 +490,14 @@ TEST_F(ShownMovie, PausingAndShortMoviesEndAtTheirOwnLastFrame) {
     ASSERT_TRUE(WaitShown()) << name;
     frmFlash& window = frmFlash::get();
     EXPECT_TRUE(window.Flash->followsMovie()) << name;
-    clock.advance(60'000);
-    window.Check->fire();
-    ASSERT_TRUE(frmFlash::isLoaded()) << name;
+    // Once the movie has spoken, the clock no longer counts it: a silent one would be counted after a while.
+    ASSERT_TRUE(RunUntil([&] { return !frmFlash::isLoaded() || window.Flash->reportsHeard(); }, kChangeMs)) << name;
+    const bool endedByItself = !frmFlash::isLoaded() || window.Flash->currentFrame() + 1 >= window.Flash->totalFrames();
+    if (!endedByItself) {
+      clock.advance(60'000);
+      window.Check->fire();
+      ASSERT_TRUE(frmFlash::isLoaded()) << name;
+    }
     int highest = 0;
     EXPECT_TRUE(RunUntil(
         [&] {
