@@ -22,7 +22,14 @@ class EditorWindow : public QWidget {
                                                 .controlBox = false,
                                                 .minButton = false,
                                                 .maxButton = false,
-                                                .showInTaskbar = false};
+                                                .showInTaskbar = false,
+                                                .startUp = platform::StartUp::CenterScreen};
+  // The same where the system places the window.
+  static constexpr platform::WindowFrame kFrameBySystem{.border = platform::Border::FixedSingle,
+                                                        .controlBox = false,
+                                                        .minButton = false,
+                                                        .maxButton = false,
+                                                        .showInTaskbar = false};
   // The same with a task-bar entry.
   static constexpr platform::WindowFrame kFrameInTaskbar{.border = platform::Border::FixedSingle,
                                                          .controlBox = false,

@@ -16,12 +16,13 @@
 
 EditorDialog::EditorDialog(const QString& caption, int width, int height, Frame frame) : frame_(frame) {
   if (frame == Frame::Sizable) {
-    platform::SetFrame(*this, {.border = platform::Border::Sizable});
+    platform::SetFrame(*this, {.border = platform::Border::Sizable, .startUp = platform::StartUp::CenterScreen});
   } else {
     platform::SetFrame(*this, {.border = platform::Border::FixedSingle,
                                .controlBox = frame == Frame::FixedWithClose,
                                .minButton = false,
-                               .maxButton = false});
+                               .maxButton = false,
+                               .startUp = platform::StartUp::CenterScreen});
   }
   setWindowTitle(caption);
   QFont tahoma(QStringLiteral("Tahoma"));

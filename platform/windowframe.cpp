@@ -196,6 +196,42 @@ QRect StartUpArea(const QWidget& window, StartUp startUp) {
   return screen != nullptr ? screen->availableGeometry() : QRect();
 }
 
+// Once the window manager has framed a window (it does not move the client area, so no move reaches the widget),
+// its frame is known when the native window is first exposed: a centred place made with another frame is made
+// again.
+void FrameKnown(QWidget& window, FrameState& state) {
+  const QMargins margins = CurrentMargins(window);
+  if (margins.isNull()) {
+    return;
+  }
+  KnownMargins().insert(MarginKind(state.frame), margins);
+  if (state.centring) {
+    state.centring = false;
+    if (margins != state.placedWith) {
+      Place(window, state);
+    }
+  }
+}
+
+class ExposeWatcher final : public QObject {
+ public:
+  ExposeWatcher(QWindow& handle, QWidget& window) : QObject(&handle), window_(&window) {}
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::Expose && window_ != nullptr) {
+      const auto found = States().find(window_.data());
+      if (found != States().end()) {
+        FrameKnown(*window_, *found);
+      }
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> window_;
+};
+
 // Writes the hints before each show, makes the start-up place at the first, and makes a centred place again once
 // the window manager's frame is known.
 class FrameWatcher final : public QObject {
@@ -223,21 +259,16 @@ class FrameWatcher final : public QObject {
         }
         WriteHints(*window, state.frame);
         KeepEmptyCaption(*window);
+        if (QWindow* handle = window->windowHandle(); handle != nullptr && handle->findChild<ExposeWatcher*>() == nullptr) {
+          handle->installEventFilter(new ExposeWatcher(*handle, *window));
+        }
         break;
       case QEvent::WindowTitleChange:
         KeepEmptyCaption(*window);
         break;
       case QEvent::Move:
       case QEvent::Resize:
-        if (const QMargins margins = CurrentMargins(*window); !margins.isNull()) {
-          KnownMargins().insert(MarginKind(state.frame), margins);
-          if (state.centring) {
-            state.centring = false;
-            if (margins != state.placedWith) {
-              Place(*window, state);
-            }
-          }
-        }
+        FrameKnown(*window, state);
         break;
       default:
         break;

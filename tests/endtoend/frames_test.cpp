@@ -119,10 +119,11 @@ bool Eventually(const std::function<bool()>& condition, std::uint32_t ms = 20'00
   return platform::WaitUntil(condition, ms);
 }
 
-// Whether the outer frame's middle is the area's, to a pixel of rounding at a fractional place.
+// Whether the outer frame's middle is the area's, to two pixels: at a scale the window manager's one-pixel border
+// is half a pixel of the program's, which its frame margins round.
 bool CentredIn(const QRect& outer, const QRect& area) {
-  const QPoint off = (outer.topLeft() + outer.bottomRight()) - (area.topLeft() + area.bottomRight());
-  return std::abs(off.x()) <= 2 && std::abs(off.y()) <= 2;
+  const QPoint twiceOff = (outer.topLeft() + outer.bottomRight()) - (area.topLeft() + area.bottomRight());
+  return std::abs(twiceOff.x()) <= 4 && std::abs(twiceOff.y()) <= 4;
 }
 
 std::string Describe(const QRect& r) {
