@@ -330,6 +330,7 @@ class EndToEnd : public ::testing::Test {
       server.kill();
       server.waitForFinished(5000);
     }
+    DesktopDisplay().clear();
   }
 
   // The test server's start line, with the game server's port as its first capture; no match when it did not
@@ -411,8 +412,6 @@ class EndToEnd : public ::testing::Test {
     }
     return ::testing::AssertionSuccess();
   }
-
-  void TearDown() override { DesktopDisplay().clear(); }
 
   std::unique_ptr<Desktop> desktop;  // first, so that it is stopped after the program
   int access = 0;  // of the characters the server makes

@@ -227,6 +227,11 @@ TEST_F(Frames, EveryWindowHasTheFrameOwnerCaptionAndPlaceItsDesignGives) {
     }
     EXPECT_TRUE(placed) << "outer frame " << Describe(f.outer()) << " (extents " << f.extents.top() << ") in "
                         << Describe(area);
+    // With AMBERFALL_SCREENSHOTS naming a folder, the screen with the window in its frame.
+    if (const QString shots = qEnvironmentVariable("AMBERFALL_SCREENSHOTS"); !shots.isEmpty()) {
+      QGuiApplication::primaryScreen()->grabWindow(0).save(
+          QStringLiteral("%1/%2-%3.png").arg(shots, QLatin1StringView(c.name), qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"))));
+    }
     if (&window != &game) {
       window.hide();
       platform::SetOwner(window, nullptr);
@@ -241,12 +246,22 @@ TEST_F(Frames, MinimisingTheGameWindowTakesItsOwnedWindowsAlongAndBringsThemBack
   editor.show();
   ASSERT_TRUE(Eventually([&] { return Read(editor).wmState == 1; }));
 
-  RequestIconify(Connection(), Id(game));
-  EXPECT_TRUE(Eventually([&] { return Read(game).wmState == 3 && Read(editor).wmState == 3; }))
+  // The request goes again at each look until it has been followed: openbox drops one that comes while it is
+  // still taking up a window just mapped.
+  EXPECT_TRUE(Eventually([&] {
+    if (Read(game).wmState != 3) {
+      RequestIconify(Connection(), Id(game));
+    }
+    return Read(game).wmState == 3 && Read(editor).wmState == 3;
+  }))
       << "game " << Read(game).wmState << ", editor " << Read(editor).wmState;
 
-  RequestActivate(Connection(), Id(game));
-  EXPECT_TRUE(Eventually([&] { return Read(game).wmState == 1 && Read(editor).wmState == 1; }))
+  EXPECT_TRUE(Eventually([&] {
+    if (Read(game).wmState != 1) {
+      RequestActivate(Connection(), Id(game));
+    }
+    return Read(game).wmState == 1 && Read(editor).wmState == 1;
+  }))
       << "game " << Read(game).wmState << ", editor " << Read(editor).wmState;
   const std::vector<std::uint32_t> stacking = StackingOrder(Connection());
   const auto gameAt = std::find(stacking.begin(), stacking.end(), Id(game));
@@ -317,7 +332,10 @@ int main(int argc, char** argv) {
   std::unique_ptr<Desktop> desktop;
   if (!listing) {
     const double scale = std::max(1.0, qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
-    desktop = std::make_unique<Desktop>(static_cast<int>(1280 * scale), static_cast<int>(960 * scale), true);
+    // AMBERFALL_FRAMES_BARE leaves the window manager out, for pictures of the windows without one (the frames'
+    // places then fail).
+    desktop = std::make_unique<Desktop>(static_cast<int>(1280 * scale), static_cast<int>(960 * scale),
+                                        !qEnvironmentVariableIsSet("AMBERFALL_FRAMES_BARE"));
     if (!desktop->ok()) {
       std::fprintf(stderr, "no desktop: %s\n", desktop->error().c_str());
       return 1;
