@@ -1,8 +1,12 @@
 #include "dispatch/frmdebug.h"
+#include "platform/windowframe.h"
 
 frmDebug::frmDebug() {
   // A fixed border and no close box.
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  platform::SetFrame(*this, {.border = platform::Border::FixedSingle,
+                             .controlBox = false,
+                             .minButton = false,
+                             .maxButton = false});
   setWindowTitle(QStringLiteral("Engine Debug"));
   setFixedSize(400, 300);
   txtDebug = new platform::TextBox(this);

@@ -1,6 +1,7 @@
 #include "editors/editorwindow.h"
 
 #include "frontend/designedlook.h"
+#include "gamewindow/frmsolvane.h"
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
 #include "platform/windowing.h"
@@ -8,11 +9,14 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 
-EditorWindow::EditorWindow(const QString& caption, int width, int height) {
-  // A tool window stays out of the taskbar; no system menu, so no close box.
-  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+EditorWindow::EditorWindow(const QString& caption, int width, int height, const platform::WindowFrame& frame) {
+  platform::SetFrame(*this, frame);
   setWindowTitle(caption);
-  setFixedSize(width, height);
+  if (frame.border == platform::Border::Sizable) {
+    resize(width, height);
+  } else {
+    setFixedSize(width, height);
+  }
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event) { event->ignore(); }
@@ -23,6 +27,10 @@ void EditorWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void ShowEditorModal(QWidget& form, EditorPlacement placement) {
+  // Owned by the game window it blocks: kept over it, and minimised and brought back with it.
+  if (frmSolvane::isLoaded() && platform::Owner(form) == nullptr) {
+    platform::SetOwner(form, &frmSolvane::get());
+  }
   if (placement == EditorPlacement::Centred) {
     CenterOnScreen(form);
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/editbox.h"
+#include "platform/windowframe.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,7 +17,25 @@ class EditorWindow : public QWidget {
   Q_OBJECT
 
  public:
-  EditorWindow(const QString& caption, int width, int height);
+  // Most editors: a fixed border, no control box, no minimise or maximise button, not in the task bar.
+  static constexpr platform::WindowFrame kFrame{.border = platform::Border::FixedSingle,
+                                                .controlBox = false,
+                                                .minButton = false,
+                                                .maxButton = false,
+                                                .showInTaskbar = false,
+                                                .startUp = platform::StartUp::CenterScreen};
+  // The same where the system places the window.
+  static constexpr platform::WindowFrame kFrameBySystem{.border = platform::Border::FixedSingle,
+                                                        .controlBox = false,
+                                                        .minButton = false,
+                                                        .maxButton = false,
+                                                        .showInTaskbar = false};
+  // The same with a task-bar entry.
+  static constexpr platform::WindowFrame kFrameInTaskbar{.border = platform::Border::FixedSingle,
+                                                         .controlBox = false,
+                                                         .minButton = false,
+                                                         .maxButton = false};
+  EditorWindow(const QString& caption, int width, int height, const platform::WindowFrame& frame = kFrame);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

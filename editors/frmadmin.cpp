@@ -13,6 +13,7 @@
 #include "gamewindow/gamewindowservices.h"
 #include "platform/numbers.h"
 #include "platform/windowing.h"
+#include "platform/windowframe.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -76,8 +77,10 @@ QVBoxLayout* Frame(const char* caption, QWidget* page, int x, int y, int width, 
 }  // namespace
 
 frmadmin::frmadmin() {
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  platform::SetFrame(*this, {.border = platform::Border::FixedSingle,
+                             .minButton = false,
+                             .maxButton = false,
+                             .startUp = platform::StartUp::CenterScreen});
   setWindowTitle(QStringLiteral("Panel de administracion"));
   setFixedSize(470, 560);
   auto* tabs = new QTabWidget(this);
@@ -206,6 +209,7 @@ class AdminPanelForGameWindow final : public AdminPanelService {
  public:
   void ReshowAdminPanel() override {
     frmadmin& panel = frmadmin::get();
+    platform::SetOwner(panel, &frmSolvane::get());
     panel.hide();
     panel.show();
   }
@@ -215,6 +219,7 @@ class AdminWindowsForHandlers final : public AdminWindowsService {
  public:
   void ShowRecordPicker(const QStringList& rows) override {
     frmIndex& picker = frmIndex::get();
+    platform::SetOwner(picker, &frmSolvane::get());
     picker.show();
     picker.lstIndex->clear();
     for (const QString& row : rows) {

@@ -5,10 +5,12 @@
 #include "editors/editorlayout.h"
 #include "editors/editorwindow.h"
 #include "frontend/designedlook.h"
+#include "gamewindow/frmsolvane.h"
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/windowing.h"
+#include "platform/windowframe.h"
 
 #include <algorithm>
 #include <limits>
@@ -52,8 +54,10 @@ std::optional<Byte> Coordinate(const platform::EditBox& box) {
 frmClassEditor::frmClassEditor() { build(); }
 
 void frmClassEditor::build() {
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
+  platform::SetFrame(*this, {.border = platform::Border::FixedSingle,
+                             .minButton = false,
+                             .maxButton = false,
+                             .startUp = platform::StartUp::CenterScreen});
   setWindowTitle(QStringLiteral("Editor de clases"));
   setFixedSize(359, 410);
 
@@ -249,6 +253,9 @@ void OpenClassEditor(std::int16_t index) {
   frmClassEditor& editor = frmClassEditor::get();
   editor.setEditClassID(index);
   editor.fill();
+  if (frmSolvane::isLoaded()) {
+    platform::SetOwner(editor, &frmSolvane::get());
+  }
   CenterOnScreen(editor);
   platform::ShowModal(editor);
 }

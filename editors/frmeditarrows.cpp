@@ -12,7 +12,7 @@ constexpr int kCell = 32;
 
 }  // namespace
 
-frmEditArrows::frmEditArrows() : LoadedForm(QStringLiteral("Editar Flechas"), 260, 214) { build(); }
+frmEditArrows::frmEditArrows() : LoadedForm(QStringLiteral("Editar Flechas"), 260, 214, kFrameInTaskbar) { build(); }
 
 void frmEditArrows::build() {
   auto* tabs = new QTabWidget(this);

@@ -18,7 +18,7 @@ constexpr int kDescriptionWidth = 100;
 
 }  // namespace
 
-frmEditSkill::frmEditSkill() : LoadedForm(QStringLiteral("Editar Skill"), 184, 203) {
+frmEditSkill::frmEditSkill() : LoadedForm(QStringLiteral("Editar Skill"), 184, 203, kFrameInTaskbar) {
   txtNombre = new platform::EditBox(this);
   txtNombre->setObjectName(QStringLiteral("txtNombre"));
   txtNombre->setGeometry(8, 8, 168, 21);

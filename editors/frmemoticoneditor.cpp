@@ -20,7 +20,7 @@ const QString kSlash = QStringLiteral("/");
 
 }  // namespace
 
-frmEmoticonEditor::frmEmoticonEditor() : LoadedForm(QStringLiteral("Editar Emoticons"), 260, 196) { build(); }
+frmEmoticonEditor::frmEmoticonEditor() : LoadedForm(QStringLiteral("Editar Emoticons"), 260, 196, kFrameInTaskbar) { build(); }
 
 void frmEmoticonEditor::build() {
   auto* tabs = new QTabWidget(this);

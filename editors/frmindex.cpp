@@ -3,13 +3,19 @@
 #include "core/messages.h"
 #include "core/tables.h"
 #include "frontend/designedlook.h"
+#include "platform/windowframe.h"
 
 #include <QCloseEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 frmIndex::frmIndex() {
-  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+  platform::SetFrame(*this, {.border = platform::Border::FixedSingle,
+                             .controlBox = false,
+                             .minButton = false,
+                             .maxButton = false,
+                             .showInTaskbar = false,
+                             .startUp = platform::StartUp::CenterScreen});
   setWindowTitle(QStringLiteral("Which Preference To Edit"));
   setFixedSize(300, 380);
   auto* tabs = new QTabWidget(this);

@@ -1,10 +1,10 @@
 #include "editors/frmmapreport.h"
 
 #include "core/messages.h"
+#include "platform/windowframe.h"
 
 frmMapReport::frmMapReport() {
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  platform::SetFrame(*this, {.border = platform::Border::FixedSingle, .minButton = false, .maxButton = false});
   setWindowTitle(QStringLiteral("Map Report"));
   setFixedSize(300, 400);
   lstIndex = new platform::ListBox(this);

@@ -21,7 +21,7 @@ const std::array<const char*, 5> kBehaviors = {"Attack on sight", "Attack when a
 
 }  // namespace
 
-frmNpcEditor::frmNpcEditor() : LoadedForm(QStringLiteral("Editor de NPC"), 672, 386) { build(); }
+frmNpcEditor::frmNpcEditor() : LoadedForm(QStringLiteral("Editor de NPC"), 672, 386, kFrameBySystem) { build(); }
 
 void frmNpcEditor::build() {
   Caption(QStringLiteral("Nombre:"), this, 8, 10, 60);

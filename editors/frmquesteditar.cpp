@@ -43,7 +43,7 @@ platform::EditBox* LineBox(QWidget* frame, int x, int y, int width) {
 
 }  // namespace
 
-frmQuestEditar::frmQuestEditar() : LoadedForm(QStringLiteral("Editar Quest"), 659, 378) { build(); }
+frmQuestEditar::frmQuestEditar() : LoadedForm(QStringLiteral("Editar Quest"), 659, 378, {.border = platform::Border::Sizable}) { build(); }
 
 void frmQuestEditar::build() {
   // A sizable window: the controls keep their places.

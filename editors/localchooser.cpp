@@ -1,6 +1,7 @@
 #include "editors/localchooser.h"
 
 #include "editors/frmadmin.h"
+#include "platform/windowframe.h"
 #include "platform/windowing.h"
 
 #include <QCloseEvent>
@@ -15,14 +16,10 @@ void ShowModalOverAdminPanel(QWidget& window) {
 }
 
 LocalChooser::LocalChooser(const QString& caption, int width, int height, Border border) : border_(border) {
-  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-  if (border != Border::FixedNoCloseBox) {
-    flags |= Qt::WindowCloseButtonHint;
-  }
-  if (border != Border::Sizable) {
-    flags |= Qt::MSWindowsFixedSizeDialogHint;
-  }
-  setWindowFlags(flags);
+  platform::SetFrame(*this, {.border = border == Border::Sizable ? platform::Border::Sizable : platform::Border::FixedSingle,
+                             .controlBox = border != Border::FixedNoCloseBox,
+                             .minButton = border == Border::Sizable,
+                             .maxButton = border == Border::Sizable});
   setWindowTitle(caption);
   if (border == Border::Sizable) {
     resize(width, height);

@@ -1,5 +1,7 @@
 #include "frontend/designedlook.h"
 
+#include "platform/windowing.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -25,8 +27,4 @@ void ApplyLoginPalette(QWidget& window) {
   window.setPalette(p);
 }
 
-void CenterOnScreen(QWidget& window) {
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    window.move(screen->availableGeometry().center() - window.rect().center());
-  }
-}
+void CenterOnScreen(QWidget& window) { platform::CenterInScreen(window); }

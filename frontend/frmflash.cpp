@@ -12,6 +12,7 @@
 #include "platform/optionbutton.h"
 #include "platform/paths.h"
 #include "platform/windowing.h"
+#include "platform/windowframe.h"
 
 #include <QCloseEvent>
 #include <QPainter>
@@ -87,7 +88,12 @@ bool movieSilences = false;
 }  // namespace
 
 frmFlash::frmFlash() {
-  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
+  platform::SetFrame(*this, {.border = platform::Border::None,
+                             .controlBox = false,
+                             .minButton = false,
+                             .maxButton = false,
+                             .showInTaskbar = false,
+                             .startUp = platform::StartUp::CenterScreen});
   setWindowTitle(QStringLiteral("Amberfall Online"));
   setFixedSize(596, 443);
   CenterOnScreen(*this);

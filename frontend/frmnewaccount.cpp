@@ -7,6 +7,7 @@
 #include "frontend/loginmenu.h"
 #include "frontend/windowservices.h"
 #include "platform/dialogs.h"
+#include "platform/windowframe.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ platform::EditBox* Field(QWidget* parent, const QString& caption, int y, bool pa
 }  // namespace
 
 frmNewAccount::frmNewAccount() {
-  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
+  platform::SetFrame(*this, platform::kBorderless);
   setWindowTitle(QStringLiteral("New Account"));
   setFixedSize(400, 320);
   CenterOnScreen(*this);

@@ -6,6 +6,7 @@
 #include "frontend/frmsendgetdata.h"
 #include "frontend/loginmenu.h"
 #include "frontend/windowservices.h"
+#include "platform/windowframe.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ platform::Label* Value(QWidget* parent, const QString& caption, int column, int 
 }  // namespace
 
 frmNewChar::frmNewChar() {
-  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
+  platform::SetFrame(*this, platform::kBorderless);
   setWindowTitle(QStringLiteral("New Character"));
   setFixedSize(480, 380);
   CenterOnScreen(*this);

@@ -12,6 +12,7 @@
 #include "frontend/windowservices.h"
 #include "platform/dialogs.h"
 #include "platform/keypreview.h"
+#include "platform/windowframe.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -59,7 +60,12 @@ void Click() { PlaySoundEffect(QStringLiteral("salir.wav")); }
 }  // namespace
 
 frmSendGetData::frmSendGetData() {
-  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
+  platform::SetFrame(*this, {.border = platform::Border::None,
+                             .controlBox = false,
+                             .minButton = false,
+                             .maxButton = false,
+                             .showInTaskbar = false,
+                             .startUp = platform::StartUp::CenterScreen});
   setWindowTitle(QStringLiteral("Amberfall"));
   setFixedSize(kWidth, kHeight);
   CenterOnScreen(*this);

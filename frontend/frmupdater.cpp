@@ -8,6 +8,7 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/rararchive.h"
+#include "platform/windowframe.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -104,7 +105,11 @@ int KiloBytes(qint64 bytes) { return static_cast<int>(platform::RoundHalfEven(st
 
 frmUpdater::frmUpdater() {
   // A fixed border and a caption, but no control box: the pass cannot be closed from here.
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+  platform::SetFrame(*this, {.border = platform::Border::FixedSingle,
+                             .controlBox = false,
+                             .minButton = false,
+                             .maxButton = false,
+                             .startUp = platform::StartUp::CenterScreen});
   setWindowTitle(QStringLiteral("Actualizador"));
   setFixedSize(kWidth, kHeight);
   QPalette p = palette();

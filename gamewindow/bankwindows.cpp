@@ -29,7 +29,7 @@ class BankWindowsImpl final : public BankWindowsService {
     if (shown) {
       return;
     }
-    platform::SetOwner(bank, nullptr);
+    platform::SetOwner(bank, &frmSolvane::get());
     platform::CenterOnOwner(bank);
     platform::ShowModal(bank);
   }

@@ -7,6 +7,7 @@
 #include "frontend/designedlook.h"
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
+#include "platform/windowframe.h"
 
 #include <QCloseEvent>
 #include <QPainter>
@@ -28,7 +29,12 @@ platform::Label* Action(const QString& caption, QRect place, QWidget* parent) {
 }  // namespace
 
 frmBank::frmBank() {
-  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
+  platform::SetFrame(*this, {.border = platform::Border::None,
+                             .controlBox = false,
+                             .minButton = false,
+                             .maxButton = false,
+                             .showInTaskbar = false,
+                             .startUp = platform::StartUp::CenterOwner});
   setWindowTitle(QStringLiteral("Cofre"));
   setFixedSize(400, 400);
   lblBank = new platform::Label(QStringLiteral("BankName"), this);

@@ -5,13 +5,17 @@
 #include "gamewindow/frmsolvane.h"
 #include "platform/dialogs.h"
 #include "platform/windowing.h"
+#include "platform/windowframe.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
 
 frmBugAndSuggest::frmBugAndSuggest() {
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                 Qt::CustomizeWindowHint);
+  platform::SetFrame(*this, {.border = platform::Border::FixedSingle,
+                             .minButton = false,
+                             .maxButton = false,
+                             .showInTaskbar = false,
+                             .startUp = platform::StartUp::CenterOwner});
   setFixedSize(235, 276);
   auto* titleFrame = new QGroupBox(QStringLiteral("Titulo descriptivo"), this);
   titleFrame->setGeometry(8, 16, 217, 41);

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "platform/numbers.h"
+#include "platform/windowframe.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -29,7 +30,12 @@ platform::Label* CaptionLabel(const QString& caption, QWidget* parent, QRect pla
 }  // namespace
 
 frmCasino::frmCasino() {
-  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
+  platform::SetFrame(*this, {.border = platform::Border::None,
+                             .controlBox = false,
+                             .minButton = false,
+                             .maxButton = false,
+                             .showInTaskbar = false,
+                             .startUp = platform::StartUp::CenterOwner});
   setWindowTitle(QStringLiteral("Form1"));
   setFixedSize(489, 229);
   Label1 = CaptionLabel(QStringLiteral("CASINO"), this, QRect(40, 8, 409, 32), 24, true);

@@ -5,12 +5,18 @@
 #include "core/records.h"
 #include "core/tables.h"
 #include "frontend/designedlook.h"
+#include "platform/windowframe.h"
 
 #include <QCloseEvent>
 #include <QPainter>
 
 frmFixItem::frmFixItem() {
-  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
+  platform::SetFrame(*this, {.border = platform::Border::None,
+                             .controlBox = false,
+                             .minButton = false,
+                             .maxButton = false,
+                             .showInTaskbar = false,
+                             .startUp = platform::StartUp::CenterScreen});
   setWindowTitle(QStringLiteral("Fix Item"));
   setFixedSize(401, 401);
   CenterOnScreen(*this);

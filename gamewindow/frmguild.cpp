@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "frontend/designedlook.h"
 #include "frontend/guipictures.h"
+#include "platform/windowframe.h"
 
 #include <QCloseEvent>
 
@@ -34,7 +35,12 @@ platform::Label* Action(const QString& caption, int y, QWidget* parent) {
 }  // namespace
 
 frmGuild::frmGuild() {
-  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  platform::SetFrame(*this, {.border = platform::Border::FixedToolWindow,
+                             .controlBox = false,
+                             .minButton = false,
+                             .maxButton = false,
+                             .showInTaskbar = false,
+                             .startUp = platform::StartUp::CenterScreen});
   setWindowTitle(QStringLiteral("Create Guild"));
   setFixedSize(401, 400);
   ApplyLoginPalette(*this);

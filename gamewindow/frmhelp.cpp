@@ -9,6 +9,7 @@
 #include "gamewindow/frmsolvane.h"
 #include "platform/eventpump.h"
 #include "platform/windowing.h"
+#include "platform/windowframe.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -174,7 +175,13 @@ class ClickFilter final : public QObject {
 }  // namespace
 
 frmHelp::frmHelp() {
-  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
+  platform::SetFrame(*this, {.border = platform::Border::None,
+                             .controlBox = false,
+                             .minButton = false,
+                             .maxButton = false,
+                             .showInTaskbar = false,
+                             .movable = false,
+                             .startUp = platform::StartUp::CenterScreen});
   setWindowTitle(QStringLiteral("Help"));
   setFixedSize(500, 400);
   setBackColor(RgbColor(0, 0, 0));

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/tables.h"
 #include "gamewindow/gamewindows.h"
+#include "platform/windowframe.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -38,7 +39,12 @@ platform::Label* PickLabel(QWidget* parent, QRect place) {
 }  // namespace
 
 frmMineria::frmMineria() {
-  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
+  platform::SetFrame(*this, {.border = platform::Border::None,
+                             .controlBox = false,
+                             .minButton = false,
+                             .maxButton = false,
+                             .showInTaskbar = false,
+                             .startUp = platform::StartUp::CenterOwner});
   setWindowTitle(QStringLiteral("Mineria"));
   setFixedSize(500, 200);
   for (int k = 0; k < 3; ++k) {

@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/tables.h"
 #include "gamewindow/gamewindows.h"
+#include "platform/windowframe.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -35,7 +36,12 @@ platform::Label* GreenLabel(QWidget* parent, QRect place) {
 }  // namespace
 
 frmPesca::frmPesca() {
-  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
+  platform::SetFrame(*this, {.border = platform::Border::None,
+                             .controlBox = false,
+                             .minButton = false,
+                             .maxButton = false,
+                             .showInTaskbar = false,
+                             .startUp = platform::StartUp::CenterOwner});
   setWindowTitle(QStringLiteral("PESCA"));
   setFixedSize(501, 200);
   for (int k = 0; k < 4; ++k) {

@@ -9,6 +9,7 @@
 #include "gamewindow/frmsolvane.h"
 #include "platform/keypreview.h"
 #include "platform/keystate.h"
+#include "platform/windowframe.h"
 #include "platform/windowing.h"
 
 #include <QCloseEvent>
@@ -20,12 +21,18 @@ namespace {
 
 constexpr int kOwnChatColor = 0;
 
-// A tool window's border without a control box: the chat ends only through the server.
-constexpr Qt::WindowFlags kToolWindow =
-    Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-// The same border on an ordinary window, which the task bar lists.
-constexpr Qt::WindowFlags kOrdinaryWindow =
-    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint;
+// A tool window's border without a control box, not in the task bar: the chat ends only through the server.
+constexpr platform::WindowFrame kToolWindow{.border = platform::Border::FixedToolWindow,
+                                            .controlBox = false,
+                                            .minButton = false,
+                                            .maxButton = false,
+                                            .showInTaskbar = false};
+// The same border with a task-bar entry, the way back to the window while it is minimised.
+constexpr platform::WindowFrame kOrdinaryWindow{.border = platform::Border::FixedToolWindow,
+                                                .controlBox = false,
+                                                .minButton = false,
+                                                .maxButton = false,
+                                                .showInTaskbar = true};
 
 QFont Tahoma(bool bold) {
   QFont font(QStringLiteral("Tahoma"));
@@ -75,7 +82,7 @@ void frmPlayerChat::RegisterServices() {
 }
 
 frmPlayerChat::frmPlayerChat() {
-  setWindowFlags(kToolWindow);
+  platform::SetFrame(*this, kToolWindow);
   setWindowTitle(QStringLiteral("Chat entre jugadores"));
   setFixedSize(400, 400);
   setBackColor(RgbColor(255, 192, 128));
@@ -159,14 +166,15 @@ void frmPlayerChat::Label24_Click() {
   // A tool window has no task-bar entry, and many desktops offer no other way back to a minimised window: while
   // minimised it is an ordinary window, and it becomes a tool window again once it is restored.
   minimisedWithTaskBarEntry_ = true;
-  setWindowFlags(kOrdinaryWindow);
-  platform::SetOwner(*this, &frmSolvane::get());
+  // Without an owner meanwhile: a window manager minimises an owned window's owner along with it.
+  platform::SetFrame(*this, kOrdinaryWindow);
+  platform::SetOwner(*this, nullptr);
   showMinimized();
 }
 
 void frmPlayerChat::useToolWindow() {
   const bool shown = isVisible();
-  setWindowFlags(kToolWindow);
+  platform::SetFrame(*this, kToolWindow);
   platform::SetOwner(*this, &frmSolvane::get());
   if (shown) {
     show();

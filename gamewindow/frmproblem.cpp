@@ -3,12 +3,18 @@
 #include "core/sound.h"
 #include "frontend/designedlook.h"
 #include "frontend/loginmenu.h"
+#include "platform/windowframe.h"
 
 #include <QFont>
 #include <QPainter>
 
 frmProblem::frmProblem() {
-  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
+  platform::SetFrame(*this, {.border = platform::Border::None,
+                             .controlBox = false,
+                             .minButton = false,
+                             .maxButton = false,
+                             .showInTaskbar = false,
+                             .startUp = platform::StartUp::CenterOwner});
   setFixedSize(395, 88);
   CenterOnScreen(*this);
   lblMensaje = new platform::Label(this);

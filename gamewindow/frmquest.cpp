@@ -1,11 +1,17 @@
 #include "gamewindow/frmquest.h"
+#include "platform/windowframe.h"
 
 #include <QCloseEvent>
 #include <QFont>
 #include <QPainter>
 
 frmQuest::frmQuest() {
-  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
+  platform::SetFrame(*this, {.border = platform::Border::None,
+                             .controlBox = false,
+                             .minButton = false,
+                             .maxButton = false,
+                             .showInTaskbar = false,
+                             .startUp = platform::StartUp::CenterOwner});
   setWindowTitle(QStringLiteral("Form1"));
   setFixedSize(316, 355);
   // The layered window keyed on cyan: the background is cyan, and cyan shows what lies behind the window.

@@ -4,11 +4,17 @@
 #include "frontend/designedlook.h"
 #include "platform/windowing.h"
 #include "world/display.h"
+#include "platform/windowframe.h"
 
 #include <QPainter>
 
 frmSalir::frmSalir() {
-  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
+  platform::SetFrame(*this, {.border = platform::Border::None,
+                             .controlBox = false,
+                             .minButton = false,
+                             .maxButton = false,
+                             .showInTaskbar = false,
+                             .startUp = platform::StartUp::CenterOwner});
   setFixedSize(394, 87);
   Label1 = new platform::Label(QStringLiteral("si"), this);
   Label1->setObjectName(QStringLiteral("Label1"));

@@ -27,6 +27,7 @@
 #include "world/movement.h"
 #include "world/overlays.h"
 #include "world/viewservices.h"
+#include "platform/windowframe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -180,7 +181,11 @@ QImage RefreshPicture() {
 }  // namespace
 
 frmSolvane::frmSolvane() {
-  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  platform::SetFrame(*this, {.border = platform::Border::None,
+                             .controlBox = false,
+                             .minButton = false,
+                             .maxButton = false,
+                             .startUp = platform::StartUp::CenterScreen});
   setFixedSize(800, 600);
   QFont tahoma(QStringLiteral("Tahoma"));
   tahoma.setPointSizeF(8.25);

@@ -8,6 +8,7 @@
 #include "gamewindow/frmfixitem.h"
 #include "platform/paths.h"
 #include "platform/windowing.h"
+#include "platform/windowframe.h"
 
 #include <QCloseEvent>
 #include <QPainter>
@@ -113,7 +114,12 @@ platform::Label* HotArea(QWidget* parent, const QString& caption, QRect place) {
 }  // namespace
 
 frmTrade::frmTrade() {
-  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
+  platform::SetFrame(*this, {.border = platform::Border::None,
+                             .controlBox = false,
+                             .minButton = false,
+                             .maxButton = false,
+                             .showInTaskbar = false,
+                             .startUp = platform::StartUp::CenterScreen});
   setWindowTitle(QStringLiteral("Comercio - Amberfall Online"));
   setFixedSize(626, 369);
   CenterOnScreen(*this);

@@ -1,7 +1,11 @@
 #include "mapeditor/dialogparts.h"
 
 #include "frontend/designedlook.h"
+#include "gamewindow/frmsolvane.h"
+#include "mapeditor/frmmapeditor.h"
 #include "platform/faces.h"
+#include "platform/windowing.h"
+#include "platform/windowframe.h"
 
 #include <algorithm>
 #include <limits>
@@ -12,17 +16,14 @@
 #include <QTabWidget>
 
 EditorDialog::EditorDialog(const QString& caption, int width, int height, Frame frame) : frame_(frame) {
-  switch (frame) {
-    case Frame::Fixed:
-      setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
-      break;
-    case Frame::FixedWithClose:
-      setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                     Qt::MSWindowsFixedSizeDialogHint);
-      break;
-    case Frame::Sizable:
-      setWindowFlags(Qt::Window);
-      break;
+  if (frame == Frame::Sizable) {
+    platform::SetFrame(*this, {.border = platform::Border::Sizable, .startUp = platform::StartUp::CenterScreen});
+  } else {
+    platform::SetFrame(*this, {.border = platform::Border::FixedSingle,
+                               .controlBox = frame == Frame::FixedWithClose,
+                               .minButton = false,
+                               .maxButton = false,
+                               .startUp = platform::StartUp::CenterScreen});
   }
   setWindowTitle(caption);
   // The dialogs name no face of their own: Windows' dialog default.
@@ -97,7 +98,15 @@ QString NumberAndName(std::int64_t number, const QString& name) {
   return QString::number(number) + QStringLiteral(" - ") + name.trimmed();
 }
 
-void PlaceDialog(QWidget& dialog) { CenterOnScreen(dialog); }
+void PlaceDialog(QWidget& dialog) {
+  // Owned by the window it blocks: kept over it, and minimised and brought back with it.
+  if (frmMapEditor::isLoaded()) {
+    platform::SetOwner(dialog, &frmMapEditor::get());
+  } else if (frmSolvane::isLoaded()) {
+    platform::SetOwner(dialog, &frmSolvane::get());
+  }
+  CenterOnScreen(dialog);
+}
 
 StoringBars::StoringBars(std::array<platform::ScrollBar*, 3> bars, std::array<platform::Label*, 3> labels,
                          std::array<Byte*, 3> parameters, std::function<QString(std::int16_t)> labelText)

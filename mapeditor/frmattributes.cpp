@@ -2,6 +2,7 @@
 
 #include "mapeditor/attributedialogs.h"
 #include "mapeditor/painting.h"
+#include "platform/windowframe.h"
 
 #include <algorithm>
 #include <vector>
@@ -79,7 +80,12 @@ QFont Tahoma(double points, bool bold = false) {
 
 frmAttributes::frmAttributes() {
   // A tool window: no buttons on its title bar, no entry in the task bar; the editor shows and hides it.
-  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  platform::SetFrame(*this, {.border = platform::Border::FixedToolWindow,
+                             .controlBox = false,
+                             .minButton = false,
+                             .maxButton = false,
+                             .showInTaskbar = false,
+                             .startUp = platform::StartUp::Manual});
   setWindowTitle(QStringLiteral("Atributos"));
   setFont(Tahoma(8.25));
 

@@ -21,6 +21,7 @@
 #include "platform/paths.h"
 #include "platform/windowing.h"
 #include "world/viewservices.h"
+#include "platform/windowframe.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,7 +59,11 @@ class ClientArea final : public QWidget {
 
 frmMapEditor::frmMapEditor() {
   // No control box: the frame offers no close, minimise or maximise button.
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  platform::SetFrame(*this, {.border = platform::Border::Sizable,
+                             .controlBox = false,
+                             .minButton = false,
+                             .maxButton = false,
+                             .startUp = platform::StartUp::Manual});
   setWindowTitle(QStringLiteral("Editor de Mapas"));
   QFont tahoma(QStringLiteral("Tahoma"));
   tahoma.setPointSizeF(8.25);

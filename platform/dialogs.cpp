@@ -2,7 +2,10 @@
 
 #include "platform/modalwait.h"
 #include "platform/showntext.h"
+#include "platform/windowframe.h"
+#include "platform/windowing.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -66,6 +69,15 @@ QMessageBox::Icon IconOf(int style) {
   }
 }
 
+// A Windows message box: a dialog border with a close box, owned by the active window. Its caption is exactly
+// the one given, so an empty one stays empty (Qt would show the program's name).
+void FrameAsMessageBox(QWidget& box) {
+  SetFrame(box, {.border = Border::FixedDialog, .minButton = false, .maxButton = false, .startUp = StartUp::Manual});
+  if (QWidget* active = QApplication::activeWindow()) {
+    SetOwner(box, active);
+  }
+}
+
 }  // namespace
 
 void SetApplicationTitle(const QString& title) {
@@ -83,6 +95,7 @@ int MsgBox(const QString& prompt, int style, const std::optional<QString>& title
     return responder(request);
   }
   QMessageBox box(IconOf(style), ShownText(request.title), ShownText(prompt));
+  FrameAsMessageBox(box);
   box.setTextFormat(Qt::PlainText);
   const QList<ButtonSpec> specs = Buttons(style);
   QList<QPushButton*> buttons;
@@ -109,6 +122,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     return responder(request);
   }
   QInputDialog dialog;
+  FrameAsMessageBox(dialog);
   dialog.setWindowTitle(ShownText(request.title));
   dialog.setLabelText(ShownText(prompt));
   dialog.setTextValue(defaultText);

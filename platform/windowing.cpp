@@ -1,6 +1,7 @@
 #include "platform/windowing.h"
 
 #include "platform/modalwait.h"
+#include "platform/windowframe.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -110,14 +111,16 @@ QHash<const QWidget*, QPointer<QWidget>>& Owners() {
 QWidget* Owner(const QWidget& window) { return Owners().value(&window).data(); }
 
 void CenterOnOwner(QWidget& window) {
-  QRect around;
   if (const QWidget* owner = Owner(window)) {
-    around = owner->frameGeometry();
-  } else if (const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen()) {
-    around = screen->availableGeometry();
+    CentreFrameIn(window, OuterFrame(*owner));
+  } else {
+    CenterInScreen(window);
   }
-  if (around.isValid()) {
-    window.move(around.center() - QRect(QPoint(), window.frameGeometry().size()).center());
+}
+
+void CenterInScreen(QWidget& window) {
+  if (const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen()) {
+    CentreFrameIn(window, screen->availableGeometry());
   }
 }
 
@@ -131,7 +134,9 @@ void SetOwner(QWidget& window, QWidget* owner) {
   } else {
     Owners().remove(&window);
   }
-  if (window.parentWidget() != nullptr || !window.isWindow()) {
+  if (FrameOf(window) != nullptr) {
+    UpdateFrameForOwner(window, owner);
+  } else if (window.parentWidget() != nullptr || !window.isWindow()) {
     window.setParent(nullptr, window.windowFlags() | Qt::Window);
   }
   window.winId();  // the native window, so that its owner can be set

@@ -14,8 +14,10 @@ void SetOwner(QWidget& window, QWidget* owner);
 // The window's owner, null for none.
 QWidget* Owner(const QWidget& window);
 
-// Places a window in the middle of its owner, or of the screen when it has none.
+// Places a window's outer frame (platform/windowframe.h) in the middle of its owner's, or of the screen's work
+// area when it has none.
 void CenterOnOwner(QWidget& window);
+void CenterInScreen(QWidget& window);
 
 // A window's Enabled as the game uses it: a disabled window takes no clicks and no keys, but keeps its look (Qt's
 // own setEnabled greys every control) and leaves its owned windows usable. Enabled again, it takes input at once.

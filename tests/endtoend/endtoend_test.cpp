@@ -9,11 +9,14 @@
 // saved there.
 #include "platform/eventpump.h"
 #include "platform/inifile.h"
+#include "desktop.h"
 #include "testfolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <list>
+#include <memory>
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +39,13 @@ constexpr int kWaitMs = 60'000;
 constexpr std::uint32_t kStartMs = 60'000;
 // The program notices the closed connection in its next frame and ends at once.
 constexpr std::uint32_t kEndMs = 30'000;
+
+// With AMBERFALL_TEST_DESKTOP set to a scale, each test runs the program on a desktop of its own, an X server with
+// a window manager, at that scale (QT_SCALE_FACTOR; the desktop's screen grows with it); the display it runs on.
+std::string& DesktopDisplay() {
+  static std::string display;
+  return display;
+}
 
 // Between the program and the game server: passes every byte both ways and keeps what the program sent, one
 // record per connection. The server closing a connection closes the program's side too, once what the server
@@ -220,7 +230,13 @@ class DrivenProgram {
   static QProcessEnvironment Environment() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("AMBERFALL_TEST_DRIVER"), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (DesktopDisplay().empty()) {
+      env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+      env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+      env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(DesktopDisplay()));
+      env.insert(QStringLiteral("QT_SCALE_FACTOR"), qEnvironmentVariable("AMBERFALL_TEST_DESKTOP"));
+    }
     env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
     return env;
   }
@@ -280,6 +296,12 @@ QString Wait(const QString& condition) { return QStringLiteral("wait %1 %2").arg
 class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (qEnvironmentVariableIsSet("AMBERFALL_TEST_DESKTOP")) {
+      const double scale = std::max(1.0, qEnvironmentVariable("AMBERFALL_TEST_DESKTOP").toDouble());
+      desktop = std::make_unique<Desktop>(static_cast<int>(1280 * scale), static_cast<int>(960 * scale), true);
+      ASSERT_TRUE(desktop->ok()) << desktop->error();
+      DesktopDisplay() = desktop->display();
+    }
     folder.addGameData();
     // The updater must fetch this file itself.
     ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("Music/Town.mid"))));
@@ -308,6 +330,7 @@ class EndToEnd : public ::testing::Test {
       server.kill();
       server.waitForFinished(5000);
     }
+    DesktopDisplay().clear();
   }
 
   // The test server's start line, with the game server's port as its first capture; no match when it did not
@@ -390,6 +413,7 @@ class EndToEnd : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
+  std::unique_ptr<Desktop> desktop;  // first, so that it is stopped after the program
   int access = 0;  // of the characters the server makes
   TestFolder folder;
   QString shots;

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+
+#include <QRect>
+
+class QWidget;
+
+namespace platform {
+
+// A window's frame in the terms of a Windows form: its border style and the options that go with it. One
+// routine (SetFrame) turns it into what a window manager reads: Qt's window flags, and the X11 hints Qt leaves
+// unset or sets otherwise (the Motif decorations and functions, the task-bar state, the window type, an empty
+// name), written on the native window before each show.
+enum class Border {
+  None,               // no border, no title bar
+  FixedSingle,        // a thin border, a title bar, not sizable
+  Sizable,            // a sizing border, a title bar
+  FixedDialog,        // a dialog border, a title bar, not sizable
+  FixedToolWindow,    // a tool window's small title bar, not sizable
+  SizableToolWindow,  // a tool window's small title bar, a sizing border
+};
+
+// Where a window first appears.
+enum class StartUp {
+  Manual,          // where the program puts it
+  CenterOwner,     // in the middle of its owner (of the screen without one)
+  CenterScreen,    // in the middle of the screen
+  WindowsDefault,  // where the system puts new windows
+};
+
+struct WindowFrame {
+  Border border = Border::Sizable;
+  bool controlBox = true;  // the system menu and the close box
+  bool minButton = true;   // shown only with the control box, never on a tool window
+  bool maxButton = true;
+  bool showInTaskbar = true;
+  bool movable = true;
+  StartUp startUp = StartUp::WindowsDefault;
+
+  bool operator==(const WindowFrame&) const = default;
+};
+
+// The frame without a border: no title bar, no buttons, not in the task bar unless said.
+constexpr WindowFrame kBorderless{.border = Border::None,
+                                  .controlBox = false,
+                                  .minButton = false,
+                                  .maxButton = false,
+                                  .showInTaskbar = false,
+                                  .movable = true,
+                                  .startUp = StartUp::Manual};
+
+// Gives the window its frame; it keeps it through later changes of its owner (platform/windowing.h). The
+// placement of `startUp` is made at the window's first show.
+void SetFrame(QWidget& window, const WindowFrame& frame);
+
+// The frame given, or none.
+const WindowFrame* FrameOf(const QWidget& window);
+
+// _MOTIF_WM_HINTS as the frame asks for them (the Motif window manager's flags, functions and decorations).
+struct MotifHints {
+  std::uint32_t flags = 0;
+  std::uint32_t functions = 0;
+  std::uint32_t decorations = 0;
+  bool operator==(const MotifHints&) const = default;
+};
+MotifHints MotifHintsOf(const WindowFrame& frame);
+
+// Moves the window so that its outer frame, the window manager's border and title bar included, stands in the
+// middle of `around` (the owner's outer frame or the screen's work area), as Windows centres a form. Before the
+// window manager has framed the window its frame is taken to be that of the last window framed alike; once it
+// is framed the place is made again with the frame it got.
+void CentreFrameIn(QWidget& window, const QRect& around);
+
+// The outer rectangle of the window, its window manager's frame included, as far as it is known.
+QRect OuterFrame(const QWidget& window);
+
+// Called by SetOwner (windowing) when the owner changes: the window's type follows it.
+void UpdateFrameForOwner(QWidget& window, const QWidget* owner);
+
+}  // namespace platform

@@ -1,0 +1,347 @@
+// Every window's frame as a window manager reads it, on a desktop of this program's own (Xvfb and openbox), at
+// the scale QT_SCALE_FACTOR gives: the Motif decorations and functions, the task-bar state, the owner a window is
+// transient for, its caption, and its place, the window manager's frame included. Minimising the game window
+// takes the windows it owns with it and brings them back over it.
+#include "editors/frmadmin.h"
+#include "editors/frmclasschooser.h"
+#include "editors/frmclasseditor.h"
+#include "editors/frmeditarrows.h"
+#include "editors/frmeditskill.h"
+#include "editors/frmemoticoneditor.h"
+#include "editors/frmindex.h"
+#include "editors/frmitemeditor.h"
+#include "editors/frmmapreport.h"
+#include "editors/frmnpceditor.h"
+#include "editors/frmquestchooser.h"
+#include "editors/frmquesteditar.h"
+#include "editors/frmshopeditor.h"
+#include "editors/frmskill.h"
+#include "editors/frmspelleditor.h"
+#include "dispatch/frmdebug.h"
+#include "frontend/frmflash.h"
+#include "frontend/frmnewaccount.h"
+#include "frontend/frmnewchar.h"
+#include "frontend/frmsendgetdata.h"
+#include "frontend/frmupdater.h"
+#include "gamewindow/frmbank.h"
+#include "gamewindow/frmbugandsuggest.h"
+#include "gamewindow/frmcasino.h"
+#include "gamewindow/frmfixitem.h"
+#include "gamewindow/frmguild.h"
+#include "gamewindow/frmhelp.h"
+#include "gamewindow/frmmineria.h"
+#include "gamewindow/frmpesca.h"
+#include "gamewindow/frmplayerchat.h"
+#include "gamewindow/frmproblem.h"
+#include "gamewindow/frmquest.h"
+#include "gamewindow/frmsalir.h"
+#include "gamewindow/frmsolvane.h"
+#include "gamewindow/frmtrade.h"
+#include "mapeditor/frmattributes.h"
+#include "mapeditor/frmmapeditor.h"
+#include "mapeditor/frmmapproperties.h"
+#include "mapeditor/frmmapwarp.h"
+#include "mapeditor/frmnpcspawn.h"
+#include "mapeditor/frmquesteditor.h"
+#include "core/tables.h"
+#include "desktop.h"
+#include "gameclient.h"
+#include "platform/dialogs.h"
+#include "platform/eventpump.h"
+#include "platform/windowing.h"
+#include "testprogram.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+namespace {
+
+// The Motif decorations and functions (MwmUtil.h).
+constexpr std::uint32_t B = 1U << 1;  // border
+constexpr std::uint32_t R = 1U << 2;  // resize handles
+constexpr std::uint32_t T = 1U << 3;  // title bar
+constexpr std::uint32_t M = 1U << 4;  // window menu
+constexpr std::uint32_t N = 1U << 5;  // minimise button
+constexpr std::uint32_t X = 1U << 6;  // maximise button
+constexpr std::uint32_t fResize = 1U << 1;
+constexpr std::uint32_t fMove = 1U << 2;
+constexpr std::uint32_t fMin = 1U << 3;
+constexpr std::uint32_t fMax = 1U << 4;
+constexpr std::uint32_t fClose = 1U << 5;
+constexpr std::uint32_t kAll = fResize | fMove | fMin | fMax | fClose;
+
+enum class Place { Free, Screen, Owner };
+constexpr bool kInTaskBar = false;
+constexpr bool kNotInTaskBar = true;
+
+struct Case {
+  const char* name;
+  std::function<QWidget&()> window;
+  bool owned;  // by the game window
+  std::uint32_t decorations;
+  std::uint32_t functions;
+  bool skipTaskbar;
+  Place place;
+};
+
+template <class Form>
+std::function<QWidget&()> Of() {
+  return [] () -> QWidget& { return Form::get(); };
+}
+
+xcb_connection_t* Connection() { return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection(); }
+
+std::uint32_t Id(const QWidget& window) { return static_cast<std::uint32_t>(window.winId()); }
+
+XWindowFrame Read(const QWidget& window) { return ReadXWindowFrame(Connection(), Id(window)); }
+
+bool Has(const std::vector<std::string>& atoms, const char* name) {
+  return std::find(atoms.begin(), atoms.end(), name) != atoms.end();
+}
+
+// A looked-at condition, again every few milliseconds: the X server's state changes without an event to this
+// program's widgets.
+bool Eventually(const std::function<bool()>& condition, std::uint32_t ms = 20'000) {
+  QTimer look;
+  look.start(10);
+  return platform::WaitUntil(condition, ms);
+}
+
+// Whether the outer frame's middle is the area's, to two pixels: at a scale the window manager's one-pixel border
+// is half a pixel of the program's, which its frame margins round.
+bool CentredIn(const QRect& outer, const QRect& area) {
+  const QPoint twiceOff = (outer.topLeft() + outer.bottomRight()) - (area.topLeft() + area.bottomRight());
+  return std::abs(twiceOff.x()) <= 4 && std::abs(twiceOff.y()) <= 4;
+}
+
+std::string Describe(const QRect& r) {
+  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+         std::to_string(r.height());
+}
+
+class Frames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    StoreLimits(limits);
+    RecreateTables();
+    // The game window off the screen's middle, so that a window centred on it is told from one centred on the
+    // screen.
+    frmSolvane& game = frmSolvane::get();
+    game.show();
+    game.move(8, 8);
+    ASSERT_TRUE(Eventually([&] { return Read(game).wmState == 1 && Read(game).client.topLeft() != QPoint(); }));
+  }
+
+  GameClient client;
+  GameLimits limits;
+};
+
+TEST_F(Frames, EveryWindowHasTheFrameOwnerCaptionAndPlaceItsDesignGives) {
+  const Case cases[] = {
+      {"frmSolvane", Of<frmSolvane>(), false, 0, fMove, kInTaskBar, Place::Free},
+      {"frmSendGetData", Of<frmSendGetData>(), false, 0, fMove, kNotInTaskBar, Place::Screen},
+      {"frmNewAccount", Of<frmNewAccount>(), false, 0, fMove, kNotInTaskBar, Place::Screen},
+      {"frmNewChar", Of<frmNewChar>(), false, 0, fMove, kNotInTaskBar, Place::Screen},
+      {"frmUpdater", Of<frmUpdater>(), false, B | T, fMove, kInTaskBar, Place::Screen},
+      {"frmFlash", Of<frmFlash>(), true, 0, fMove, kNotInTaskBar, Place::Screen},
+      {"frmDebug", Of<frmDebug>(), false, B | T, fMove, kInTaskBar, Place::Free},
+      {"frmBank", Of<frmBank>(), true, 0, fMove, kNotInTaskBar, Place::Owner},
+      {"frmPlayerChat", Of<frmPlayerChat>(), true, B | T, fMove, kNotInTaskBar, Place::Free},
+      {"frmTrade", Of<frmTrade>(), true, 0, fMove, kNotInTaskBar, Place::Screen},
+      {"frmFixItem", Of<frmFixItem>(), true, 0, fMove, kNotInTaskBar, Place::Screen},
+      {"frmGuild", Of<frmGuild>(), true, B | T, fMove, kNotInTaskBar, Place::Screen},
+      {"frmQuest", Of<frmQuest>(), true, 0, fMove, kNotInTaskBar, Place::Owner},
+      {"frmMineria", Of<frmMineria>(), true, 0, fMove, kNotInTaskBar, Place::Owner},
+      {"frmCasino", Of<frmCasino>(), true, 0, fMove, kNotInTaskBar, Place::Owner},
+      {"frmPesca", Of<frmPesca>(), true, 0, fMove, kNotInTaskBar, Place::Owner},
+      {"frmHelp", Of<frmHelp>(), true, 0, 0, kNotInTaskBar, Place::Screen},
+      {"frmSalir", Of<frmSalir>(), true, 0, fMove, kNotInTaskBar, Place::Owner},
+      {"frmProblem", Of<frmProblem>(), true, 0, fMove, kNotInTaskBar, Place::Owner},
+      {"frmBugAndSuggest", Of<frmBugAndSuggest>(), true, B | T | M, fMove | fClose, kNotInTaskBar, Place::Owner},
+      {"frmMapEditor", Of<frmMapEditor>(), true, B | T | R, fMove | fResize, kInTaskBar, Place::Free},
+      {"frmAttributes", Of<frmAttributes>(), true, B | T, fMove, kNotInTaskBar, Place::Free},
+      {"frmMapProperties", Of<frmMapProperties>(), true, B | T, fMove, kInTaskBar, Place::Screen},
+      {"frmMapWarp", Of<frmMapWarp>(), true, B | T, fMove, kInTaskBar, Place::Screen},
+      {"frmNPCSpawn", Of<frmNPCSpawn>(), true, B | T | M, fMove | fClose, kInTaskBar, Place::Screen},
+      {"frmQuestEditor", Of<frmQuestEditor>(), true, B | T | R | M | N | X, kAll, kInTaskBar, Place::Screen},
+      {"frmIndex", Of<frmIndex>(), true, B | T, fMove, kNotInTaskBar, Place::Screen},
+      {"frmadmin", Of<frmadmin>(), true, B | T | M, fMove | fClose, kInTaskBar, Place::Screen},
+      {"frmMapReport", Of<frmMapReport>(), true, B | T | M, fMove | fClose, kInTaskBar, Place::Free},
+      {"frmItemEditor", Of<frmItemEditor>(), true, B | T, fMove, kNotInTaskBar, Place::Screen},
+      {"frmNpcEditor", Of<frmNpcEditor>(), true, B | T, fMove, kNotInTaskBar, Place::Free},
+      {"frmShopEditor", Of<frmShopEditor>(), true, B | T, fMove, kNotInTaskBar, Place::Screen},
+      {"frmSpellEditor", Of<frmSpellEditor>(), true, B | T, fMove, kNotInTaskBar, Place::Screen},
+      {"frmEmoticonEditor", Of<frmEmoticonEditor>(), true, B | T, fMove, kInTaskBar, Place::Free},
+      {"frmEditArrows", Of<frmEditArrows>(), true, B | T, fMove, kInTaskBar, Place::Free},
+      {"frmQuestChooser", Of<frmQuestChooser>(), true, B | T | R | M | N | X, kAll, kInTaskBar, Place::Owner},
+      {"frmQuestEditar", Of<frmQuestEditar>(), true, B | T | R | M | N | X, kAll, kInTaskBar, Place::Owner},
+      {"frmSkill", Of<frmSkill>(), true, B | T, fMove, kInTaskBar, Place::Owner},
+      {"frmEditSkill", Of<frmEditSkill>(), true, B | T, fMove, kInTaskBar, Place::Owner},
+      {"frmClassChooser", Of<frmClassChooser>(), true, B | T | M, fMove | fClose, kInTaskBar, Place::Owner},
+      {"frmClassEditor", Of<frmClassEditor>(), true, B | T | M, fMove | fClose, kInTaskBar, Place::Screen},
+  };
+  frmSolvane& game = frmSolvane::get();
+  const QRect screen = RootGeometry(Connection());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget& window = c.window();
+    if (&window != &game) {
+      platform::SetOwner(window, c.owned ? &game : nullptr);
+      if (c.place == Place::Owner) {
+        platform::CenterOnOwner(window);  // as the windows that open them do
+      }
+      window.show();
+    }
+    const QRect area = c.place == Place::Owner ? Read(game).outer() : screen;
+    // Mapped and framed, and where its design puts it once the window manager's frame is known.
+    const bool placed = Eventually([&] {
+      const XWindowFrame f = Read(window);
+      return f.wmState == 1 && (c.decorations == 0 || !f.extents.isNull()) &&
+             (c.place == Place::Free || CentredIn(f.outer(), area));
+    });
+    const XWindowFrame f = Read(window);
+    EXPECT_TRUE(f.motifSet);
+    EXPECT_EQ(f.motifFlags, 3U) << "functions and decorations";
+    EXPECT_EQ(f.motifDecorations, c.decorations);
+    EXPECT_EQ(f.motifFunctions, c.functions);
+    EXPECT_EQ(Has(f.states, "_NET_WM_STATE_SKIP_TASKBAR"), c.skipTaskbar);
+    EXPECT_EQ(f.transientFor, c.owned ? Id(game) : 0U) << "game window " << Id(game);
+    const std::string caption = window.windowTitle().toStdString();
+    EXPECT_TRUE(f.netNameSet && f.wmNameSet);
+    EXPECT_EQ(f.netName, caption);
+    if (caption.empty()) {
+      EXPECT_EQ(f.wmName, "");
+    }
+    EXPECT_TRUE(placed) << "outer frame " << Describe(f.outer()) << " (extents " << f.extents.top() << ") in "
+                        << Describe(area);
+    // With AMBERFALL_SCREENSHOTS naming a folder, the screen with the window in its frame.
+    if (const QString shots = qEnvironmentVariable("AMBERFALL_SCREENSHOTS"); !shots.isEmpty()) {
+      QGuiApplication::primaryScreen()->grabWindow(0).save(
+          QStringLiteral("%1/%2-%3.png").arg(shots, QLatin1StringView(c.name), qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"))));
+    }
+    if (&window != &game) {
+      window.hide();
+      platform::SetOwner(window, nullptr);
+    }
+  }
+}
+
+TEST_F(Frames, MinimisingTheGameWindowTakesItsOwnedWindowsAlongAndBringsThemBackOverIt) {
+  frmSolvane& game = frmSolvane::get();
+  frmItemEditor& editor = frmItemEditor::get();
+  platform::SetOwner(editor, &game);
+  editor.show();
+  ASSERT_TRUE(Eventually([&] { return Read(editor).wmState == 1; }));
+
+  // The request goes again at each look until it has been followed: openbox drops one that comes while it is
+  // still taking up a window just mapped.
+  EXPECT_TRUE(Eventually([&] {
+    if (Read(game).wmState != 3) {
+      RequestIconify(Connection(), Id(game));
+    }
+    return Read(game).wmState == 3 && Read(editor).wmState == 3;
+  }))
+      << "game " << Read(game).wmState << ", editor " << Read(editor).wmState;
+
+  EXPECT_TRUE(Eventually([&] {
+    if (Read(game).wmState != 1) {
+      RequestActivate(Connection(), Id(game));
+    }
+    return Read(game).wmState == 1 && Read(editor).wmState == 1;
+  }))
+      << "game " << Read(game).wmState << ", editor " << Read(editor).wmState;
+  const std::vector<std::uint32_t> stacking = StackingOrder(Connection());
+  const auto gameAt = std::find(stacking.begin(), stacking.end(), Id(game));
+  const auto editorAt = std::find(stacking.begin(), stacking.end(), Id(editor));
+  ASSERT_NE(gameAt, stacking.end());
+  ASSERT_NE(editorAt, stacking.end());
+  EXPECT_GT(editorAt, gameAt) << "the editor stands over the game window";
+  editor.hide();
+}
+
+// A message or input box shows its own caption, else the game's title, which is empty until the server has named
+// the game: never the program's name.
+TEST_F(Frames, AMessageBoxWithoutACaptionHasTheGamesTitleAndAnEmptyOneStaysEmpty) {
+  struct BoxCase {
+    const char* title;  // the game's title
+    std::optional<QString> caption;
+    bool input;
+    const char* shown;
+  };
+  const BoxCase cases[] = {
+      {"", std::nullopt, false, ""},
+      {"", QString(), false, ""},
+      {"", std::nullopt, true, ""},
+      {"Mundo Ámbar", std::nullopt, false, "Mundo Ámbar"},
+      {"Mundo Ámbar", std::nullopt, true, "Mundo Ámbar"},
+      {"Mundo Ámbar", QStringLiteral("Aviso"), false, "Aviso"},
+  };
+  for (const BoxCase& c : cases) {
+    SCOPED_TRACE(std::string(c.title) + " / " + (c.caption ? c.caption->toStdString() : "none") +
+                 (c.input ? " input" : ""));
+    platform::SetApplicationTitle(QString::fromUtf8(c.title));
+    XWindowFrame seen;
+    bool looked = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (box == nullptr || looked) {
+        return;
+      }
+      const XWindowFrame f = Read(*box);
+      if (f.wmState == 1) {
+        seen = f;
+        looked = true;
+        box->close();
+      }
+    });
+    look.start(10);
+    if (c.input) {
+      platform::InputBox(QStringLiteral("Cantidad?"), c.caption.value_or(QString()));
+    } else {
+      platform::MsgBox(QStringLiteral("Hola"), platform::vbOKOnly, c.caption);
+    }
+    ASSERT_TRUE(looked);
+    EXPECT_TRUE(seen.netNameSet && seen.wmNameSet);
+    EXPECT_EQ(seen.netName, c.shown);
+    if (std::strlen(c.shown) == 0) {
+      EXPECT_EQ(seen.wmName, "");
+    }
+  }
+  platform::SetApplicationTitle(QString());
+}
+
+}  // namespace
+
+// The desktop is made before the application object, which connects to it.
+int main(int argc, char** argv) {
+  const bool listing = std::any_of(argv, argv + argc, [](const char* a) { return std::strstr(a, "--gtest_list") != nullptr; });
+  std::unique_ptr<Desktop> desktop;
+  if (!listing) {
+    const double scale = std::max(1.0, qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
+    // AMBERFALL_FRAMES_BARE leaves the window manager out, for pictures of the windows without one (the frames'
+    // places then fail).
+    desktop = std::make_unique<Desktop>(static_cast<int>(1280 * scale), static_cast<int>(960 * scale),
+                                        !qEnvironmentVariableIsSet("AMBERFALL_FRAMES_BARE"));
+    if (!desktop->ok()) {
+      std::fprintf(stderr, "no desktop: %s\n", desktop->error().c_str());
+      return 1;
+    }
+    qputenv("DISPLAY", desktop->display().c_str());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+  }
+  return RunTestProgram(argc, argv);
+}

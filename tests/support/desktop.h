@@ -1,0 +1,70 @@
+#pragma once
+
+// A person's desktop for the tests that look at windows: an X server of its own (Xvfb, on the display it picks
+// itself) and, if asked, a window manager (openbox) on it, both stopped when the session ends. Waits are for
+// events (the server names its display on a pipe once it listens; the window manager is there once it has
+// announced itself on the root window), bounded only to keep a broken program from hanging the test.
+//
+// And what a window manager reads of a window, read back from the X server.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <QMargins>
+#include <QRect>
+
+#include <sys/types.h>
+
+struct xcb_connection_t;
+
+class Desktop {
+ public:
+  // Starts the server with a screen of `width` x `height` pixels and, with `windowManager`, openbox on it.
+  Desktop(int width, int height, bool windowManager);
+  ~Desktop();
+  Desktop(const Desktop&) = delete;
+  Desktop& operator=(const Desktop&) = delete;
+
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+  // ":N", for DISPLAY.
+  const std::string& display() const { return display_; }
+
+ private:
+  void startServer(int width, int height);
+  void startWindowManager();
+
+  pid_t server_ = -1;
+  pid_t windowManager_ = -1;
+  std::string display_;
+  std::string error_;
+};
+
+// The frame of a window as the X server holds it.
+struct XWindowFrame {
+  bool motifSet = false;
+  std::uint32_t motifFlags = 0;
+  std::uint32_t motifFunctions = 0;
+  std::uint32_t motifDecorations = 0;
+  std::vector<std::string> states;       // _NET_WM_STATE's atoms' names
+  std::vector<std::string> types;        // _NET_WM_WINDOW_TYPE's
+  std::uint32_t transientFor = 0;        // WM_TRANSIENT_FOR, 0 for none
+  bool netNameSet = false;
+  std::string netName;                   // _NET_WM_NAME
+  bool wmNameSet = false;
+  std::string wmName;                    // WM_NAME
+  std::uint32_t wmState = 0;             // WM_STATE: 0 withdrawn, 1 normal, 3 iconic
+  QRect client;                          // in the root window's pixels
+  QMargins extents;                      // _NET_FRAME_EXTENTS (left, top, right, bottom)
+  QRect outer() const { return client.marginsAdded(extents); }
+};
+XWindowFrame ReadXWindowFrame(xcb_connection_t* connection, std::uint32_t window);
+
+// The root window's size, and the windows of its stacking order from bottom to top (_NET_CLIENT_LIST_STACKING).
+QRect RootGeometry(xcb_connection_t* connection);
+std::vector<std::uint32_t> StackingOrder(xcb_connection_t* connection);
+
+// Asks the window manager to minimise the window (as xdotool windowminimize does) or to activate it.
+void RequestIconify(xcb_connection_t* connection, std::uint32_t window);
+void RequestActivate(xcb_connection_t* connection, std::uint32_t window);
