@@ -1,7 +1,8 @@
 #include "platform/formnames.h"
 
+#include "platform/loadedform.h"
+
 #include <QAction>
-#include <QApplication>
 #include <QWidget>
 
 namespace platform {
@@ -44,13 +45,9 @@ QObject* FindControl(QStringView name) {
 }  // namespace
 
 QWidget* FindWindow(QStringView name) {
-  if (name.isEmpty()) {
-    return nullptr;
-  }
-  const QWidgetList windows = QApplication::topLevelWidgets();
-  for (QWidget* window : windows) {
-    if (window->windowType() != Qt::Popup && window->objectName() == name) {
-      return window;
+  for (const LoadedFormKind& kind : LoadedFormKinds()) {
+    if (kind.name() == name) {
+      return kind.loaded();
     }
   }
   return nullptr;

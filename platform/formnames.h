@@ -14,7 +14,7 @@ namespace platform {
 // loaded windows are found (shown or hidden, owned or not), and finding one never loads it. A window's own
 // controls do not include those of the windows it owns.
 
-// The loaded window of that name, or null.
+// The loaded window of that name (platform/loadedform's kinds), or null.
 QWidget* FindWindow(QStringView name);
 
 // The window or control of that name (a widget), or null.
