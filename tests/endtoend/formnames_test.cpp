@@ -1,69 +1,22 @@
-// Every window the program's tests can open, loaded at once, with every control that its code names: each is found
-// by the test driver's lookup under its window's name and its own, never one of another window (an owned window
-// included), and a window is found only while it is loaded.
-#include "dispatch/frmdebug.h"
-#include "editors/frmadmin.h"
-#include "editors/frmclasschooser.h"
-#include "editors/frmclasseditor.h"
-#include "editors/frmeditarrows.h"
-#include "editors/frmeditskill.h"
-#include "editors/frmemoticoneditor.h"
-#include "editors/frmindex.h"
-#include "editors/frmitemeditor.h"
-#include "editors/frmmapreport.h"
-#include "editors/frmnpceditor.h"
-#include "editors/frmquestchooser.h"
-#include "editors/frmquesteditar.h"
-#include "editors/frmshopeditor.h"
-#include "editors/frmskill.h"
-#include "editors/frmspelleditor.h"
-#include "frontend/frmflash.h"
-#include "frontend/frmnewaccount.h"
-#include "frontend/frmnewchar.h"
-#include "frontend/frmsendgetdata.h"
-#include "frontend/frmupdater.h"
-#include "gamewindow/frmbank.h"
-#include "gamewindow/frmbugandsuggest.h"
-#include "gamewindow/frmcasino.h"
-#include "gamewindow/frmfixitem.h"
-#include "gamewindow/frmguild.h"
-#include "gamewindow/frmhelp.h"
-#include "gamewindow/frmmineria.h"
-#include "gamewindow/frmpesca.h"
-#include "gamewindow/frmplayerchat.h"
-#include "gamewindow/frmproblem.h"
-#include "gamewindow/frmquest.h"
-#include "gamewindow/frmsalir.h"
-#include "gamewindow/frmsolvane.h"
-#include "gamewindow/frmtrade.h"
-#include "mapeditor/frmarena.h"
-#include "mapeditor/frmattributes.h"
-#include "mapeditor/frmbclass.h"
-#include "mapeditor/frmclasschange.h"
-#include "mapeditor/frmkeyopen.h"
-#include "mapeditor/frmmapeditor.h"
-#include "mapeditor/frmmapitem.h"
-#include "mapeditor/frmmapkey.h"
-#include "mapeditor/frmmapproperties.h"
-#include "mapeditor/frmmapwarp.h"
-#include "mapeditor/frmnotice.h"
-#include "mapeditor/frmnpcspawn.h"
-#include "mapeditor/frmquesteditor.h"
-#include "mapeditor/frmscript.h"
-#include "mapeditor/frmshop.h"
-#include "mapeditor/frmsign.h"
-#include "mapeditor/frmsound.h"
-#include "mapeditor/frmspritechange.h"
+// Every window the program holds (each kind of platform/loadedform's list), loaded at once, with every control of
+// it: each has a name and is found by the test driver's lookup under its window's name and its own, never one of
+// another window (an owned window included), and a window is found only while it is loaded.
 #include "core/tables.h"
 #include "gameclient.h"
+#include "gamewindow/frmsalir.h"
+#include "gamewindow/frmsolvane.h"
 #include "platform/eventpump.h"
 #include "platform/formnames.h"
+#include "platform/label.h"
+#include "platform/loadedform.h"
 #include "platform/windowing.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace {
@@ -105,9 +58,76 @@ void CollectUnnamedMenuItems(const QObject& parent, const QString& window, QStri
   }
 }
 
-template <class... Forms>
+// The pop-up of a menu bar's extension button: a menu of the bar that is none of its entries.
+bool IsMenuBarExtension(const QObject& object) {
+  const auto* bar = qobject_cast<const QMenuBar*>(object.parent());
+  const auto* menu = qobject_cast<const QMenu*>(&object);
+  return bar != nullptr && menu != nullptr && !bar->actions().contains(menu->menuAction());
+}
+
+// The inner parts Qt makes for a widget of its own: a scroll area's viewport and scroll bars, a tab widget's bar
+// and stack, a combo box's list and line edit, a spin box's line edit, a tree's header, a main window's menu bar
+// and its extension. They are named "qt_..." or hang where only Qt puts a widget.
+bool IsQtPart(const QObject& object) {
+  const QObject* parent = object.parent();
+  return object.objectName().startsWith(u"qt_") ||
+         (parent != nullptr &&
+          (parent->inherits("QComboBox") || parent->inherits("QAbstractSpinBox") || parent->inherits("QTabBar") ||
+           parent->objectName().startsWith(u"qt_scrollarea_") ||
+           (parent->inherits("QAbstractItemView") && object.inherits("QHeaderView")) ||
+           (parent->inherits("QMainWindow") && object.inherits("QMenuBar")) || IsMenuBarExtension(object)));
+}
+
+// Qt's parts that hold the window's own controls: a scroll area's viewport, a tab widget's stack, a main window's
+// menu bar (its menus are the window's).
+bool HoldsControls(const QObject& part) {
+  return part.objectName().startsWith(u"qt_") || part.inherits("QMenuBar");
+}
+
+// What a player cannot act on and the game leaves unnamed: a caption (a label that is no hot area), a frame, a
+// group box, a tab page, a tab widget of one page.
+bool IsDecoration(const QWidget& widget) {
+  if (widget.focusPolicy() != Qt::NoFocus) {
+    return false;
+  }
+  if (const auto* label = qobject_cast<const platform::Label*>(&widget)) {
+    return !label->isHotArea();
+  }
+  if (const auto* tabs = qobject_cast<const QTabWidget*>(&widget)) {
+    return tabs->count() <= 1;
+  }
+  const char* kind = widget.metaObject()->className();
+  return qstrcmp(kind, "QLabel") == 0 || qstrcmp(kind, "QWidget") == 0 || qstrcmp(kind, "QGroupBox") == 0 ||
+         qstrcmp(kind, "QFrame") == 0;
+}
+
+// The controls of a window that have no name: every widget but Qt's inner parts and the decorations.
+void CollectUnnamedControls(const QObject& parent, const QString& path, QStringList& unnamed) {
+  for (QObject* child : parent.children()) {
+    if (IsOtherWindow(*child) || !child->isWidgetType()) {
+      continue;
+    }
+    const bool qtPart = IsQtPart(*child);
+    if (qtPart && !HoldsControls(*child)) {
+      continue;  // nor its own parts
+    }
+    const QString here =
+        path + u'/' +
+        (child->objectName().isEmpty() ? QString::fromLatin1(child->metaObject()->className()) : child->objectName());
+    if (!qtPart && child->objectName().isEmpty() && !IsDecoration(static_cast<const QWidget&>(*child))) {
+      unnamed << here;
+    }
+    CollectUnnamedControls(*child, here, unnamed);
+  }
+}
+
+// Every kind of window, loaded.
 QList<QWidget*> LoadAll() {
-  return {&Forms::get()...};
+  QList<QWidget*> windows;
+  for (const platform::LoadedFormKind& kind : platform::LoadedFormKinds()) {
+    windows << &kind.load();
+  }
+  return windows;
 }
 
 TEST(FormNames, EveryNamedControlOfEveryWindowIsFoundByItsName) {
@@ -115,7 +135,16 @@ TEST(FormNames, EveryNamedControlOfEveryWindowIsFoundByItsName) {
   GameLimits limits;
   StoreLimits(limits);
   RecreateTables();
-  const QList<QWidget*> windows = LoadAll<frmDebug, frmadmin, frmClassChooser, frmClassEditor, frmEditArrows, frmEditSkill, frmEmoticonEditor, frmIndex, frmItemEditor, frmMapReport, frmNpcEditor, frmQuestChooser, frmQuestEditar, frmShopEditor, frmSkill, frmSpellEditor, frmFlash, frmNewAccount, frmNewChar, frmSendGetData, frmUpdater, frmBank, frmBugAndSuggest, frmCasino, frmFixItem, frmGuild, frmHelp, frmMineria, frmPesca, frmPlayerChat, frmProblem, frmQuest, frmSalir, frmSolvane, frmTrade, frmArena, frmAttributes, frmBClass, frmClassChange, frmKeyOpen, frmMapEditor, frmMapItem, frmMapKey, frmMapProperties, frmMapWarp, frmNotice, frmNPCSpawn, frmQuestEditor, frmScript, frmShop, frmSign, frmSound, frmSpriteChange>();
+  const QList<QWidget*> windows = LoadAll();
+  // The program links every window library whole: a window of each is in the list.
+  QStringList kinds;
+  for (const platform::LoadedFormKind& kind : platform::LoadedFormKinds()) {
+    kinds << kind.name();
+  }
+  for (const char* name : {"frmDebug", "frmUpdater", "frmSolvane", "frmSalir", "frmMapEditor", "frmSpriteChange",
+                           "frmadmin", "frmClassChooser"}) {
+    EXPECT_TRUE(kinds.contains(QLatin1StringView(name))) << name;
+  }
   // The game window owns the windows it opens; their controls are theirs alone.
   for (QWidget* window : windows) {
     if (window != &frmSolvane::get()) {
@@ -143,6 +172,12 @@ TEST(FormNames, EveryNamedControlOfEveryWindowIsFoundByItsName) {
     }
   }
   EXPECT_GT(controls, 700);
+
+  QStringList unnamedControls;
+  for (QWidget* window : windows) {
+    CollectUnnamedControls(*window, window->objectName(), unnamedControls);
+  }
+  EXPECT_EQ(unnamedControls.join(u"\n"), QString());
 
   // Every menu item of every window has its name, so the driver reaches each.
   QStringList unnamed;
