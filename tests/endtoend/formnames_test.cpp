@@ -84,17 +84,18 @@ bool HoldsControls(const QObject& part) {
   return part.objectName().startsWith(u"qt_") || part.inherits("QMenuBar");
 }
 
-// What a player cannot act on and the game leaves unnamed: a caption (a label that is no hot area), a frame, a
-// group box, a tab page, a tab widget of one page.
+// What a player cannot act on and the game leaves unnamed: a caption (a label that is no hot area or lets the
+// mouse through to the control under it), a frame, a group box, a tab page, and a tab widget, whose tabs are its
+// bar's (Qt's part).
 bool IsDecoration(const QWidget& widget) {
+  if (qobject_cast<const QTabWidget*>(&widget) != nullptr) {
+    return true;
+  }
   if (widget.focusPolicy() != Qt::NoFocus) {
     return false;
   }
   if (const auto* label = qobject_cast<const platform::Label*>(&widget)) {
-    return !label->isHotArea();
-  }
-  if (const auto* tabs = qobject_cast<const QTabWidget*>(&widget)) {
-    return tabs->count() <= 1;
+    return !label->isHotArea() || label->testAttribute(Qt::WA_TransparentForMouseEvents);
   }
   const char* kind = widget.metaObject()->className();
   return qstrcmp(kind, "QLabel") == 0 || qstrcmp(kind, "QWidget") == 0 || qstrcmp(kind, "QGroupBox") == 0 ||
@@ -177,7 +178,7 @@ TEST(FormNames, EveryNamedControlOfEveryWindowIsFoundByItsName) {
   for (QWidget* window : windows) {
     CollectUnnamedControls(*window, window->objectName(), unnamedControls);
   }
-  EXPECT_EQ(unnamedControls.join(u"\n"), QString());
+  EXPECT_EQ(unnamedControls, QStringList());
 
   // Every menu item of every window has its name, so the driver reaches each.
   QStringList unnamed;

@@ -16,6 +16,7 @@
 #include "gamewindow/frmsolvane.h"
 #include "gamewindow/gamewindows.h"
 #include "mapeditor/frmmapeditor.h"
+#include "platform/eventpump.h"
 #include "platform/loadedform.h"
 #include "platform/shutdown.h"
 #include "world/display.h"
