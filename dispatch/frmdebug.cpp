@@ -1,4 +1,5 @@
 #include "dispatch/frmdebug.h"
+#include "platform/controlname.h"
 #include "platform/windowframe.h"
 
 frmDebug::frmDebug() {
@@ -9,8 +10,6 @@ frmDebug::frmDebug() {
                              .maxButton = false});
   setWindowTitle(QStringLiteral("Engine Debug"));
   setFixedSize(400, 300);
-  txtDebug = new platform::TextBox(this);
-  txtDebug->setObjectName(QStringLiteral("txtDebug"));
-  txtDebug->setGeometry(0, 0, 400, 300);
+  NEW_CONTROL(txtDebug, this)->setGeometry(0, 0, 400, 300);
   txtDebug->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }

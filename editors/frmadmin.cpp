@@ -11,6 +11,7 @@
 #include "frontend/designedlook.h"
 #include "gamewindow/frmsolvane.h"
 #include "gamewindow/gamewindowservices.h"
+#include "platform/controlname.h"
 #include "platform/numbers.h"
 #include "platform/windowing.h"
 #include "platform/windowframe.h"
@@ -96,62 +97,39 @@ frmadmin::frmadmin() {
   heading->setAlignment(Qt::AlignCenter);
 
   QVBoxLayout* player = Frame("Comandos del jugador", page, 8, 30, 214, 250);
-  btnBan = Button("Banear", page, player);
-  btnBan->setObjectName(QStringLiteral("btnBan"));
-  btnWarpMeTo = Button("Ir hacia el jugador", page, player);
-  btnWarpMeTo->setObjectName(QStringLiteral("btnWarpMeTo"));
-  btnKick = Button("Clikear", page, player);
-  btnKick->setObjectName(QStringLiteral("btnKick"));
-  btnSetAccess = Button("Dar Acceso", page, player);
-  btnSetAccess->setObjectName(QStringLiteral("btnSetAccess"));
-  txtAccess = Box("Nivel de acceso:", page, player);
-  txtAccess->setObjectName(QStringLiteral("txtAccess"));
+  SET_CONTROL(btnBan, Button("Banear", page, player));
+  SET_CONTROL(btnWarpMeTo, Button("Ir hacia el jugador", page, player));
+  SET_CONTROL(btnKick, Button("Clikear", page, player));
+  SET_CONTROL(btnSetAccess, Button("Dar Acceso", page, player));
+  SET_CONTROL(txtAccess, Box("Nivel de acceso:", page, player));
   auto* line = new QFrame(page);
   line->setFrameShape(QFrame::HLine);
   player->addWidget(line);
-  txtPlayer = Box("Nombre del jugador:", page, player);
-  txtPlayer->setObjectName(QStringLiteral("txtPlayer"));
+  SET_CONTROL(txtPlayer, Box("Nombre del jugador:", page, player));
 
   QVBoxLayout* maps = Frame("Comando de los mapas", page, 8, 286, 214, 168);
-  btnLOC = Button("Localizacion", page, maps);
-  btnLOC->setObjectName(QStringLiteral("btnLOC"));
-  btnRespawn = Button("Refrescar el mapa", page, maps);
-  btnRespawn->setObjectName(QStringLiteral("btnRespawn"));
-  btnWarpto = Button("Moverse al mapa", page, maps);
-  btnWarpto->setObjectName(QStringLiteral("btnWarpto"));
-  txtMap = Box("Numero de mapa:", page, maps);
-  txtMap->setObjectName(QStringLiteral("txtMap"));
+  SET_CONTROL(btnLOC, Button("Localizacion", page, maps));
+  SET_CONTROL(btnRespawn, Button("Refrescar el mapa", page, maps));
+  SET_CONTROL(btnWarpto, Button("Moverse al mapa", page, maps));
+  SET_CONTROL(txtMap, Box("Numero de mapa:", page, maps));
 
   QVBoxLayout* sprites = Frame("comandos de sprite", page, 230, 30, 214, 130);
-  btnSprite = Button("Cambiar mi Sprite", page, sprites);
-  btnSprite->setObjectName(QStringLiteral("btnSprite"));
-  btnPlayerSprite = Button("Cambiar el Sprite del Pj", page, sprites);
-  btnPlayerSprite->setObjectName(QStringLiteral("btnPlayerSprite"));
-  txtSprite = Box("Numero sprite:", page, sprites);
-  txtSprite->setObjectName(QStringLiteral("txtSprite"));
+  SET_CONTROL(btnSprite, Button("Cambiar mi Sprite", page, sprites));
+  SET_CONTROL(btnPlayerSprite, Button("Cambiar el Sprite del Pj", page, sprites));
+  SET_CONTROL(txtSprite, Box("Numero sprite:", page, sprites));
 
   QVBoxLayout* work = Frame("Comandos de Trabajo", page, 230, 166, 214, 288);
-  btnClassEditor = Button("Editor de clases", page, work);
-  btnClassEditor->setObjectName(QStringLiteral("btnClassEditor"));
-  btnMapeditor = Button("Editor de mapas", page, work);
-  btnMapeditor->setObjectName(QStringLiteral("btnMapeditor"));
-  btneditspell = Button("Editor de magias", page, work);
-  btneditspell->setObjectName(QStringLiteral("btneditspell"));
-  btnedititem = Button("Editor de items", page, work);
-  btnedititem->setObjectName(QStringLiteral("btnedititem"));
-  btnEditShops = Button("Editor de comercios", page, work);
-  btnEditShops->setObjectName(QStringLiteral("btnEditShops"));
-  tnEditNPC = Button("Editor de NPC's", page, work);
-  tnEditNPC->setObjectName(QStringLiteral("tnEditNPC"));
-  tnEditArrow = Button("Editar Flechas", page, work);
-  tnEditArrow->setObjectName(QStringLiteral("tnEditArrow"));
-  tnEditEmoticon = Button("Editar Emoticons", page, work);
-  tnEditEmoticon->setObjectName(QStringLiteral("tnEditEmoticon"));
-  Command1 = Button("Editar Quest", page, work);
-  Command1->setObjectName(QStringLiteral("Command1"));
+  SET_CONTROL(btnClassEditor, Button("Editor de clases", page, work));
+  SET_CONTROL(btnMapeditor, Button("Editor de mapas", page, work));
+  SET_CONTROL(btneditspell, Button("Editor de magias", page, work));
+  SET_CONTROL(btnedititem, Button("Editor de items", page, work));
+  SET_CONTROL(btnEditShops, Button("Editor de comercios", page, work));
+  SET_CONTROL(tnEditNPC, Button("Editor de NPC's", page, work));
+  SET_CONTROL(tnEditArrow, Button("Editar Flechas", page, work));
+  SET_CONTROL(tnEditEmoticon, Button("Editar Emoticons", page, work));
+  SET_CONTROL(Command1, Button("Editar Quest", page, work));
 
-  btnclose = new QPushButton(QStringLiteral("Cerrar"), page);
-  btnclose->setObjectName(QStringLiteral("btnclose"));
+  NEW_CONTROL(btnclose, QStringLiteral("Cerrar"), page);
   btnclose->setAutoDefault(false);
   btnclose->setGeometry(344, 470, 100, 32);
   connect(btnclose, &QPushButton::clicked, this, &QWidget::hide);

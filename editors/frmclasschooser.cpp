@@ -2,12 +2,11 @@
 
 #include "core/tables.h"
 #include "editors/frmclasseditor.h"
+#include "platform/controlname.h"
 
 frmClassChooser::frmClassChooser() : LoadedForm(QStringLiteral("Elegir clase"), 243, 118, Border::Fixed) {
-  lstClass = makeList(8, 8, 225, 82);
-  lstClass->setObjectName(QStringLiteral("lstClass"));
-  cmdOk = makeButton(QStringLiteral("Ok"), 80, 95, 81, 19);
-  cmdOk->setObjectName(QStringLiteral("cmdOk"));
+  SET_CONTROL(lstClass, makeList(8, 8, 225, 82));
+  SET_CONTROL(cmdOk, makeButton(QStringLiteral("Ok"), 80, 95, 81, 19));
   connect(cmdOk, &QPushButton::clicked, this, &frmClassChooser::cmdOk_Click);
 }
 

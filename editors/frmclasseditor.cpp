@@ -6,6 +6,7 @@
 #include "editors/editorwindow.h"
 #include "frontend/designedlook.h"
 #include "gamewindow/frmsolvane.h"
+#include "platform/controlname.h"
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
@@ -61,51 +62,37 @@ void frmClassEditor::build() {
   setWindowTitle(QStringLiteral("Editor de clases"));
   setFixedSize(359, 410);
 
-  lblNombre = Caption(QStringLiteral("Nombre"), this, 8, 8, 49, 17);
-  lblNombre->setObjectName(QStringLiteral("lblNombre"));
-  txtNombre = Box(this, QString(), 104, 6, 121, 19);
-  txtNombre->setObjectName(QStringLiteral("txtNombre"));
-  lblDescripcion = Caption(QStringLiteral("Descripcion"), this, 8, 28, 90, 17);
-  lblDescripcion->setObjectName(QStringLiteral("lblDescripcion"));
-  txtDescripcion = new platform::TextBox(this);
-  txtDescripcion->setObjectName(QStringLiteral("txtDescripcion"));
-  txtDescripcion->setGeometry(104, 28, 249, 61);
+  SET_CONTROL(lblNombre, Caption(QStringLiteral("Nombre"), this, 8, 8, 49, 17));
+  SET_CONTROL(txtNombre, Box(this, QString(), 104, 6, 121, 19));
+  SET_CONTROL(lblDescripcion, Caption(QStringLiteral("Descripcion"), this, 8, 28, 90, 17));
+  NEW_CONTROL(txtDescripcion, this)->setGeometry(104, 28, 249, 61);
   txtDescripcion->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   txtDescripcion->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   txtDescripcion->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
-  framSprites = Frame(QStringLiteral("Sprites"), this, 8, 96, 345, 161);
-  framSprites->setObjectName(QStringLiteral("framSprites"));
+  SET_CONTROL(framSprites, Frame(QStringLiteral("Sprites"), this, 8, 96, 345, 161));
   framMasculino = buildSpriteFrame(QStringLiteral("Masculino"), 8, 0, picSpriteMasc, lblSpriteMasc, scrlMasc);
-  picSpriteMasc->setObjectName(QStringLiteral("picSpriteMasc"));
-  lblSpriteMasc->setObjectName(QStringLiteral("lblSpriteMasc"));
-  scrlMasc->setObjectName(QStringLiteral("scrlMasc"));
-  framMasculino->setObjectName(QStringLiteral("framMasculino"));
+  NAME_CONTROL(picSpriteMasc);
+  NAME_CONTROL(lblSpriteMasc);
+  NAME_CONTROL(scrlMasc);
+  NAME_CONTROL(framMasculino);
   Frame1 = buildSpriteFrame(QStringLiteral("Femenino"), 176, 1, picSpriteFem, lblSpriteFem, scrlFem);
-  picSpriteFem->setObjectName(QStringLiteral("picSpriteFem"));
-  lblSpriteFem->setObjectName(QStringLiteral("lblSpriteFem"));
-  scrlFem->setObjectName(QStringLiteral("scrlFem"));
-  Frame1->setObjectName(QStringLiteral("Frame1"));
+  NAME_CONTROL(picSpriteFem);
+  NAME_CONTROL(lblSpriteFem);
+  NAME_CONTROL(scrlFem);
+  NAME_CONTROL(Frame1);
 
-  framUbicacion = Frame(QStringLiteral("Ubicacion"), this, 8, 264, 209, 105);
-  framUbicacion->setObjectName(QStringLiteral("framUbicacion"));
-  lblMapa = Caption(QString(), framUbicacion, 8, 24, 193, 17);
-  lblMapa->setObjectName(QStringLiteral("lblMapa"));
-  scrlMapa = Bar(framUbicacion, 8, 40, 193);
-  scrlMapa->setObjectName(QStringLiteral("scrlMapa"));
+  SET_CONTROL(framUbicacion, Frame(QStringLiteral("Ubicacion"), this, 8, 264, 209, 105));
+  SET_CONTROL(lblMapa, Caption(QString(), framUbicacion, 8, 24, 193, 17));
+  SET_CONTROL(scrlMapa, Bar(framUbicacion, 8, 40, 193));
   scrlMapa->setMin(1);
   scrlMapa->setValue(1);
-  lblX = Caption(QStringLiteral("X:"), framUbicacion, 8, 72, 16, 17);
-  lblX->setObjectName(QStringLiteral("lblX"));
-  txtX = Box(framUbicacion, QStringLiteral("1"), 24, 71, 33, 19);
-  txtX->setObjectName(QStringLiteral("txtX"));
-  lblY = Caption(QStringLiteral("Y:"), framUbicacion, 64, 72, 16, 17);
-  lblY->setObjectName(QStringLiteral("lblY"));
-  txtY = Box(framUbicacion, QStringLiteral("1"), 80, 71, 33, 19);
-  txtY->setObjectName(QStringLiteral("txtY"));
+  SET_CONTROL(lblX, Caption(QStringLiteral("X:"), framUbicacion, 8, 72, 16, 17));
+  SET_CONTROL(txtX, Box(framUbicacion, QStringLiteral("1"), 24, 71, 33, 19));
+  SET_CONTROL(lblY, Caption(QStringLiteral("Y:"), framUbicacion, 64, 72, 16, 17));
+  SET_CONTROL(txtY, Box(framUbicacion, QStringLiteral("1"), 80, 71, 33, 19));
 
-  framStats = Frame(QStringLiteral("Stats"), this, 224, 264, 129, 105);
-  framStats->setObjectName(QStringLiteral("framStats"));
+  SET_CONTROL(framStats, Frame(QStringLiteral("Stats"), this, 224, 264, 129, 105));
   QLabel** captions[] = {&lblFuerza, &lblDefenza, &lblMagia, &lblVelocidad, &lblSuerte};
   for (std::size_t i = 0; i < txtStat.size(); ++i) {
     const int y = 16 + 16 * static_cast<int>(i);
@@ -115,14 +102,13 @@ void frmClassEditor::build() {
     txtStat[i]->setNumeric(true);
     txtStat[i]->installEventFilter(this);
   }
-  lblFuerza->setObjectName(QStringLiteral("lblFuerza"));
-  lblDefenza->setObjectName(QStringLiteral("lblDefenza"));
-  lblMagia->setObjectName(QStringLiteral("lblMagia"));
-  lblVelocidad->setObjectName(QStringLiteral("lblVelocidad"));
-  lblSuerte->setObjectName(QStringLiteral("lblSuerte"));
+  NAME_CONTROL(lblFuerza);
+  NAME_CONTROL(lblDefenza);
+  NAME_CONTROL(lblMagia);
+  NAME_CONTROL(lblVelocidad);
+  NAME_CONTROL(lblSuerte);
 
-  cmdGuardar = new QPushButton(QStringLiteral("Guardar"), this);
-  cmdGuardar->setObjectName(QStringLiteral("cmdGuardar"));
+  NEW_CONTROL(cmdGuardar, QStringLiteral("Guardar"), this);
   cmdGuardar->setAutoDefault(false);
   cmdGuardar->setGeometry(8, 380, 89, 22);
 

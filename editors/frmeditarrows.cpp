@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/tables.h"
 #include "editors/editorlayout.h"
+#include "platform/controlname.h"
 
 #include <QTabWidget>
 
@@ -21,42 +22,26 @@ void frmEditArrows::build() {
   tabs->addTab(page, QStringLiteral("Editar"));
 
   Caption(QStringLiteral("Nombre:"), page, 8, 10, 56);
-  txtName = new platform::EditBox(page);
-  txtName->setObjectName(QStringLiteral("txtName"));
-  txtName->setGeometry(66, 8, 172, 22);
+  NEW_CONTROL(txtName, page)->setGeometry(66, 8, 172, 22);
 
-  lblArrow = Caption(QString(), page, 8, 38, 110);
-  lblArrow->setObjectName(QStringLiteral("lblArrow"));
-  scrlArrow = new platform::ScrollBar(Qt::Horizontal, page);
-  scrlArrow->setObjectName(QStringLiteral("scrlArrow"));
-  scrlArrow->setGeometry(8, 58, 180, 16);
+  SET_CONTROL(lblArrow, Caption(QString(), page, 8, 38, 110));
+  NEW_CONTROL(scrlArrow, Qt::Horizontal, page)->setGeometry(8, 58, 180, 16);
   scrlArrow->setMin(1);
   scrlArrow->setMax(100);
-  Picture1 = new QWidget(page);
-  Picture1->setObjectName(QStringLiteral("Picture1"));
-  Picture1->setGeometry(198, 40, kCell + 8, kCell + 8);
+  NEW_CONTROL(Picture1, page)->setGeometry(198, 40, kCell + 8, kCell + 8);
   Picture1->setAutoFillBackground(true);
   QPalette frame = Picture1->palette();
   frame.setColor(QPalette::Window, Qt::darkGray);
   Picture1->setPalette(frame);
-  picArrows = new SheetCellView(kCell, kCell, Picture1);
-  picArrows->setObjectName(QStringLiteral("picArrows"));
-  picArrows->move(4, 4);
+  NEW_CONTROL(picArrows, kCell, kCell, Picture1)->move(4, 4);
 
-  lblRange = Caption(QString(), page, 8, 86, 110);
-  lblRange->setObjectName(QStringLiteral("lblRange"));
-  scrlRange = new platform::ScrollBar(Qt::Horizontal, page);
-  scrlRange->setObjectName(QStringLiteral("scrlRange"));
-  scrlRange->setGeometry(8, 106, 180, 16);
+  SET_CONTROL(lblRange, Caption(QString(), page, 8, 86, 110));
+  NEW_CONTROL(scrlRange, Qt::Horizontal, page)->setGeometry(8, 106, 180, 16);
   scrlRange->setMin(1);
   scrlRange->setMax(30);
 
-  cmdOk = new QPushButton(QStringLiteral("Ok"), page);
-  cmdOk->setObjectName(QStringLiteral("cmdOk"));
-  cmdOk->setGeometry(8, 140, 110, 26);
-  Command1 = new QPushButton(QStringLiteral("Cancelar"), page);
-  Command1->setObjectName(QStringLiteral("Command1"));
-  Command1->setGeometry(128, 140, 110, 26);
+  NEW_CONTROL(cmdOk, QStringLiteral("Ok"), page)->setGeometry(8, 140, 110, 26);
+  NEW_CONTROL(Command1, QStringLiteral("Cancelar"), page)->setGeometry(128, 140, 110, 26);
   for (QPushButton* button : {cmdOk, Command1}) {
     button->setAutoDefault(false);
   }

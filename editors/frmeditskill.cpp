@@ -5,6 +5,7 @@
 #include "editors/editorlayout.h"
 #include "editors/frmskill.h"
 #include "gamewindow/frmsolvane.h"
+#include "platform/controlname.h"
 #include "platform/dialogs.h"
 #include "platform/windowing.h"
 
@@ -19,38 +20,22 @@ constexpr int kDescriptionWidth = 100;
 }  // namespace
 
 frmEditSkill::frmEditSkill() : LoadedForm(QStringLiteral("Editar Skill"), 184, 203, kFrameInTaskbar) {
-  txtNombre = new platform::EditBox(this);
-  txtNombre->setObjectName(QStringLiteral("txtNombre"));
-  txtNombre->setGeometry(8, 8, 168, 21);
+  NEW_CONTROL(txtNombre, this)->setGeometry(8, 8, 168, 21);
   txtNombre->setMaxLength(25);
-  txtDescripcion = new platform::TextBox(this);
-  txtDescripcion->setObjectName(QStringLiteral("txtDescripcion"));
-  txtDescripcion->setGeometry(8, 34, 168, 70);
+  NEW_CONTROL(txtDescripcion, this)->setGeometry(8, 34, 168, 70);
   txtDescripcion->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   txtDescripcion->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   txtDescripcion->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   txtDescripcion->setMaxLength(kDescriptionWidth);
-  Label1 = Caption(QStringLiteral("Exp. Range"), this, 8, 112, 80, 18);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  txtRange = new platform::EditBox(this);
-  txtRange->setObjectName(QStringLiteral("txtRange"));
-  txtRange->setGeometry(92, 110, 56, 21);
+  SET_CONTROL(Label1, Caption(QStringLiteral("Exp. Range"), this, 8, 112, 80, 18));
+  NEW_CONTROL(txtRange, this)->setGeometry(92, 110, 56, 21);
   txtRange->setNumeric(true);
-  Command2 = new QPushButton(QStringLiteral("?"), this);
-  Command2->setObjectName(QStringLiteral("Command2"));
-  Command2->setGeometry(152, 110, 24, 21);
-  Label2 = Caption(QStringLiteral("Nivel Maximo"), this, 8, 138, 84, 18);
-  Label2->setObjectName(QStringLiteral("Label2"));
-  txtMaxLevel = new platform::EditBox(this);
-  txtMaxLevel->setObjectName(QStringLiteral("txtMaxLevel"));
-  txtMaxLevel->setGeometry(92, 136, 56, 21);
+  NEW_CONTROL(Command2, QStringLiteral("?"), this)->setGeometry(152, 110, 24, 21);
+  SET_CONTROL(Label2, Caption(QStringLiteral("Nivel Maximo"), this, 8, 138, 84, 18));
+  NEW_CONTROL(txtMaxLevel, this)->setGeometry(92, 136, 56, 21);
   txtMaxLevel->setNumeric(true);
-  cmdAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-  cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
-  cmdAceptar->setGeometry(8, 168, 80, 26);
-  Command1 = new QPushButton(QStringLiteral("Cancelar"), this);
-  Command1->setObjectName(QStringLiteral("Command1"));
-  Command1->setGeometry(96, 168, 80, 26);
+  NEW_CONTROL(cmdAceptar, QStringLiteral("Aceptar"), this)->setGeometry(8, 168, 80, 26);
+  NEW_CONTROL(Command1, QStringLiteral("Cancelar"), this)->setGeometry(96, 168, 80, 26);
   for (QPushButton* button : {Command2, cmdAceptar, Command1}) {
     button->setAutoDefault(false);
   }

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/tables.h"
 #include "editors/editorlayout.h"
+#include "platform/controlname.h"
 #include "platform/dialogs.h"
 
 #include <algorithm>
@@ -29,37 +30,24 @@ void frmEmoticonEditor::build() {
   tabs->addTab(page, QStringLiteral("Editar"));
 
   Caption(QStringLiteral("Emoticon :"), page, 8, 10, 70);
-  lblEmoticon = Caption(QString(), page, 80, 10, 100);
-  lblEmoticon->setObjectName(QStringLiteral("lblEmoticon"));
-  scrlEmoticon = new platform::ScrollBar(Qt::Horizontal, page);
-  scrlEmoticon->setObjectName(QStringLiteral("scrlEmoticon"));
-  scrlEmoticon->setGeometry(8, 32, 180, 16);
+  SET_CONTROL(lblEmoticon, Caption(QString(), page, 80, 10, 100));
+  NEW_CONTROL(scrlEmoticon, Qt::Horizontal, page)->setGeometry(8, 32, 180, 16);
   scrlEmoticon->setMin(0);
   scrlEmoticon->setMax(0);
-  Picture1 = new QWidget(page);
-  Picture1->setObjectName(QStringLiteral("Picture1"));
-  Picture1->setGeometry(198, 10, kCell + 8, kCell + 8);
+  NEW_CONTROL(Picture1, page)->setGeometry(198, 10, kCell + 8, kCell + 8);
   Picture1->setAutoFillBackground(true);
   QPalette frame = Picture1->palette();
   frame.setColor(QPalette::Window, Qt::darkGray);
   Picture1->setPalette(frame);
-  picEmoticon = new SheetCellView(kCell, kCell, Picture1);
-  picEmoticon->setObjectName(QStringLiteral("picEmoticon"));
-  picEmoticon->move(4, 4);
+  NEW_CONTROL(picEmoticon, kCell, kCell, Picture1)->move(4, 4);
 
   Caption(QStringLiteral("Comando :"), page, 8, 66, 70);
-  txtCommand = new platform::EditBox(page);
-  txtCommand->setObjectName(QStringLiteral("txtCommand"));
-  txtCommand->setGeometry(80, 64, 158, 22);
+  NEW_CONTROL(txtCommand, page)->setGeometry(80, 64, 158, 22);
   txtCommand->setMaxLength(kCommandLength);
   txtCommand->setText(kSlash);
 
-  cmdOk = new QPushButton(QStringLiteral("Ok"), page);
-  cmdOk->setObjectName(QStringLiteral("cmdOk"));
-  cmdOk->setGeometry(8, 120, 110, 26);
-  Command1 = new QPushButton(QStringLiteral("Cancelar"), page);
-  Command1->setObjectName(QStringLiteral("Command1"));
-  Command1->setGeometry(128, 120, 110, 26);
+  NEW_CONTROL(cmdOk, QStringLiteral("Ok"), page)->setGeometry(8, 120, 110, 26);
+  NEW_CONTROL(Command1, QStringLiteral("Cancelar"), page)->setGeometry(128, 120, 110, 26);
   for (QPushButton* button : {cmdOk, Command1}) {
     button->setAutoDefault(false);
   }

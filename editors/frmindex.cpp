@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/tables.h"
 #include "frontend/designedlook.h"
+#include "platform/controlname.h"
 #include "platform/windowframe.h"
 
 #include <QCloseEvent>
@@ -22,15 +23,9 @@ frmIndex::frmIndex() {
   tabs->setGeometry(8, 8, 284, 364);
   auto* page = new QWidget;
   tabs->addTab(page, QStringLiteral("Edit Choice"));
-  lstIndex = new platform::ListBox(page);
-  lstIndex->setObjectName(QStringLiteral("lstIndex"));
-  lstIndex->setGeometry(8, 8, 262, 276);
-  cmdOk = new QPushButton(QStringLiteral("Ok"), page);
-  cmdOk->setObjectName(QStringLiteral("cmdOk"));
-  cmdOk->setGeometry(8, 292, 125, 30);
-  cmdCancel = new QPushButton(QStringLiteral("Cancel"), page);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-  cmdCancel->setGeometry(145, 292, 125, 30);
+  NEW_CONTROL(lstIndex, page)->setGeometry(8, 8, 262, 276);
+  NEW_CONTROL(cmdOk, QStringLiteral("Ok"), page)->setGeometry(8, 292, 125, 30);
+  NEW_CONTROL(cmdCancel, QStringLiteral("Cancel"), page)->setGeometry(145, 292, 125, 30);
   for (QPushButton* button : {cmdOk, cmdCancel}) {
     button->setAutoDefault(false);
   }

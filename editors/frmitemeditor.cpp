@@ -4,6 +4,7 @@
 #include "core/records.h"
 #include "core/tables.h"
 #include "editors/editorlayout.h"
+#include "platform/controlname.h"
 #include "platform/paths.h"
 
 #include <QTabWidget>
@@ -45,106 +46,65 @@ void frmItemEditor::build() {
 
   // The left column: name, type, the picture picker, the bow.
   Caption(QStringLiteral("Nombre del Item:"), page, 8, 6, 200);
-  txtName = new platform::EditBox(page);
-  txtName->setObjectName(QStringLiteral("txtName"));
-  txtName->setGeometry(8, 24, 220, 22);
-  cmbType = new platform::ComboBox(page);
-  cmbType->setObjectName(QStringLiteral("cmbType"));
-  cmbType->setGeometry(8, 52, 220, 22);
+  NEW_CONTROL(txtName, page)->setGeometry(8, 24, 220, 22);
+  NEW_CONTROL(cmbType, page)->setGeometry(8, 52, 220, 22);
   for (const char* name : kTypeNames) {
     cmbType->addItem(QString::fromUtf8(name));
   }
   Caption(QStringLiteral("Sprite del Item:"), page, 8, 80, 200);
-  picPic = new QWidget(page);
-  picPic->setObjectName(QStringLiteral("picPic"));
-  picPic->setGeometry(8, 98, 6 * kCell, 5 * kCell);
+  NEW_CONTROL(picPic, page)->setGeometry(8, 98, 6 * kCell, 5 * kCell);
   picPic->setAutoFillBackground(true);
   QPalette black = picPic->palette();
   black.setColor(QPalette::Window, Qt::black);
   picPic->setPalette(black);
-  picItems = new platform::PictureBox(picPic);
-  picItems->setObjectName(QStringLiteral("picItems"));
-  picItems->move(0, 0);
-  VScroll1 = new platform::ScrollBar(Qt::Vertical, page);
-  VScroll1->setObjectName(QStringLiteral("VScroll1"));
-  VScroll1->setGeometry(8 + 6 * kCell + 2, 98, 17, 5 * kCell);
+  NEW_CONTROL(picItems, picPic)->move(0, 0);
+  NEW_CONTROL(VScroll1, Qt::Vertical, page)->setGeometry(8 + 6 * kCell + 2, 98, 17, 5 * kCell);
   VScroll1->setMin(0);
   VScroll1->setMax(464);
-  picSelect = new SheetCellView(kCell, kCell, page);
-  picSelect->setObjectName(QStringLiteral("picSelect"));
-  picSelect->move(8, 264);
+  NEW_CONTROL(picSelect, kCell, kCell, page)->move(8, 264);
 
-  fraBow = Frame(QStringLiteral("Arco"), page, 8, 302, 220, 100);
-  fraBow->setObjectName(QStringLiteral("fraBow"));
-  chkBow = new platform::CheckBox(QStringLiteral("Arco"), fraBow);
-  chkBow->setObjectName(QStringLiteral("chkBow"));
-  chkBow->setGeometry(8, 20, 60, 20);
-  cmbBow = new platform::ComboBox(fraBow);
-  cmbBow->setObjectName(QStringLiteral("cmbBow"));
-  cmbBow->setGeometry(72, 19, 140, 22);
+  SET_CONTROL(fraBow, Frame(QStringLiteral("Arco"), page, 8, 302, 220, 100));
+  NEW_CONTROL(chkBow, QStringLiteral("Arco"), fraBow)->setGeometry(8, 20, 60, 20);
+  NEW_CONTROL(cmbBow, fraBow)->setGeometry(72, 19, 140, 22);
   Caption(QStringLiteral("Nombre :"), fraBow, 8, 50, 60);
-  lblName = Caption(QString(), fraBow, 72, 50, 100);
-  lblName->setObjectName(QStringLiteral("lblName"));
-  picBow = new SheetCellView(kCell, kCell, fraBow);
-  picBow->setObjectName(QStringLiteral("picBow"));
-  picBow->move(180, 50);
+  SET_CONTROL(lblName, Caption(QString(), fraBow, 72, 50, 100));
+  NEW_CONTROL(picBow, kCell, kCell, fraBow)->move(180, 50);
 
-  cmdCancel = new QPushButton(QStringLiteral("Cancelar"), page);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-  cmdCancel->setGeometry(8, 412, 105, 28);
-  cmdOk = new QPushButton(QStringLiteral("Ok"), page);
-  cmdOk->setObjectName(QStringLiteral("cmdOk"));
-  cmdOk->setGeometry(123, 412, 105, 28);
+  NEW_CONTROL(cmdCancel, QStringLiteral("Cancelar"), page)->setGeometry(8, 412, 105, 28);
+  NEW_CONTROL(cmdOk, QStringLiteral("Ok"), page)->setGeometry(123, 412, 105, 28);
 
   // The right column: the type's frames, and the other data.
   const int right = 238;
   const int width = 440;
-  fraEquipment = Frame(QStringLiteral("Datos del equipo"), page, right, 2, width, 170);
-  fraEquipment->setObjectName(QStringLiteral("fraEquipment"));
+  SET_CONTROL(fraEquipment, Frame(QStringLiteral("Datos del equipo"), page, right, 2, width, 170));
   auto equipmentRow = [this](int index, const char* caption, std::int16_t min, std::int16_t max,
                              std::int16_t initial) {
     return MakeBarRow(fraEquipment, QString::fromUtf8(caption), 22 + 20 * index, min, max, initial);
   };
   BarRow row = equipmentRow(0, "Duracion :", -1, 10000, -1);
-  scrlDurability = row.bar;
-  scrlDurability->setObjectName(QStringLiteral("scrlDurability"));
-  lblDurability = row.value;
-  lblDurability->setObjectName(QStringLiteral("lblDurability"));
+  SET_CONTROL(scrlDurability, row.bar);
+  SET_CONTROL(lblDurability, row.value);
   row = equipmentRow(1, "Damage :", 0, 10000, 1);
-  Label3 = row.caption;
-  Label3->setObjectName(QStringLiteral("Label3"));
-  scrlStrength = row.bar;
-  scrlStrength->setObjectName(QStringLiteral("scrlStrength"));
-  lblStrength = row.value;
-  lblStrength->setObjectName(QStringLiteral("lblStrength"));
+  SET_CONTROL(Label3, row.caption);
+  SET_CONTROL(scrlStrength, row.bar);
+  SET_CONTROL(lblStrength, row.value);
   row = equipmentRow(2, "Fuersa Req :", 0, 10000, 0);
-  scrlStrReq = row.bar;
-  scrlStrReq->setObjectName(QStringLiteral("scrlStrReq"));
-  Label11 = row.value;
-  Label11->setObjectName(QStringLiteral("Label11"));
+  SET_CONTROL(scrlStrReq, row.bar);
+  SET_CONTROL(Label11, row.value);
   row = equipmentRow(3, "Defence Req :", 0, 10000, 0);
-  scrlDefReq = row.bar;
-  scrlDefReq->setObjectName(QStringLiteral("scrlDefReq"));
-  Label12 = row.value;
-  Label12->setObjectName(QStringLiteral("Label12"));
+  SET_CONTROL(scrlDefReq, row.bar);
+  SET_CONTROL(Label12, row.value);
   row = equipmentRow(4, "Int. Req :", 0, 10000, 0);
-  scrlSpeedReq = row.bar;
-  scrlSpeedReq->setObjectName(QStringLiteral("scrlSpeedReq"));
-  Label13 = row.value;
-  Label13->setObjectName(QStringLiteral("Label13"));
+  SET_CONTROL(scrlSpeedReq, row.bar);
+  SET_CONTROL(Label13, row.value);
   row = equipmentRow(5, "Raza Req :", -1, static_cast<std::int16_t>(MaxClasses), -1);
-  scrlClassReq = row.bar;
-  scrlClassReq->setObjectName(QStringLiteral("scrlClassReq"));
-  Label16 = row.value;
-  Label16->setObjectName(QStringLiteral("Label16"));
+  SET_CONTROL(scrlClassReq, row.bar);
+  SET_CONTROL(Label16, row.value);
   row = equipmentRow(6, "Acceso Req :", 0, 4, 0);
-  scrlAccessReq = row.bar;
-  scrlAccessReq->setObjectName(QStringLiteral("scrlAccessReq"));
-  Label17 = row.value;
-  Label17->setObjectName(QStringLiteral("Label17"));
+  SET_CONTROL(scrlAccessReq, row.bar);
+  SET_CONTROL(Label17, row.value);
 
-  fraAttributes = Frame(QStringLiteral("Atributos"), page, right, 176, width, 210);
-  fraAttributes->setObjectName(QStringLiteral("fraAttributes"));
+  SET_CONTROL(fraAttributes, Frame(QStringLiteral("Atributos"), page, right, 176, width, 210));
   auto attributeRow = [this](int index, const char* caption, std::int16_t min, std::int16_t max,
                              std::int16_t initial) {
     return MakeBarRow(fraAttributes, QString::fromUtf8(caption), 22 + 20 * index, min, max, initial);
@@ -166,66 +126,48 @@ void frmItemEditor::build() {
     *bonuses[i].first = row.bar;
     *bonuses[i].second = row.value;
   }
-  scrlAddHP->setObjectName(QStringLiteral("scrlAddHP"));
-  lblAddHP->setObjectName(QStringLiteral("lblAddHP"));
-  scrlAddMP->setObjectName(QStringLiteral("scrlAddMP"));
-  lblAddMP->setObjectName(QStringLiteral("lblAddMP"));
-  scrlAddSP->setObjectName(QStringLiteral("scrlAddSP"));
-  lblAddSP->setObjectName(QStringLiteral("lblAddSP"));
-  scrlAddStr->setObjectName(QStringLiteral("scrlAddStr"));
-  lblAddStr->setObjectName(QStringLiteral("lblAddStr"));
-  scrlAddDef->setObjectName(QStringLiteral("scrlAddDef"));
-  lblAddDef->setObjectName(QStringLiteral("lblAddDef"));
-  scrlAddMagi->setObjectName(QStringLiteral("scrlAddMagi"));
-  lblAddMagi->setObjectName(QStringLiteral("lblAddMagi"));
-  scrlAddSpeed->setObjectName(QStringLiteral("scrlAddSpeed"));
-  lblAddSpeed->setObjectName(QStringLiteral("lblAddSpeed"));
+  NAME_CONTROL(scrlAddHP);
+  NAME_CONTROL(lblAddHP);
+  NAME_CONTROL(scrlAddMP);
+  NAME_CONTROL(lblAddMP);
+  NAME_CONTROL(scrlAddSP);
+  NAME_CONTROL(lblAddSP);
+  NAME_CONTROL(scrlAddStr);
+  NAME_CONTROL(lblAddStr);
+  NAME_CONTROL(scrlAddDef);
+  NAME_CONTROL(lblAddDef);
+  NAME_CONTROL(scrlAddMagi);
+  NAME_CONTROL(lblAddMagi);
+  NAME_CONTROL(scrlAddSpeed);
+  NAME_CONTROL(lblAddSpeed);
   row = attributeRow(7, "Agregar EXP :", 0, 100, 0);
-  scrlAddEXP = row.bar;
-  scrlAddEXP->setObjectName(QStringLiteral("scrlAddEXP"));
-  lblAddEXP = row.value;
-  lblAddEXP->setObjectName(QStringLiteral("lblAddEXP"));
+  SET_CONTROL(scrlAddEXP, row.bar);
+  SET_CONTROL(lblAddEXP, row.value);
   row = attributeRow(8, "Velocidad de Ataque:", 1, 5000, 1000);
-  scrlAttackSpeed = row.bar;
-  scrlAttackSpeed->setObjectName(QStringLiteral("scrlAttackSpeed"));
-  lblAttackSpeed = row.value;
-  lblAttackSpeed->setObjectName(QStringLiteral("lblAttackSpeed"));
+  SET_CONTROL(scrlAttackSpeed, row.bar);
+  SET_CONTROL(lblAttackSpeed, row.value);
 
   // The potion and spell frames stand where the equipment data does.
-  fraVitals = Frame(QStringLiteral("Vitals Data"), page, right, 2, width, 50);
-  fraVitals->setObjectName(QStringLiteral("fraVitals"));
+  SET_CONTROL(fraVitals, Frame(QStringLiteral("Vitals Data"), page, right, 2, width, 50));
   row = MakeBarRow(fraVitals, QStringLiteral("Vital Mod :"), 22, 0, 9000, 1);
-  scrlVitalMod = row.bar;
-  scrlVitalMod->setObjectName(QStringLiteral("scrlVitalMod"));
-  lblVitalMod = row.value;
-  lblVitalMod->setObjectName(QStringLiteral("lblVitalMod"));
-  fraSpell = Frame(QStringLiteral("Spell Data"), page, right, 2, width, 90);
-  fraSpell->setObjectName(QStringLiteral("fraSpell"));
-  scrlSpell = new platform::ScrollBar(Qt::Horizontal, fraSpell);
-  scrlSpell->setObjectName(QStringLiteral("scrlSpell"));
-  scrlSpell->setGeometry(8, 23, 424, 16);
+  SET_CONTROL(scrlVitalMod, row.bar);
+  SET_CONTROL(lblVitalMod, row.value);
+  SET_CONTROL(fraSpell, Frame(QStringLiteral("Spell Data"), page, right, 2, width, 90));
+  NEW_CONTROL(scrlSpell, Qt::Horizontal, fraSpell)->setGeometry(8, 23, 424, 16);
   scrlSpell->setMin(1);
   scrlSpell->setMax(255);
   scrlSpell->setValue(1);
   Caption(QStringLiteral("Spell Number :"), fraSpell, 8, 44, 128);
-  lblSpell = Caption(QString(), fraSpell, 140, 44, 150);
-  lblSpell->setObjectName(QStringLiteral("lblSpell"));
+  SET_CONTROL(lblSpell, Caption(QString(), fraSpell, 140, 44, 150));
   Caption(QStringLiteral("Spell Name :"), fraSpell, 8, 64, 128);
-  lblSpellName = Caption(QString(), fraSpell, 140, 64, 200);
-  lblSpellName->setObjectName(QStringLiteral("lblSpellName"));
+  SET_CONTROL(lblSpellName, Caption(QString(), fraSpell, 140, 64, 200));
 
-  frmOtraInfo = Frame(QStringLiteral("Otros Datos"), page, right, 390, width, 60);
-  frmOtraInfo->setObjectName(QStringLiteral("frmOtraInfo"));
+  SET_CONTROL(frmOtraInfo, Frame(QStringLiteral("Otros Datos"), page, right, 390, width, 60));
   Caption(QStringLiteral("Descripcion :"), frmOtraInfo, 8, 16, 104, 20);
-  txtDesc = new platform::EditBox(frmOtraInfo);
-  txtDesc->setObjectName(QStringLiteral("txtDesc"));
-  txtDesc->setGeometry(114, 16, 318, 20);
+  NEW_CONTROL(txtDesc, frmOtraInfo)->setGeometry(114, 16, 318, 20);
   txtDesc->setMaxLength(150);
-  lblPrecioShop = Caption(QStringLiteral("Precio en shops"), frmOtraInfo, 8, 38, 104, 20);
-  lblPrecioShop->setObjectName(QStringLiteral("lblPrecioShop"));
-  txtShopPrice = new platform::EditBox(frmOtraInfo);
-  txtShopPrice->setObjectName(QStringLiteral("txtShopPrice"));
-  txtShopPrice->setGeometry(114, 38, 140, 20);
+  SET_CONTROL(lblPrecioShop, Caption(QStringLiteral("Precio en shops"), frmOtraInfo, 8, 38, 104, 20));
+  NEW_CONTROL(txtShopPrice, frmOtraInfo)->setGeometry(114, 38, 140, 20);
   txtShopPrice->setMaxLength(150);
   txtShopPrice->setNumeric(true);
 

@@ -1,15 +1,14 @@
 #include "editors/frmmapreport.h"
 
 #include "core/messages.h"
+#include "platform/controlname.h"
 #include "platform/windowframe.h"
 
 frmMapReport::frmMapReport() {
   platform::SetFrame(*this, {.border = platform::Border::FixedSingle, .minButton = false, .maxButton = false});
   setWindowTitle(QStringLiteral("Map Report"));
   setFixedSize(300, 400);
-  lstIndex = new platform::ListBox(this);
-  lstIndex->setObjectName(QStringLiteral("lstIndex"));
-  lstIndex->setGeometry(0, 0, 300, 400);
+  NEW_CONTROL(lstIndex, this)->setGeometry(0, 0, 300, 400);
   // The row's position is its map's number less one.
   connect(lstIndex, &QListWidget::itemDoubleClicked, this, [this] {
     if (lstIndex->listIndex() >= 0) {

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/tables.h"
 #include "editors/editorlayout.h"
+#include "platform/controlname.h"
 #include "platform/paths.h"
 
 #include <algorithm>
@@ -25,156 +26,98 @@ frmNpcEditor::frmNpcEditor() : LoadedForm(QStringLiteral("Editor de NPC"), 672, 
 
 void frmNpcEditor::build() {
   Caption(QStringLiteral("Nombre:"), this, 8, 10, 60);
-  txtName = new platform::EditBox(this);
-  txtName->setObjectName(QStringLiteral("txtName"));
-  txtName->setGeometry(66, 8, 262, 22);
+  NEW_CONTROL(txtName, this)->setGeometry(66, 8, 262, 22);
   Caption(QStringLiteral("Habla :"), this, 336, 10, 50);
-  txtAttackSay = new platform::EditBox(this);
-  txtAttackSay->setObjectName(QStringLiteral("txtAttackSay"));
-  txtAttackSay->setGeometry(388, 8, 276, 22);
+  NEW_CONTROL(txtAttackSay, this)->setGeometry(388, 8, 276, 22);
 
   // "Informacion General": the preview on its black square, then the bars.
-  fraGeneral = Frame(QStringLiteral("Informacion General"), this, 8, 36, 320, 310);
-  fraGeneral->setObjectName(QStringLiteral("fraGeneral"));
-  Picture1 = new QWidget(fraGeneral);
-  Picture1->setObjectName(QStringLiteral("Picture1"));
-  Picture1->setGeometry(73, 48, 75, 75);
+  SET_CONTROL(fraGeneral, Frame(QStringLiteral("Informacion General"), this, 8, 36, 320, 310));
+  NEW_CONTROL(Picture1, fraGeneral)->setGeometry(73, 48, 75, 75);
   Picture1->setAutoFillBackground(true);
   QPalette black = Picture1->palette();
   black.setColor(QPalette::Window, Qt::black);
   Picture1->setPalette(black);
-  picSprite = new SheetCellView(32, kSpriteHeight, fraGeneral);
-  picSprite->setObjectName(QStringLiteral("picSprite"));
-  picSprite->move(93, 56);
+  NEW_CONTROL(picSprite, 32, kSpriteHeight, fraGeneral)->move(93, 56);
   const BarRowColumns columns{8, 96, 106, 140, 252, 62};
   auto generalRow = [this, &columns](int index, const char* caption, std::int16_t max) {
     return MakeBarRow(fraGeneral, QString::fromUtf8(caption), 132 + 20 * index, 0, max, 0, columns);
   };
   BarRow row = generalRow(0, "Sprite :", 500);
-  scrlSprite = row.bar;
-  scrlSprite->setObjectName(QStringLiteral("scrlSprite"));
-  lblSprite = row.value;
-  lblSprite->setObjectName(QStringLiteral("lblSprite"));
-  BigNpc = new platform::CheckBox(QStringLiteral("NPC grande"), fraGeneral);
-  BigNpc->setObjectName(QStringLiteral("BigNpc"));
-  BigNpc->setGeometry(8, 20, 120, 20);
+  SET_CONTROL(scrlSprite, row.bar);
+  SET_CONTROL(lblSprite, row.value);
+  NEW_CONTROL(BigNpc, QStringLiteral("NPC grande"), fraGeneral)->setGeometry(8, 20, 120, 20);
   row = generalRow(1, "Pasos (Tiles):", 30);
-  scrlRange = row.bar;
-  scrlRange->setObjectName(QStringLiteral("scrlRange"));
+  SET_CONTROL(scrlRange, row.bar);
   scrlRange->setValue(1);
-  lblRange = row.value;
-  lblRange->setObjectName(QStringLiteral("lblRange"));
+  SET_CONTROL(lblRange, row.value);
   row = generalRow(2, "Fuerza :", 10000);
-  scrlSTR = row.bar;
-  scrlSTR->setObjectName(QStringLiteral("scrlSTR"));
-  lblSTR = row.value;
-  lblSTR->setObjectName(QStringLiteral("lblSTR"));
+  SET_CONTROL(scrlSTR, row.bar);
+  SET_CONTROL(lblSTR, row.value);
   row = generalRow(3, "Defensa :", 10000);
-  scrlDEF = row.bar;
-  scrlDEF->setObjectName(QStringLiteral("scrlDEF"));
-  lblDEF = row.value;
-  lblDEF->setObjectName(QStringLiteral("lblDEF"));
+  SET_CONTROL(scrlDEF, row.bar);
+  SET_CONTROL(lblDEF, row.value);
   row = generalRow(4, "Inteligencia :", 10000);
   row.caption->setStyleSheet(QStringLiteral("color: red;"));
-  scrlSPEED = row.bar;
-  scrlSPEED->setObjectName(QStringLiteral("scrlSPEED"));
-  lblSPEED = row.value;
-  lblSPEED->setObjectName(QStringLiteral("lblSPEED"));
+  SET_CONTROL(scrlSPEED, row.bar);
+  SET_CONTROL(lblSPEED, row.value);
   row = generalRow(5, "Magia :", 10000);
   row.caption->setStyleSheet(QStringLiteral("color: red;"));
-  scrlMAGI = row.bar;
-  scrlMAGI->setObjectName(QStringLiteral("scrlMAGI"));
-  lblMAGI = row.value;
-  lblMAGI->setObjectName(QStringLiteral("lblMAGI"));
+  SET_CONTROL(scrlMAGI, row.bar);
+  SET_CONTROL(lblMAGI, row.value);
   // Shown, never moved: Ok stores the record's values back.
   scrlSPEED->setEnabled(false);
   scrlMAGI->setEnabled(false);
   row = generalRow(6, "Hp :", 32767);
-  StartHP = row.bar;
-  StartHP->setObjectName(QStringLiteral("StartHP"));
-  lblStartHP = row.value;
-  lblStartHP->setObjectName(QStringLiteral("lblStartHP"));
+  SET_CONTROL(StartHP, row.bar);
+  SET_CONTROL(lblStartHP, row.value);
   row = generalRow(7, "Experiencia", 32767);
-  ExpGive = row.bar;
-  ExpGive->setObjectName(QStringLiteral("ExpGive"));
-  lblExpGiven = row.value;
-  lblExpGiven->setObjectName(QStringLiteral("lblExpGiven"));
+  SET_CONTROL(ExpGive, row.bar);
+  SET_CONTROL(lblExpGiven, row.value);
 
   // "Opciones": the drop slots, presence, behaviour, respawn.
-  fraOptions = Frame(QStringLiteral("Opciones"), this, 336, 36, 328, 222);
-  fraOptions->setObjectName(QStringLiteral("fraOptions"));
+  SET_CONTROL(fraOptions, Frame(QStringLiteral("Opciones"), this, 336, 36, 328, 222));
   const BarRowColumns dropColumns{8, 84, 94, 150, 250, 70};
   row = MakeBarRow(fraOptions, QStringLiteral("Arroja :"), 20, 1, 10, 1, dropColumns);
-  scrlDropItem = row.bar;
-  scrlDropItem->setObjectName(QStringLiteral("scrlDropItem"));
-  lblDropItem = row.value;
-  lblDropItem->setObjectName(QStringLiteral("lblDropItem"));
+  SET_CONTROL(scrlDropItem, row.bar);
+  SET_CONTROL(lblDropItem, row.value);
   Caption(QStringLiteral("Item :"), fraOptions, 8, 40, 84);
-  lblItemName = Caption(QString(), fraOptions, 94, 40, 226);
-  lblItemName->setObjectName(QStringLiteral("lblItemName"));
+  SET_CONTROL(lblItemName, Caption(QString(), fraOptions, 94, 40, 226));
   row = MakeBarRow(fraOptions, QStringLiteral("Numero :"), 60, 0, 500, 1, dropColumns);
-  scrlNum = row.bar;
-  scrlNum->setObjectName(QStringLiteral("scrlNum"));
-  lblNum = row.value;
-  lblNum->setObjectName(QStringLiteral("lblNum"));
+  SET_CONTROL(scrlNum, row.bar);
+  SET_CONTROL(lblNum, row.value);
   row = MakeBarRow(fraOptions, QStringLiteral("Cantidad :"), 80, 0, 10000, 1, dropColumns);
-  scrlValue = row.bar;
-  scrlValue->setObjectName(QStringLiteral("scrlValue"));
-  lblValue = row.value;
-  lblValue->setObjectName(QStringLiteral("lblValue"));
-  lblChance = Caption(QStringLiteral("Chances al arrojar 1 de :"), fraOptions, 8, 104, 160);
-  lblChance->setObjectName(QStringLiteral("lblChance"));
-  txtChance = new platform::EditBox(fraOptions);
-  txtChance->setObjectName(QStringLiteral("txtChance"));
-  txtChance->setGeometry(170, 102, 100, 20);
+  SET_CONTROL(scrlValue, row.bar);
+  SET_CONTROL(lblValue, row.value);
+  SET_CONTROL(lblChance, Caption(QStringLiteral("Chances al arrojar 1 de :"), fraOptions, 8, 104, 160));
+  NEW_CONTROL(txtChance, fraOptions)->setGeometry(170, 102, 100, 20);
   txtChance->setText(QStringLiteral("0"));
   Caption(QStringLiteral("Aparicion :"), fraOptions, 8, 130, 84);
-  chkDay = new platform::CheckBox(QStringLiteral("Day"), fraOptions);
-  chkDay->setObjectName(QStringLiteral("chkDay"));
-  chkDay->setGeometry(94, 128, 60, 20);
+  NEW_CONTROL(chkDay, QStringLiteral("Day"), fraOptions)->setGeometry(94, 128, 60, 20);
   chkDay->setValue(1);
-  chkNight = new platform::CheckBox(QStringLiteral("Night"), fraOptions);
-  chkNight->setObjectName(QStringLiteral("chkNight"));
-  chkNight->setGeometry(160, 128, 70, 20);
+  NEW_CONTROL(chkNight, QStringLiteral("Night"), fraOptions)->setGeometry(160, 128, 70, 20);
   chkNight->setValue(1);
   Caption(QStringLiteral("Estado :"), fraOptions, 8, 158, 84);
-  cmbBehavior = new platform::ComboBox(fraOptions);
-  cmbBehavior->setObjectName(QStringLiteral("cmbBehavior"));
-  cmbBehavior->setGeometry(94, 155, 180, 22);
+  NEW_CONTROL(cmbBehavior, fraOptions)->setGeometry(94, 155, 180, 22);
   for (const char* behavior : kBehaviors) {
     cmbBehavior->addItem(QString::fromUtf8(behavior));
   }
-  lblSpawnSecs = Caption(QStringLiteral("Tarda en aparecer : (En segundos) :"), fraOptions, 8, 190, 230);
-  lblSpawnSecs->setObjectName(QStringLiteral("lblSpawnSecs"));
-  txtSpawnSecs = new platform::EditBox(fraOptions);
-  txtSpawnSecs->setObjectName(QStringLiteral("txtSpawnSecs"));
-  txtSpawnSecs->setGeometry(240, 188, 80, 20);
+  SET_CONTROL(lblSpawnSecs, Caption(QStringLiteral("Tarda en aparecer : (En segundos) :"), fraOptions, 8, 190, 230));
+  NEW_CONTROL(txtSpawnSecs, fraOptions)->setGeometry(240, 188, 80, 20);
   txtSpawnSecs->setText(QStringLiteral("0"));
 
   // "Skill Exp"
-  fraSkill = Frame(QStringLiteral("Skill Exp"), this, 336, 262, 328, 84);
-  fraSkill->setObjectName(QStringLiteral("fraSkill"));
+  SET_CONTROL(fraSkill, Frame(QStringLiteral("Skill Exp"), this, 336, 262, 328, 84));
   Caption(QStringLiteral("Skill"), fraSkill, 8, 22, 40);
-  scrlSkill = new platform::ScrollBar(Qt::Horizontal, fraSkill);
-  scrlSkill->setObjectName(QStringLiteral("scrlSkill"));
-  scrlSkill->setGeometry(50, 23, 90, 16);
+  NEW_CONTROL(scrlSkill, Qt::Horizontal, fraSkill)->setGeometry(50, 23, 90, 16);
   scrlSkill->setMin(0);
   scrlSkill->setMax(0);
-  lblSkill = Caption(QString(), fraSkill, 146, 22, 176);
-  lblSkill->setObjectName(QStringLiteral("lblSkill"));
-  Label20 = Caption(QStringLiteral("Experiencia"), fraSkill, 8, 52, 80);
-  Label20->setObjectName(QStringLiteral("Label20"));
-  txtSkillExp = new platform::EditBox(fraSkill);
-  txtSkillExp->setObjectName(QStringLiteral("txtSkillExp"));
-  txtSkillExp->setGeometry(94, 50, 100, 20);
+  SET_CONTROL(lblSkill, Caption(QString(), fraSkill, 146, 22, 176));
+  SET_CONTROL(Label20, Caption(QStringLiteral("Experiencia"), fraSkill, 8, 52, 80));
+  NEW_CONTROL(txtSkillExp, fraSkill)->setGeometry(94, 50, 100, 20);
   txtSkillExp->setNumeric(true);
 
-  cmdCancel = new QPushButton(QStringLiteral("Cancelar"), this);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-  cmdCancel->setGeometry(456, 352, 100, 26);
-  cmdOk = new QPushButton(QStringLiteral("Ok"), this);
-  cmdOk->setObjectName(QStringLiteral("cmdOk"));
-  cmdOk->setGeometry(564, 352, 100, 26);
+  NEW_CONTROL(cmdCancel, QStringLiteral("Cancelar"), this)->setGeometry(456, 352, 100, 26);
+  NEW_CONTROL(cmdOk, QStringLiteral("Ok"), this)->setGeometry(564, 352, 100, 26);
   for (QPushButton* button : {cmdCancel, cmdOk}) {
     button->setAutoDefault(false);
   }

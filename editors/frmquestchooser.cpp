@@ -2,15 +2,13 @@
 
 #include "core/tables.h"
 #include "editors/frmquesteditar.h"
+#include "platform/controlname.h"
 
 frmQuestChooser::frmQuestChooser()
     : LoadedForm(QStringLiteral("Elije un quest para editar"), 264, 135, Border::Sizable) {
-  lstQuest = makeList(8, 16, 249, 95);
-  lstQuest->setObjectName(QStringLiteral("lstQuest"));
-  Command1 = makeButton(QStringLiteral("OK"), 56, 114, 65, 19);
-  Command1->setObjectName(QStringLiteral("Command1"));
-  Command2 = makeButton(QStringLiteral("CANCELAR"), 128, 114, 65, 19);
-  Command2->setObjectName(QStringLiteral("Command2"));
+  SET_CONTROL(lstQuest, makeList(8, 16, 249, 95));
+  SET_CONTROL(Command1, makeButton(QStringLiteral("OK"), 56, 114, 65, 19));
+  SET_CONTROL(Command2, makeButton(QStringLiteral("CANCELAR"), 128, 114, 65, 19));
   connect(Command1, &QPushButton::clicked, this, &frmQuestChooser::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, [] { Unload(); });
 }

@@ -4,6 +4,7 @@
 #include "core/tables.h"
 #include "editors/editorlayout.h"
 #include "editors/localchooser.h"
+#include "platform/controlname.h"
 #include "platform/dialogs.h"
 
 #include <algorithm>
@@ -51,68 +52,41 @@ void frmQuestEditar::build() {
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
 
-  fraItemReq = Frame(QStringLiteral("Item Requerido"), this, 24, 8, 249, 57);
-  fraItemReq->setObjectName(QStringLiteral("fraItemReq"));
-  lblItemReq = Caption(QString(), fraItemReq, 72, 16, 169, 17);
-  lblItemReq->setObjectName(QStringLiteral("lblItemReq"));
-  scrlItemReq = Bar(fraItemReq, 8, 32, 233);
-  scrlItemReq->setObjectName(QStringLiteral("scrlItemReq"));
+  SET_CONTROL(fraItemReq, Frame(QStringLiteral("Item Requerido"), this, 24, 8, 249, 57));
+  SET_CONTROL(lblItemReq, Caption(QString(), fraItemReq, 72, 16, 169, 17));
+  SET_CONTROL(scrlItemReq, Bar(fraItemReq, 8, 32, 233));
 
-  fraQP = Frame(QStringLiteral("QuestPoints requeridos"), this, 24, 72, 249, 41);
-  fraQP->setObjectName(QStringLiteral("fraQP"));
-  lblQP = Caption(QString(), fraQP, 8, 16, 41, 17);
-  lblQP->setObjectName(QStringLiteral("lblQP"));
-  scrlQP = Bar(fraQP, 56, 16, 185);
-  scrlQP->setObjectName(QStringLiteral("scrlQP"));
+  SET_CONTROL(fraQP, Frame(QStringLiteral("QuestPoints requeridos"), this, 24, 72, 249, 41));
+  SET_CONTROL(lblQP, Caption(QString(), fraQP, 8, 16, 41, 17));
+  SET_CONTROL(scrlQP, Bar(fraQP, 56, 16, 185));
 
-  fraNombre = Frame(QStringLiteral("Nombre"), this, 24, 120, 225, 41);
-  fraNombre->setObjectName(QStringLiteral("fraNombre"));
-  txtNombre = LineBox(fraNombre, 8, 16, 209);
-  txtNombre->setObjectName(QStringLiteral("txtNombre"));
+  SET_CONTROL(fraNombre, Frame(QStringLiteral("Nombre"), this, 24, 120, 225, 41));
+  SET_CONTROL(txtNombre, LineBox(fraNombre, 8, 16, 209));
 
-  fraDescripcion = Frame(QStringLiteral("Mision del Viajero"), this, 24, 168, 225, 177);
-  fraDescripcion->setObjectName(QStringLiteral("fraDescripcion"));
-  txtDescripcion = new platform::TextBox(fraDescripcion);
-  txtDescripcion->setObjectName(QStringLiteral("txtDescripcion"));
-  txtDescripcion->setGeometry(8, 24, 209, 145);
+  SET_CONTROL(fraDescripcion, Frame(QStringLiteral("Mision del Viajero"), this, 24, 168, 225, 177));
+  NEW_CONTROL(txtDescripcion, fraDescripcion)->setGeometry(8, 24, 209, 145);
 
-  fraItemRec = Frame(QStringLiteral("Item \"recompenza\""), this, 344, 8, 273, 81);
-  fraItemRec->setObjectName(QStringLiteral("fraItemRec"));
-  lblItemRec = Caption(QString(), fraItemRec, 120, 16, 145, 17);
-  lblItemRec->setObjectName(QStringLiteral("lblItemRec"));
-  scrlItemRec = Bar(fraItemRec, 8, 32, 257);
-  scrlItemRec->setObjectName(QStringLiteral("scrlItemRec"));
-  Label1 = Caption(QStringLiteral("Cantidad"), fraItemRec, 16, 56, 49, 17);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  lblCantidad = Caption(QString(), fraItemRec, 72, 56, 49, 17);
-  lblCantidad->setObjectName(QStringLiteral("lblCantidad"));
-  scrlCantidad = Bar(fraItemRec, 136, 56, 129);
-  scrlCantidad->setObjectName(QStringLiteral("scrlCantidad"));
+  SET_CONTROL(fraItemRec, Frame(QStringLiteral("Item \"recompenza\""), this, 344, 8, 273, 81));
+  SET_CONTROL(lblItemRec, Caption(QString(), fraItemRec, 120, 16, 145, 17));
+  SET_CONTROL(scrlItemRec, Bar(fraItemRec, 8, 32, 257));
+  SET_CONTROL(Label1, Caption(QStringLiteral("Cantidad"), fraItemRec, 16, 56, 49, 17));
+  SET_CONTROL(lblCantidad, Caption(QString(), fraItemRec, 72, 56, 49, 17));
+  SET_CONTROL(scrlCantidad, Bar(fraItemRec, 136, 56, 129));
   scrlCantidad->setMin(1);
   scrlCantidad->setValue(1);
 
-  fraMensajes =
-      Frame(QStringLiteral("Mensajes (Pasa el mouse sobre las cajas de texto para + info)"), this, 288, 120, 345, 225);
-  fraMensajes->setObjectName(QStringLiteral("fraMensajes"));
-  txtEstado1 = LineBox(fraMensajes, 16, 32, 321);
-  txtEstado1->setObjectName(QStringLiteral("txtEstado1"));
-  txtEstado2 = LineBox(fraMensajes, 16, 72, 321);
-  txtEstado2->setObjectName(QStringLiteral("txtEstado2"));
-  txtEstado3 = LineBox(fraMensajes, 16, 104, 321);
-  txtEstado3->setObjectName(QStringLiteral("txtEstado3"));
-  txtEstado4 = LineBox(fraMensajes, 16, 136, 321);
-  txtEstado4->setObjectName(QStringLiteral("txtEstado4"));
-  lblDesc = Caption(QString(), fraMensajes, 16, 160, 313, 49);
-  lblDesc->setObjectName(QStringLiteral("lblDesc"));
+  SET_CONTROL(fraMensajes,
+      Frame(QStringLiteral("Mensajes (Pasa el mouse sobre las cajas de texto para + info)"), this, 288, 120, 345, 225));
+  SET_CONTROL(txtEstado1, LineBox(fraMensajes, 16, 32, 321));
+  SET_CONTROL(txtEstado2, LineBox(fraMensajes, 16, 72, 321));
+  SET_CONTROL(txtEstado3, LineBox(fraMensajes, 16, 104, 321));
+  SET_CONTROL(txtEstado4, LineBox(fraMensajes, 16, 136, 321));
+  SET_CONTROL(lblDesc, Caption(QString(), fraMensajes, 16, 160, 313, 49));
   lblDesc->setWordWrap(true);
   lblDesc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  cmdGuardar = new QPushButton(QStringLiteral("GUARDAR"), this);
-  cmdGuardar->setObjectName(QStringLiteral("cmdGuardar"));
-  cmdGuardar->setGeometry(168, 352, 137, 19);
-  cmdCancelar = new QPushButton(QStringLiteral("CANCELAR"), this);
-  cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
-  cmdCancelar->setGeometry(328, 352, 121, 19);
+  NEW_CONTROL(cmdGuardar, QStringLiteral("GUARDAR"), this)->setGeometry(168, 352, 137, 19);
+  NEW_CONTROL(cmdCancelar, QStringLiteral("CANCELAR"), this)->setGeometry(328, 352, 121, 19);
   for (QPushButton* button : {cmdGuardar, cmdCancelar}) {
     button->setAutoDefault(false);
   }

@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/tables.h"
 #include "editors/editorlayout.h"
+#include "platform/controlname.h"
 #include "platform/dialogs.h"
 
 #include <optional>
@@ -62,57 +63,33 @@ QString ItemName(std::int32_t n) { return Items.contains(n) ? std::as_const(Item
 frmShopEditor::frmShopEditor() : LoadedForm(QStringLiteral("Editor de tiendas"), 520, 620) { build(); }
 
 void frmShopEditor::build() {
-  fraGeneral = Frame(QStringLiteral("Propiedades Generales"), this, 8, 6, 504, 104);
-  fraGeneral->setObjectName(QStringLiteral("fraGeneral"));
+  SET_CONTROL(fraGeneral, Frame(QStringLiteral("Propiedades Generales"), this, 8, 6, 504, 104));
   Caption(QStringLiteral("Nombre :"), fraGeneral, 8, 24, 110);
-  txtName = new platform::EditBox(fraGeneral);
-  txtName->setObjectName(QStringLiteral("txtName"));
-  txtName->setGeometry(120, 22, 200, 22);
+  NEW_CONTROL(txtName, fraGeneral)->setGeometry(120, 22, 200, 22);
   Caption(QStringLiteral("Al entrar dice :"), fraGeneral, 8, 50, 110);
-  txtJoinSay = new platform::EditBox(fraGeneral);
-  txtJoinSay->setObjectName(QStringLiteral("txtJoinSay"));
-  txtJoinSay->setGeometry(120, 48, 376, 22);
+  NEW_CONTROL(txtJoinSay, fraGeneral)->setGeometry(120, 48, 376, 22);
   Caption(QStringLiteral("Al salir dice :"), fraGeneral, 8, 76, 110);
-  txtLeaveSay = new platform::EditBox(fraGeneral);
-  txtLeaveSay->setObjectName(QStringLiteral("txtLeaveSay"));
-  txtLeaveSay->setGeometry(120, 74, 376, 22);
+  NEW_CONTROL(txtLeaveSay, fraGeneral)->setGeometry(120, 74, 376, 22);
 
-  chkFixesItems = new platform::CheckBox(QStringLiteral("Esta tienda arregla Items"), this);
-  chkFixesItems->setObjectName(QStringLiteral("chkFixesItems"));
-  chkFixesItems->setGeometry(16, 114, 240, 20);
+  NEW_CONTROL(chkFixesItems, QStringLiteral("Esta tienda arregla Items"), this)->setGeometry(16, 114, 240, 20);
 
-  fraTrade = Frame(QStringLiteral("Propiedades de la tienda"), this, 8, 138, 504, 122);
-  fraTrade->setObjectName(QStringLiteral("fraTrade"));
+  SET_CONTROL(fraTrade, Frame(QStringLiteral("Propiedades de la tienda"), this, 8, 138, 504, 122));
   Caption(QStringLiteral("Item a dar :"), fraTrade, 8, 24, 100);
-  cmbItemGive = new platform::ComboBox(fraTrade);
-  cmbItemGive->setObjectName(QStringLiteral("cmbItemGive"));
-  cmbItemGive->setGeometry(110, 21, 240, 22);
+  NEW_CONTROL(cmbItemGive, fraTrade)->setGeometry(110, 21, 240, 22);
   Caption(QStringLiteral("Cantidad :"), fraTrade, 360, 24, 66);
-  txtItemGiveValue = new platform::EditBox(fraTrade);
-  txtItemGiveValue->setObjectName(QStringLiteral("txtItemGiveValue"));
-  txtItemGiveValue->setGeometry(428, 22, 68, 22);
+  NEW_CONTROL(txtItemGiveValue, fraTrade)->setGeometry(428, 22, 68, 22);
   Caption(QStringLiteral("Item a cambio :"), fraTrade, 8, 54, 100);
-  cmbItemGet = new platform::ComboBox(fraTrade);
-  cmbItemGet->setObjectName(QStringLiteral("cmbItemGet"));
-  cmbItemGet->setGeometry(110, 51, 240, 22);
+  NEW_CONTROL(cmbItemGet, fraTrade)->setGeometry(110, 51, 240, 22);
   Caption(QStringLiteral("Cantidad :"), fraTrade, 360, 54, 66);
-  txtItemGetValue = new platform::EditBox(fraTrade);
-  txtItemGetValue->setObjectName(QStringLiteral("txtItemGetValue"));
-  txtItemGetValue->setGeometry(428, 52, 68, 22);
+  NEW_CONTROL(txtItemGetValue, fraTrade)->setGeometry(428, 52, 68, 22);
   for (platform::EditBox* amount : {txtItemGiveValue, txtItemGetValue}) {
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     amount->setText(QStringLiteral("1"));
   }
-  cmdPrecioDefecto = new QPushButton(QStringLiteral("Precio del item por defecto"), fraTrade);
-  cmdPrecioDefecto->setObjectName(QStringLiteral("cmdPrecioDefecto"));
-  cmdPrecioDefecto->setGeometry(110, 84, 200, 26);
-  cmdUpdate = new QPushButton(QStringLiteral("Actualizar"), fraTrade);
-  cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
-  cmdUpdate->setGeometry(320, 84, 176, 26);
+  NEW_CONTROL(cmdPrecioDefecto, QStringLiteral("Precio del item por defecto"), fraTrade)->setGeometry(110, 84, 200, 26);
+  NEW_CONTROL(cmdUpdate, QStringLiteral("Actualizar"), fraTrade)->setGeometry(320, 84, 176, 26);
 
-  tabPages = new QTabWidget(this);
-  tabPages->setObjectName(QStringLiteral("tabPages"));
-  tabPages->setGeometry(8, 268, 504, 308);
+  NEW_CONTROL(tabPages, this)->setGeometry(8, 268, 504, 308);
   for (std::size_t page = 0; page < lstTradeItem.size(); ++page) {
     auto* list = new platform::ListBox;
     lstTradeItem[page] = list;
@@ -120,12 +97,8 @@ void frmShopEditor::build() {
     tabPages->addTab(list, QString::fromUtf8(kPageCaptions[page]));
   }
 
-  cmdOk = new QPushButton(QStringLiteral("Ok"), this);
-  cmdOk->setObjectName(QStringLiteral("cmdOk"));
-  cmdOk->setGeometry(304, 586, 100, 26);
-  cmdCancel = new QPushButton(QStringLiteral("Cancelar"), this);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-  cmdCancel->setGeometry(412, 586, 100, 26);
+  NEW_CONTROL(cmdOk, QStringLiteral("Ok"), this)->setGeometry(304, 586, 100, 26);
+  NEW_CONTROL(cmdCancel, QStringLiteral("Cancelar"), this)->setGeometry(412, 586, 100, 26);
   for (QPushButton* button : {cmdPrecioDefecto, cmdUpdate, cmdOk, cmdCancel}) {
     button->setAutoDefault(false);
   }

@@ -4,15 +4,13 @@
 #include "editors/frmeditskill.h"
 #include "gamewindow/frmsolvane.h"
 #include "gamewindow/skillreads.h"
+#include "platform/controlname.h"
 #include "platform/windowing.h"
 
 frmSkill::frmSkill() : LoadedForm(QStringLiteral("Editor de Skills"), 262, 154, Border::FixedNoCloseBox) {
-  lstSkills = makeList(8, 8, 246, 106);
-  lstSkills->setObjectName(QStringLiteral("lstSkills"));
-  Command1 = makeButton(QStringLiteral("Aceptar"), 36, 120, 89, 26);
-  Command1->setObjectName(QStringLiteral("Command1"));
-  Command2 = makeButton(QStringLiteral("Cancelar"), 137, 120, 89, 26);
-  Command2->setObjectName(QStringLiteral("Command2"));
+  SET_CONTROL(lstSkills, makeList(8, 8, 246, 106));
+  SET_CONTROL(Command1, makeButton(QStringLiteral("Aceptar"), 36, 120, 89, 26));
+  SET_CONTROL(Command2, makeButton(QStringLiteral("Cancelar"), 137, 120, 89, 26));
   connect(Command1, &QPushButton::clicked, this, &frmSkill::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, [] { Unload(); });
 }

@@ -4,6 +4,7 @@
 #include "core/sound.h"
 #include "core/tables.h"
 #include "editors/editorlayout.h"
+#include "platform/controlname.h"
 #include "platform/tickcount.h"
 #include "world/display.h"
 
@@ -30,95 +31,58 @@ void frmSpellEditor::build() {
   auto* page = new QWidget;
   tabs->addTab(page, QStringLiteral("Magias"));
 
-  fraInfo = Frame(QStringLiteral("Informacion"), page, 8, 6, 420, 78);
-  fraInfo->setObjectName(QStringLiteral("fraInfo"));
+  SET_CONTROL(fraInfo, Frame(QStringLiteral("Informacion"), page, 8, 6, 420, 78));
   Caption(QStringLiteral("Nombre"), fraInfo, 8, 22, 110);
-  txtName = new platform::EditBox(fraInfo);
-  txtName->setObjectName(QStringLiteral("txtName"));
-  txtName->setGeometry(120, 20, 290, 22);
+  NEW_CONTROL(txtName, fraInfo)->setGeometry(120, 20, 290, 22);
   Caption(QStringLiteral("Raza requerida"), fraInfo, 8, 50, 110);
-  cmbClassReq = new platform::ComboBox(fraInfo);
-  cmbClassReq->setObjectName(QStringLiteral("cmbClassReq"));
-  cmbClassReq->setGeometry(120, 47, 290, 22);
+  NEW_CONTROL(cmbClassReq, fraInfo)->setGeometry(120, 47, 290, 22);
 
   const BarRowColumns columns{8, 170, 180, 120, 306, 110};
-  fraQualities = Frame(QStringLiteral("Cualidades de la Magia"), page, 8, 90, 420, 66);
-  fraQualities->setObjectName(QStringLiteral("fraQualities"));
+  SET_CONTROL(fraQualities, Frame(QStringLiteral("Cualidades de la Magia"), page, 8, 90, 420, 66));
   BarRow row = MakeBarRow(fraQualities, QStringLiteral("Nivel requerido:"), 20, 0, 500, 0, columns);
-  scrlLevelReq = row.bar;
-  scrlLevelReq->setObjectName(QStringLiteral("scrlLevelReq"));
-  lblLevelReq = row.value;
-  lblLevelReq->setObjectName(QStringLiteral("lblLevelReq"));
+  SET_CONTROL(scrlLevelReq, row.bar);
+  SET_CONTROL(lblLevelReq, row.value);
   row = MakeBarRow(fraQualities, QStringLiteral("MP que necesita:"), 42, 0, 1000, 0, columns);
-  scrlCost = row.bar;
-  scrlCost->setObjectName(QStringLiteral("scrlCost"));
-  lblCost = row.value;
-  lblCost->setObjectName(QStringLiteral("lblCost"));
+  SET_CONTROL(scrlCost, row.bar);
+  SET_CONTROL(lblCost, row.value);
 
   // Below the frames the rows sit on the page itself, with the bars in the same column as the frame's.
   const BarRowColumns pageColumns{16, 170, 188, 120, 314, 76};
   Caption(QStringLiteral("Tipo de Magia"), page, 16, 166, 170);
-  cmbType = new platform::ComboBox(page);
-  cmbType->setObjectName(QStringLiteral("cmbType"));
-  cmbType->setGeometry(188, 163, 240, 22);
+  NEW_CONTROL(cmbType, page)->setGeometry(188, 163, 240, 22);
   for (const char* name : kSpellTypes) {
     cmbType->addItem(QString::fromUtf8(name));
   }
   row = MakeBarRow(page, QStringLiteral("Puntos que quita o script:"), 194, 0, 1000, 0, pageColumns);
-  scrlVitalMod = row.bar;
-  scrlVitalMod->setObjectName(QStringLiteral("scrlVitalMod"));
-  lblVitalMod = row.value;
-  lblVitalMod->setObjectName(QStringLiteral("lblVitalMod"));
+  SET_CONTROL(scrlVitalMod, row.bar);
+  SET_CONTROL(lblVitalMod, row.value);
   row = MakeBarRow(page, QStringLiteral("Sounido:"), 216, 0, 100, 0, pageColumns);
-  scrlSound = row.bar;
-  scrlSound->setObjectName(QStringLiteral("scrlSound"));
-  lblSound = row.value;
-  lblSound->setObjectName(QStringLiteral("lblSound"));
+  SET_CONTROL(scrlSound, row.bar);
+  SET_CONTROL(lblSound, row.value);
   row = MakeBarRow(page, QStringLiteral("Rango:"), 238, 1, 30, 1, pageColumns);
-  scrlRange = row.bar;
-  scrlRange->setObjectName(QStringLiteral("scrlRange"));
-  lblRange = row.value;
-  lblRange->setObjectName(QStringLiteral("lblRange"));
+  SET_CONTROL(scrlRange, row.bar);
+  SET_CONTROL(lblRange, row.value);
 
   // The animation: its row, the preview beside it, then its frame time and cycles.
-  lblSpellAnim = Caption(QString(), page, 16, 266, 120);
-  lblSpellAnim->setObjectName(QStringLiteral("lblSpellAnim"));
-  scrlSpellAnim = new platform::ScrollBar(Qt::Horizontal, page);
-  scrlSpellAnim->setObjectName(QStringLiteral("scrlSpellAnim"));
-  scrlSpellAnim->setGeometry(16, 286, 220, 16);
+  SET_CONTROL(lblSpellAnim, Caption(QString(), page, 16, 266, 120));
+  NEW_CONTROL(scrlSpellAnim, Qt::Horizontal, page)->setGeometry(16, 286, 220, 16);
   scrlSpellAnim->setMin(0);
   scrlSpellAnim->setMax(2000);
-  Command1 = new QPushButton(QStringLiteral("Refrescar"), page);
-  Command1->setObjectName(QStringLiteral("Command1"));
-  Command1->setGeometry(260, 276, 100, 26);
+  NEW_CONTROL(Command1, QStringLiteral("Refrescar"), page)->setGeometry(260, 276, 100, 26);
   Command1->setAutoDefault(false);
-  picSpell = new SheetCellView(kCell, kCell, page);
-  picSpell->setObjectName(QStringLiteral("picSpell"));
-  picSpell->move(384, 272);
-  lblSpellTime = Caption(QString(), page, 16, 312, 220);
-  lblSpellTime->setObjectName(QStringLiteral("lblSpellTime"));
-  scrlSpellTime = new platform::ScrollBar(Qt::Horizontal, page);
-  scrlSpellTime->setObjectName(QStringLiteral("scrlSpellTime"));
-  scrlSpellTime->setGeometry(16, 332, 220, 16);
+  NEW_CONTROL(picSpell, kCell, kCell, page)->move(384, 272);
+  SET_CONTROL(lblSpellTime, Caption(QString(), page, 16, 312, 220));
+  NEW_CONTROL(scrlSpellTime, Qt::Horizontal, page)->setGeometry(16, 332, 220, 16);
   scrlSpellTime->setMin(40);
   scrlSpellTime->setMax(500);
-  lblSpellDone = Caption(QString(), page, 16, 356, 220);
-  lblSpellDone->setObjectName(QStringLiteral("lblSpellDone"));
-  scrlSpellDone = new platform::ScrollBar(Qt::Horizontal, page);
-  scrlSpellDone->setObjectName(QStringLiteral("scrlSpellDone"));
-  scrlSpellDone->setGeometry(16, 376, 220, 16);
+  SET_CONTROL(lblSpellDone, Caption(QString(), page, 16, 356, 220));
+  NEW_CONTROL(scrlSpellDone, Qt::Horizontal, page)->setGeometry(16, 376, 220, 16);
   scrlSpellDone->setMin(1);
   scrlSpellDone->setMax(10);
 
-  cmdOk = new QPushButton(QStringLiteral("Ok"), page);
-  cmdOk->setObjectName(QStringLiteral("cmdOk"));
-  cmdOk->setGeometry(16, 402, 100, 26);
-  chkArea = new platform::CheckBox(QStringLiteral("Efecto de Area"), page);
-  chkArea->setObjectName(QStringLiteral("chkArea"));
-  chkArea->setGeometry(150, 405, 150, 20);
-  cmdCancel = new QPushButton(QStringLiteral("Cancelar"), page);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-  cmdCancel->setGeometry(320, 402, 100, 26);
+  NEW_CONTROL(cmdOk, QStringLiteral("Ok"), page)->setGeometry(16, 402, 100, 26);
+  NEW_CONTROL(chkArea, QStringLiteral("Efecto de Area"), page)->setGeometry(150, 405, 150, 20);
+  NEW_CONTROL(cmdCancel, QStringLiteral("Cancelar"), page)->setGeometry(320, 402, 100, 26);
   for (QPushButton* button : {cmdOk, cmdCancel}) {
     button->setAutoDefault(false);
   }

@@ -9,6 +9,7 @@
 #include "frontend/designedlook.h"
 #include "frontend/startclient.h"
 #include "frontend/windowservices.h"
+#include "platform/controlname.h"
 #include "platform/optionbutton.h"
 #include "platform/paths.h"
 #include "platform/windowing.h"
@@ -107,8 +108,7 @@ frmFlash::frmFlash() {
   connect(Flash, &platform::MoviePlayer::loaded, movieArea_, qOverload<>(&QWidget::update));
   Check = new platform::Timer(50, false, this);
   connect(Check, &platform::Timer::timer, this, &frmFlash::Check_Timer);
-  Label1 = new platform::Label(QStringLiteral("Comenzar"), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
+  NEW_CONTROL(Label1, QStringLiteral("Comenzar"), this);
   Label1->setHotArea(true);
   Label1->setForeColor(kComenzarColour);
   Label1->setAlignment(Qt::AlignCenter);

@@ -6,6 +6,7 @@
 #include "frontend/frmsendgetdata.h"
 #include "frontend/loginmenu.h"
 #include "frontend/windowservices.h"
+#include "platform/controlname.h"
 #include "platform/dialogs.h"
 #include "platform/windowframe.h"
 
@@ -32,18 +33,13 @@ frmNewAccount::frmNewAccount() {
   setFixedSize(400, 320);
   CenterOnScreen(*this);
   ApplyLoginPalette(*this);
-  txtName = Field(this, QStringLiteral("Nombre de Cuenta"), 60, false);
-  txtName->setObjectName(QStringLiteral("txtName"));
-  txtPassword = Field(this, QStringLiteral("Pasword"), 116, true);
-  txtPassword->setObjectName(QStringLiteral("txtPassword"));
-  txtPassword2 = Field(this, QStringLiteral("Repetir Pasword"), 172, true);
-  txtPassword2->setObjectName(QStringLiteral("txtPassword2"));
-  picConnect = new platform::Label(QStringLiteral("Crear Nueva Cuenta"), this);
-  picConnect->setObjectName(QStringLiteral("picConnect"));
+  SET_CONTROL(txtName, Field(this, QStringLiteral("Nombre de Cuenta"), 60, false));
+  SET_CONTROL(txtPassword, Field(this, QStringLiteral("Pasword"), 116, true));
+  SET_CONTROL(txtPassword2, Field(this, QStringLiteral("Repetir Pasword"), 172, true));
+  NEW_CONTROL(picConnect, QStringLiteral("Crear Nueva Cuenta"), this);
   picConnect->setHotArea(true);
   picConnect->setGeometry(60, 234, 180, 34);
-  picCancel = new platform::Label(QStringLiteral("Volver"), this);
-  picCancel->setObjectName(QStringLiteral("picCancel"));
+  NEW_CONTROL(picCancel, QStringLiteral("Volver"), this);
   picCancel->setHotArea(true);
   picCancel->setGeometry(250, 234, 90, 34);
 

@@ -6,6 +6,7 @@
 #include "frontend/frmsendgetdata.h"
 #include "frontend/loginmenu.h"
 #include "frontend/windowservices.h"
+#include "platform/controlname.h"
 #include "platform/windowframe.h"
 
 namespace {
@@ -34,51 +35,33 @@ frmNewChar::frmNewChar() {
   auto* nameCaption = new platform::Label(QStringLiteral("Nombre"), this);
   nameCaption->setGeometry(30, 60, 200, 18);
   nameCaption->setForeColor(0xC8ECFA);
-  txtName = new platform::EditBox(this);
-  txtName->setObjectName(QStringLiteral("txtName"));
-  txtName->setGeometry(30, 80, 200, 26);
+  NEW_CONTROL(txtName, this)->setGeometry(30, 80, 200, 26);
   txtName->setMaxLength(20);
 
   auto* sex = new QWidget(this);  // the two options form one group
   sex->setGeometry(30, 118, 200, 30);
-  optMale = new platform::OptionButton(QStringLiteral("Masculino"), sex);
-  optMale->setObjectName(QStringLiteral("optMale"));
-  optMale->setGeometry(0, 4, 100, 22);
+  NEW_CONTROL(optMale, QStringLiteral("Masculino"), sex)->setGeometry(0, 4, 100, 22);
   optMale->setValue(true);
-  optFemale = new platform::OptionButton(QStringLiteral("Femenino"), sex);
-  optFemale->setObjectName(QStringLiteral("optFemale"));
-  optFemale->setGeometry(100, 4, 100, 22);
+  NEW_CONTROL(optFemale, QStringLiteral("Femenino"), sex)->setGeometry(100, 4, 100, 22);
 
   auto* classCaption = new platform::Label(QStringLiteral("Clase"), this);
   classCaption->setGeometry(250, 60, 200, 18);
   classCaption->setForeColor(0xC8ECFA);
-  cmbClass = new platform::ComboBox(this);
-  cmbClass->setObjectName(QStringLiteral("cmbClass"));
-  cmbClass->setGeometry(250, 80, 200, 26);
+  NEW_CONTROL(cmbClass, this)->setGeometry(250, 80, 200, 26);
 
-  lblHP = Value(this, QStringLiteral("HP"), 0, 0);
-  lblHP->setObjectName(QStringLiteral("lblHP"));
-  lblMP = Value(this, QStringLiteral("MP"), 1, 0);
-  lblMP->setObjectName(QStringLiteral("lblMP"));
-  lblSP = Value(this, QStringLiteral("SP"), 0, 1);
-  lblSP->setObjectName(QStringLiteral("lblSP"));
-  lblSTR = Value(this, QStringLiteral("Fuerza"), 1, 1);
-  lblSTR->setObjectName(QStringLiteral("lblSTR"));
-  lblDEF = Value(this, QStringLiteral("Defensa"), 0, 2);
-  lblDEF->setObjectName(QStringLiteral("lblDEF"));
-  lblSPEED = Value(this, QStringLiteral("Velocidad"), 1, 2);
-  lblSPEED->setObjectName(QStringLiteral("lblSPEED"));
-  lblMAGI = Value(this, QStringLiteral("Magia"), 0, 3);
-  lblMAGI->setObjectName(QStringLiteral("lblMAGI"));
-  lblSuerte = Value(this, QStringLiteral("Suerte"), 1, 3);
-  lblSuerte->setObjectName(QStringLiteral("lblSuerte"));
+  SET_CONTROL(lblHP, Value(this, QStringLiteral("HP"), 0, 0));
+  SET_CONTROL(lblMP, Value(this, QStringLiteral("MP"), 1, 0));
+  SET_CONTROL(lblSP, Value(this, QStringLiteral("SP"), 0, 1));
+  SET_CONTROL(lblSTR, Value(this, QStringLiteral("Fuerza"), 1, 1));
+  SET_CONTROL(lblDEF, Value(this, QStringLiteral("Defensa"), 0, 2));
+  SET_CONTROL(lblSPEED, Value(this, QStringLiteral("Velocidad"), 1, 2));
+  SET_CONTROL(lblMAGI, Value(this, QStringLiteral("Magia"), 0, 3));
+  SET_CONTROL(lblSuerte, Value(this, QStringLiteral("Suerte"), 1, 3));
 
-  picAddChar = new platform::Label(QStringLiteral("Crear personaje"), this);
-  picAddChar->setObjectName(QStringLiteral("picAddChar"));
+  NEW_CONTROL(picAddChar, QStringLiteral("Crear personaje"), this);
   picAddChar->setHotArea(true);
   picAddChar->setGeometry(30, 300, 200, 36);
-  picCancel = new platform::Label(QStringLiteral("Volver"), this);
-  picCancel->setObjectName(QStringLiteral("picCancel"));
+  NEW_CONTROL(picCancel, QStringLiteral("Volver"), this);
   picCancel->setHotArea(true);
   picCancel->setGeometry(250, 300, 200, 36);
 

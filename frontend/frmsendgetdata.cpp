@@ -10,6 +10,7 @@
 #include "frontend/guipictures.h"
 #include "frontend/loginmenu.h"
 #include "frontend/windowservices.h"
+#include "platform/controlname.h"
 #include "platform/dialogs.h"
 #include "platform/keypreview.h"
 #include "platform/windowframe.h"
@@ -83,99 +84,60 @@ frmSendGetData::frmSendGetData() {
 }
 
 void frmSendGetData::buildPanels() {
-  lblStatus = Caption(this, QString(), QRect(20, 440, 600, 20));
-  lblStatus->setObjectName(QStringLiteral("lblStatus"));
+  SET_CONTROL(lblStatus, Caption(this, QString(), QRect(20, 440, 600, 20)));
   lblStatus->setAlignment(Qt::AlignCenter);
-  lblss = Caption(this, QString(), QRect(20, 14, 120, 20));
-  lblss->setObjectName(QStringLiteral("lblss"));
-  picQuit = HotArea(this, QStringLiteral("Salir"), QRect(560, 12, 64, 26));
-  picQuit->setObjectName(QStringLiteral("picQuit"));
+  SET_CONTROL(lblss, Caption(this, QString(), QRect(20, 14, 120, 20)));
+  SET_CONTROL(picQuit, HotArea(this, QStringLiteral("Salir"), QRect(560, 12, 64, 26)));
 
-  Picture1 = Panel(this);
-  Picture1->setObjectName(QStringLiteral("Picture1"));
-  picLogin = HotArea(Picture1, QStringLiteral("Entrar"), QRect(50, 30, 200, 36));
-  picLogin->setObjectName(QStringLiteral("picLogin"));
-  picNewAccount = HotArea(Picture1, QStringLiteral("Crear cuenta"), QRect(50, 80, 200, 36));
-  picNewAccount->setObjectName(QStringLiteral("picNewAccount"));
-  picDeleteAccount = HotArea(Picture1, QStringLiteral("Borrar cuenta"), QRect(50, 130, 200, 36));
-  picDeleteAccount->setObjectName(QStringLiteral("picDeleteAccount"));
-  picIpConfig = HotArea(Picture1, QStringLiteral("Información"), QRect(50, 180, 200, 36));
-  picIpConfig->setObjectName(QStringLiteral("picIpConfig"));
+  SET_CONTROL(Picture1, Panel(this));
+  SET_CONTROL(picLogin, HotArea(Picture1, QStringLiteral("Entrar"), QRect(50, 30, 200, 36)));
+  SET_CONTROL(picNewAccount, HotArea(Picture1, QStringLiteral("Crear cuenta"), QRect(50, 80, 200, 36)));
+  SET_CONTROL(picDeleteAccount, HotArea(Picture1, QStringLiteral("Borrar cuenta"), QRect(50, 130, 200, 36)));
+  SET_CONTROL(picIpConfig, HotArea(Picture1, QStringLiteral("Información"), QRect(50, 180, 200, 36)));
 
-  Picture2 = Panel(this);
-  Picture2->setObjectName(QStringLiteral("Picture2"));
+  SET_CONTROL(Picture2, Panel(this));
   Caption(Picture2, QStringLiteral("Cuenta"), QRect(40, 30, 220, 18));
-  txtName = Field(Picture2, QRect(40, 50, 220, 26), false);
-  txtName->setObjectName(QStringLiteral("txtName"));
+  SET_CONTROL(txtName, Field(Picture2, QRect(40, 50, 220, 26), false));
   Caption(Picture2, QStringLiteral("Contraseña"), QRect(40, 90, 220, 18));
-  txtPassword = Field(Picture2, QRect(40, 110, 220, 26), true);
-  txtPassword->setObjectName(QStringLiteral("txtPassword"));
-  picConnect = HotArea(Picture2, QStringLiteral("Conectar"), QRect(40, 160, 220, 34));
-  picConnect->setObjectName(QStringLiteral("picConnect"));
-  Label4 = HotArea(Picture2, QStringLiteral("Volver"), QRect(100, 206, 100, 28));
-  Label4->setObjectName(QStringLiteral("Label4"));
+  SET_CONTROL(txtPassword, Field(Picture2, QRect(40, 110, 220, 26), true));
+  SET_CONTROL(picConnect, HotArea(Picture2, QStringLiteral("Conectar"), QRect(40, 160, 220, 34)));
+  SET_CONTROL(Label4, HotArea(Picture2, QStringLiteral("Volver"), QRect(100, 206, 100, 28)));
 
-  Picture3 = Panel(this);
-  Picture3->setObjectName(QStringLiteral("Picture3"));
-  Label6 = HotArea(Picture3, QStringLiteral("Volver"), QRect(100, 206, 100, 28));
-  Label6->setObjectName(QStringLiteral("Label6"));
+  SET_CONTROL(Picture3, Panel(this));
+  SET_CONTROL(Label6, HotArea(Picture3, QStringLiteral("Volver"), QRect(100, 206, 100, 28)));
 
-  Picture4 = Panel(this);
-  Picture4->setObjectName(QStringLiteral("Picture4"));
+  SET_CONTROL(Picture4, Panel(this));
   Caption(Picture4, QStringLiteral("Personajes"), QRect(20, 12, 260, 18));
-  lstChars = new platform::ListBox(Picture4);
-  lstChars->setObjectName(QStringLiteral("lstChars"));
-  lstChars->setGeometry(20, 34, 260, 64);
-  picUseChar = HotArea(Picture4, QStringLiteral("Usar personaje"), QRect(20, 110, 260, 30));
-  picUseChar->setObjectName(QStringLiteral("picUseChar"));
-  picNewChar = HotArea(Picture4, QStringLiteral("Nuevo personaje"), QRect(20, 146, 260, 30));
-  picNewChar->setObjectName(QStringLiteral("picNewChar"));
-  picDelChar = HotArea(Picture4, QStringLiteral("Borrar personaje"), QRect(20, 182, 260, 30));
-  picDelChar->setObjectName(QStringLiteral("picDelChar"));
-  Label7 = HotArea(Picture4, QStringLiteral("Volver"), QRect(100, 218, 100, 26));
-  Label7->setObjectName(QStringLiteral("Label7"));
+  NEW_CONTROL(lstChars, Picture4)->setGeometry(20, 34, 260, 64);
+  SET_CONTROL(picUseChar, HotArea(Picture4, QStringLiteral("Usar personaje"), QRect(20, 110, 260, 30)));
+  SET_CONTROL(picNewChar, HotArea(Picture4, QStringLiteral("Nuevo personaje"), QRect(20, 146, 260, 30)));
+  SET_CONTROL(picDelChar, HotArea(Picture4, QStringLiteral("Borrar personaje"), QRect(20, 182, 260, 30)));
+  SET_CONTROL(Label7, HotArea(Picture4, QStringLiteral("Volver"), QRect(100, 218, 100, 26)));
 
-  Picture5 = Panel(this);
-  Picture5->setObjectName(QStringLiteral("Picture5"));
+  SET_CONTROL(Picture5, Panel(this));
   Caption(Picture5, QStringLiteral("Cuenta"), QRect(40, 30, 220, 18));
-  Text1 = Field(Picture5, QRect(40, 50, 220, 26), false);
-  Text1->setObjectName(QStringLiteral("Text1"));
+  SET_CONTROL(Text1, Field(Picture5, QRect(40, 50, 220, 26), false));
   Caption(Picture5, QStringLiteral("Contraseña"), QRect(40, 90, 220, 18));
-  Text2 = Field(Picture5, QRect(40, 110, 220, 26), true);
-  Text2->setObjectName(QStringLiteral("Text2"));
-  Label8 = HotArea(Picture5, QStringLiteral("Borrar cuenta"), QRect(40, 160, 220, 34));
-  Label8->setObjectName(QStringLiteral("Label8"));
-  Label9 = HotArea(Picture5, QStringLiteral("Volver"), QRect(100, 206, 100, 28));
-  Label9->setObjectName(QStringLiteral("Label9"));
+  SET_CONTROL(Text2, Field(Picture5, QRect(40, 110, 220, 26), true));
+  SET_CONTROL(Label8, HotArea(Picture5, QStringLiteral("Borrar cuenta"), QRect(40, 160, 220, 34)));
+  SET_CONTROL(Label9, HotArea(Picture5, QStringLiteral("Volver"), QRect(100, 206, 100, 28)));
 
-  Picture6 = Panel(this);
-  Picture6->setObjectName(QStringLiteral("Picture6"));
+  SET_CONTROL(Picture6, Panel(this));
   auto* info = Caption(Picture6, QStringLiteral("Amberfall\nversión 3.1.141"), QRect(20, 40, 260, 120));
   info->setAlignment(Qt::AlignCenter);
-  Label10 = HotArea(Picture6, QStringLiteral("Volver"), QRect(100, 206, 100, 28));
-  Label10->setObjectName(QStringLiteral("Label10"));
+  SET_CONTROL(Label10, HotArea(Picture6, QStringLiteral("Volver"), QRect(100, 206, 100, 28)));
 
-  Picture9 = new platform::PictureBox(this);
-  Picture9->setObjectName(QStringLiteral("Picture9"));
-  Picture9->setGeometry(20, 400, 110, 28);
+  NEW_CONTROL(Picture9, this)->setGeometry(20, 400, 110, 28);
   HotArea(Picture9, QStringLiteral("Resolución"), Picture9->rect())->setAttribute(Qt::WA_TransparentForMouseEvents);
   Picture9->hide();
 
-  Picture7 = Panel(this, QRect(140, 392, 300, 44));
-  Picture7->setObjectName(QStringLiteral("Picture7"));
-  chica = new platform::OptionButton(QStringLiteral("800x600"), Picture7);
-  chica->setObjectName(QStringLiteral("chica"));
-  chica->setGeometry(12, 10, 90, 24);
+  SET_CONTROL(Picture7, Panel(this, QRect(140, 392, 300, 44)));
+  NEW_CONTROL(chica, QStringLiteral("800x600"), Picture7)->setGeometry(12, 10, 90, 24);
   chica->setValue(true);
-  grande = new platform::OptionButton(QStringLiteral("1024x768"), Picture7);
-  grande->setObjectName(QStringLiteral("grande"));
-  grande->setGeometry(108, 10, 100, 24);
-  Label1 = HotArea(Picture7, QStringLiteral("Cerrar"), QRect(220, 9, 70, 26));
-  Label1->setObjectName(QStringLiteral("Label1"));
+  NEW_CONTROL(grande, QStringLiteral("1024x768"), Picture7)->setGeometry(108, 10, 100, 24);
+  SET_CONTROL(Label1, HotArea(Picture7, QStringLiteral("Cerrar"), QRect(220, 9, 70, 26)));
 
-  Picture8 = new platform::PictureBox(this);
-  Picture8->setObjectName(QStringLiteral("Picture8"));
-  Picture8->setGeometry(140, 392, 300, 44);
+  NEW_CONTROL(Picture8, this)->setGeometry(140, 392, 300, 44);
   Picture8->hide();
 }
 

@@ -4,6 +4,7 @@
 #include "frontend/designedlook.h"
 #include "frontend/startclient.h"
 #include "frontend/updater.h"
+#include "platform/controlname.h"
 #include "platform/eventpump.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
@@ -119,34 +120,25 @@ frmUpdater::frmUpdater() {
   CenterOnScreen(*this);
 
   objDownloader = new platform::HttpTransfer(this);
-  lblFileName = Caption(this, QRect(24, 58, 372, 18), kLabelColour);
-  lblFileName->setObjectName(QStringLiteral("lblFileName"));
-  objProgreso = new platform::ProgressBar(this);
-  objProgreso->setObjectName(QStringLiteral("objProgreso"));
-  objProgreso->setGeometry(24, 80, 372, 16);
+  SET_CONTROL(lblFileName, Caption(this, QRect(24, 58, 372, 18), kLabelColour));
+  NEW_CONTROL(objProgreso, this)->setGeometry(24, 80, 372, 16);
   QPalette bar = objProgreso->palette();
   bar.setColor(QPalette::Base, QColor(40, 40, 40));
   bar.setColor(QPalette::Highlight, QColor(196, 142, 52));
   objProgreso->setPalette(bar);
-  lblFileProg = Caption(this, QRect(24, 100, 186, 18), kLabelColour);
-  lblFileProg->setObjectName(QStringLiteral("lblFileProg"));
-  lblFileNum = Caption(this, QRect(210, 100, 186, 18), kWhite);
-  lblFileNum->setObjectName(QStringLiteral("lblFileNum"));
+  SET_CONTROL(lblFileProg, Caption(this, QRect(24, 100, 186, 18), kLabelColour));
+  SET_CONTROL(lblFileNum, Caption(this, QRect(210, 100, 186, 18), kWhite));
   lblFileNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  lblEstado = Caption(this, QRect(24, 124, 372, 20), kLabelColour);
-  lblEstado->setObjectName(QStringLiteral("lblEstado"));
+  SET_CONTROL(lblEstado, Caption(this, QRect(24, 124, 372, 20), kLabelColour));
   lblEstado->setAlignment(Qt::AlignCenter);
-  txtDesc = new platform::TextBox(this);
-  txtDesc->setObjectName(QStringLiteral("txtDesc"));
-  txtDesc->setGeometry(24, 150, 372, 112);
+  NEW_CONTROL(txtDesc, this)->setGeometry(24, 150, 372, 112);
   txtDesc->setReadOnly(true);
   txtDesc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   QPalette text = txtDesc->palette();
   text.setColor(QPalette::Base, QColor(40, 40, 40));
   text.setColor(QPalette::Text, QColor(236, 226, 204));
   txtDesc->setPalette(text);
-  Command1 = new platform::Label(QStringLiteral("Abrir Juego"), this);
-  Command1->setObjectName(QStringLiteral("Command1"));
+  NEW_CONTROL(Command1, QStringLiteral("Abrir Juego"), this);
   Command1->setHotArea(true);
   Command1->setGeometry(150, 272, 120, 32);
   Command1->hide();

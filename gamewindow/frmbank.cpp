@@ -5,6 +5,7 @@
 #include "core/tables.h"
 #include "dispatch/bankservices.h"
 #include "frontend/designedlook.h"
+#include "platform/controlname.h"
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
 #include "platform/windowframe.h"
@@ -37,30 +38,19 @@ frmBank::frmBank() {
                              .startUp = platform::StartUp::CenterOwner});
   setWindowTitle(QStringLiteral("Cofre"));
   setFixedSize(400, 400);
-  lblBank = new platform::Label(QStringLiteral("BankName"), this);
-  lblBank->setObjectName(QStringLiteral("lblBank"));
-  lblBank->setGeometry(0, 10, 400, 22);
+  NEW_CONTROL(lblBank, QStringLiteral("BankName"), this)->setGeometry(0, 10, 400, 22);
   lblBank->setAlignment(Qt::AlignCenter);
   lblBank->setForeColor(0xFFFFFF);
   QFont bold = lblBank->font();
   bold.setBold(true);
   bold.setPixelSize(14);
   lblBank->setFont(bold);
-  lstInventory = new platform::ListBox(this);
-  lstInventory->setObjectName(QStringLiteral("lstInventory"));
-  lstInventory->setGeometry(16, 58, 178, 276);
-  lstBank = new platform::ListBox(this);
-  lstBank->setObjectName(QStringLiteral("lstBank"));
-  lstBank->setGeometry(206, 58, 178, 276);
-  Label1 = Action(QStringLiteral("Depositar"), QRect(16, 342, 100, 24), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label2 = Action(QStringLiteral("Cerrar"), QRect(150, 342, 100, 24), this);
-  Label2->setObjectName(QStringLiteral("Label2"));
-  Label3 = Action(QStringLiteral("Retirar"), QRect(284, 342, 100, 24), this);
-  Label3->setObjectName(QStringLiteral("Label3"));
-  lblMsg = new platform::Label(this);
-  lblMsg->setObjectName(QStringLiteral("lblMsg"));
-  lblMsg->setGeometry(8, 372, 384, 20);
+  NEW_CONTROL(lstInventory, this)->setGeometry(16, 58, 178, 276);
+  NEW_CONTROL(lstBank, this)->setGeometry(206, 58, 178, 276);
+  SET_CONTROL(Label1, Action(QStringLiteral("Depositar"), QRect(16, 342, 100, 24), this));
+  SET_CONTROL(Label2, Action(QStringLiteral("Cerrar"), QRect(150, 342, 100, 24), this));
+  SET_CONTROL(Label3, Action(QStringLiteral("Retirar"), QRect(284, 342, 100, 24), this));
+  NEW_CONTROL(lblMsg, this)->setGeometry(8, 372, 384, 20);
   lblMsg->setAlignment(Qt::AlignCenter);
   lblMsg->setForeColor(0x00FF00);
   Timer1 = new platform::Timer(3000, true, this);

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "gamewindow/frmproblem.h"
 #include "gamewindow/frmsolvane.h"
+#include "platform/controlname.h"
 #include "platform/dialogs.h"
 #include "platform/windowing.h"
 #include "platform/windowframe.h"
@@ -19,17 +20,11 @@ frmBugAndSuggest::frmBugAndSuggest() {
   setFixedSize(235, 276);
   auto* titleFrame = new QGroupBox(QStringLiteral("Titulo descriptivo"), this);
   titleFrame->setGeometry(8, 16, 217, 41);
-  txtTitulo = new platform::EditBox(titleFrame);
-  txtTitulo->setObjectName(QStringLiteral("txtTitulo"));
-  txtTitulo->setGeometry(8, 16, 201, 19);
+  NEW_CONTROL(txtTitulo, titleFrame)->setGeometry(8, 16, 201, 19);
   auto* infoFrame = new QGroupBox(QStringLiteral("Información detallada"), this);
   infoFrame->setGeometry(8, 72, 217, 177);
-  txtInfo = new platform::TextBox(infoFrame);
-  txtInfo->setObjectName(QStringLiteral("txtInfo"));
-  txtInfo->setGeometry(8, 16, 201, 153);
-  Command1 = new QPushButton(QStringLiteral("Enviar"), this);
-  Command1->setObjectName(QStringLiteral("Command1"));
-  Command1->setGeometry(72, 256, 89, 17);
+  NEW_CONTROL(txtInfo, infoFrame)->setGeometry(8, 16, 201, 153);
+  NEW_CONTROL(Command1, QStringLiteral("Enviar"), this)->setGeometry(72, 256, 89, 17);
   Command1->setAutoDefault(false);
   connect(Command1, &QPushButton::clicked, this, &frmBugAndSuggest::Command1_Click);
 }

@@ -1,6 +1,7 @@
 #include "gamewindow/frmcasino.h"
 
 #include "core/messages.h"
+#include "platform/controlname.h"
 #include "platform/numbers.h"
 #include "platform/windowframe.h"
 
@@ -38,38 +39,25 @@ frmCasino::frmCasino() {
                              .startUp = platform::StartUp::CenterOwner});
   setWindowTitle(QStringLiteral("Form1"));
   setFixedSize(489, 229);
-  Label1 = CaptionLabel(QStringLiteral("CASINO"), this, QRect(40, 8, 409, 32), 24, true);
-  Label1->setObjectName(QStringLiteral("Label1"));
+  SET_CONTROL(Label1, CaptionLabel(QStringLiteral("CASINO"), this, QRect(40, 8, 409, 32), 24, true));
   Label1->setForeColor(0x40D0FF);  // gold
-  Label2 = CaptionLabel(QStringLiteral("¿Cuanto quieres apostar?"), this, QRect(16, 46, 457, 20), 13, false);
-  Label2->setObjectName(QStringLiteral("Label2"));
-  lblCantidad = CaptionLabel(QStringLiteral("10 Dorados"), this, QRect(16, 68, 457, 26), 18, true);
-  lblCantidad->setObjectName(QStringLiteral("lblCantidad"));
-  Command5 = StepButton(QStringLiteral("-1000"), -1000, 20);
-  Command5->setObjectName(QStringLiteral("Command5"));
-  Command1 = StepButton(QStringLiteral("-100"), -100, 96);
-  Command1->setObjectName(QStringLiteral("Command1"));
-  Command2 = StepButton(QStringLiteral("-10"), -10, 172);
-  Command2->setObjectName(QStringLiteral("Command2"));
-  Command3 = StepButton(QStringLiteral("+10"), 10, 248);
-  Command3->setObjectName(QStringLiteral("Command3"));
-  Command4 = StepButton(QStringLiteral("+100"), 100, 324);
-  Command4->setObjectName(QStringLiteral("Command4"));
-  Command6 = StepButton(QStringLiteral("+1000"), 1000, 400);
-  Command6->setObjectName(QStringLiteral("Command6"));
-  lblComenta = CaptionLabel(QString(), this, QRect(16, 132, 457, 34), 12, false);
-  lblComenta->setObjectName(QStringLiteral("lblComenta"));
+  SET_CONTROL(Label2,
+              CaptionLabel(QStringLiteral("¿Cuanto quieres apostar?"), this, QRect(16, 46, 457, 20), 13, false));
+  SET_CONTROL(lblCantidad, CaptionLabel(QStringLiteral("10 Dorados"), this, QRect(16, 68, 457, 26), 18, true));
+  SET_CONTROL(Command5, StepButton(QStringLiteral("-1000"), -1000, 20));
+  SET_CONTROL(Command1, StepButton(QStringLiteral("-100"), -100, 96));
+  SET_CONTROL(Command2, StepButton(QStringLiteral("-10"), -10, 172));
+  SET_CONTROL(Command3, StepButton(QStringLiteral("+10"), 10, 248));
+  SET_CONTROL(Command4, StepButton(QStringLiteral("+100"), 100, 324));
+  SET_CONTROL(Command6, StepButton(QStringLiteral("+1000"), 1000, 400));
+  SET_CONTROL(lblComenta, CaptionLabel(QString(), this, QRect(16, 132, 457, 34), 12, false));
   lblComenta->setWordWrap(true);
-  btApostar = new QPushButton(QStringLiteral("Apostar"), this);
-  btApostar->setObjectName(QStringLiteral("btApostar"));
-  btApostar->setGeometry(184, 170, 121, 27);
+  NEW_CONTROL(btApostar, QStringLiteral("Apostar"), this)->setGeometry(184, 170, 121, 27);
   btApostar->setAutoDefault(false);
   connect(btApostar, &QPushButton::clicked, this, &frmCasino::btApostar_Click);
-  lblEstado = CaptionLabel(QString(), this, QRect(16, 202, 457, 20), 12, true);
-  lblEstado->setObjectName(QStringLiteral("lblEstado"));
+  SET_CONTROL(lblEstado, CaptionLabel(QString(), this, QRect(16, 202, 457, 20), 12, true));
   lblEstado->setForeColor(0x80FFFF);  // light yellow
-  Label3 = new platform::Label(QStringLiteral("X"), this);
-  Label3->setObjectName(QStringLiteral("Label3"));
+  NEW_CONTROL(Label3, QStringLiteral("X"), this);
   Label3->setHotArea(true);
   Label3->setGeometry(457, 8, 24, 22);
   connect(Label3, &platform::Label::click, this, [] { Unload(); });

@@ -5,6 +5,7 @@
 #include "core/records.h"
 #include "core/tables.h"
 #include "frontend/designedlook.h"
+#include "platform/controlname.h"
 #include "platform/windowframe.h"
 
 #include <QCloseEvent>
@@ -23,14 +24,10 @@ frmFixItem::frmFixItem() {
   setBackColor(0x80C0FF);  // RGB(255, 192, 128)
   QFont arial(QStringLiteral("Arial"));
   arial.setPointSizeF(8.25);
-  Label1 = new platform::Label(QStringLiteral("Elije el items que quieres reparar"), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setGeometry(32, 112, 156, 15);
+  NEW_CONTROL(Label1, QStringLiteral("Elije el items que quieres reparar"), this)->setGeometry(32, 112, 156, 15);
   Label1->setForeColor(0xFFFFFF);
   Label1->setFont(arial);
-  cmbItem = new platform::ComboBox(this);
-  cmbItem->setObjectName(QStringLiteral("cmbItem"));
-  cmbItem->setGeometry(32, 129, 231, 20);
+  NEW_CONTROL(cmbItem, this)->setGeometry(32, 129, 231, 20);
   QFont verdana(QStringLiteral("Verdana"));
   verdana.setPointSizeF(6.75);
   verdana.setBold(true);
@@ -42,14 +39,12 @@ frmFixItem::frmFixItem() {
   colours.setColor(QPalette::ButtonText, Qt::black);
   colours.setColor(QPalette::Text, Qt::black);
   cmbItem->setPalette(colours);
-  chkFix = new platform::Label(QStringLiteral("Reparar items"), this);
-  chkFix->setObjectName(QStringLiteral("chkFix"));
+  NEW_CONTROL(chkFix, QStringLiteral("Reparar items"), this);
   chkFix->setHotArea(true);
   chkFix->setAlignment(Qt::AlignCenter);
   chkFix->setGeometry(32, 160, 83, 16);
   chkFix->setFont(arial);
-  picCancel = new platform::Label(QStringLiteral("Regresar al Juego"), this);
-  picCancel->setObjectName(QStringLiteral("picCancel"));
+  NEW_CONTROL(picCancel, QStringLiteral("Regresar al Juego"), this);
   picCancel->setHotArea(true);
   picCancel->setAlignment(Qt::AlignCenter);
   picCancel->setGeometry(144, 160, 92, 22);

@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "frontend/designedlook.h"
 #include "frontend/guipictures.h"
+#include "platform/controlname.h"
 #include "platform/windowframe.h"
 
 #include <QCloseEvent>
@@ -45,18 +46,12 @@ frmGuild::frmGuild() {
   setFixedSize(401, 400);
   ApplyLoginPalette(*this);
   CenterOnScreen(*this);
-  Label2 = Caption(QStringLiteral("Nombre del interesado :"), 112, this);
-  Label2->setObjectName(QStringLiteral("Label2"));
-  txtName = Box(132, this);
-  txtName->setObjectName(QStringLiteral("txtName"));
-  Label3 = Caption(QStringLiteral("Nombre del Clan :"), 172, this);
-  Label3->setObjectName(QStringLiteral("Label3"));
-  txtGuild = Box(192, this);
-  txtGuild->setObjectName(QStringLiteral("txtGuild"));
-  Command1 = Action(QStringLiteral("Crear"), 260, this);
-  Command1->setObjectName(QStringLiteral("Command1"));
-  picCancel = Action(QStringLiteral("Regresar al Juego"), 300, this);
-  picCancel->setObjectName(QStringLiteral("picCancel"));
+  SET_CONTROL(Label2, Caption(QStringLiteral("Nombre del interesado :"), 112, this));
+  SET_CONTROL(txtName, Box(132, this));
+  SET_CONTROL(Label3, Caption(QStringLiteral("Nombre del Clan :"), 172, this));
+  SET_CONTROL(txtGuild, Box(192, this));
+  SET_CONTROL(Command1, Action(QStringLiteral("Crear"), 260, this));
+  SET_CONTROL(picCancel, Action(QStringLiteral("Regresar al Juego"), 300, this));
   connect(this, &platform::PictureBox::pictureChanged, this, [this] {
     Command1->setSkinned(hasPicture());
     picCancel->setSkinned(hasPicture());

@@ -7,6 +7,7 @@
 #include "frontend/designedlook.h"
 #include "gamewindow/bankwindows.h"
 #include "gamewindow/frmsolvane.h"
+#include "platform/controlname.h"
 #include "platform/eventpump.h"
 #include "platform/windowing.h"
 #include "platform/windowframe.h"
@@ -187,24 +188,15 @@ frmHelp::frmHelp() {
   setBackColor(RgbColor(0, 0, 0));
   CenterOnScreen(*this);
   // Made from back to front: the design has "Comandos" in front, then "Reglas", "GMS" and "Basico".
-  lstBasics = Page(this);
-  lstBasics->setObjectName(QStringLiteral("lstBasics"));
-  lstAdmin = Page(this);
-  lstAdmin->setObjectName(QStringLiteral("lstAdmin"));
-  lstGuildParty = Page(this);
-  lstGuildParty->setObjectName(QStringLiteral("lstGuildParty"));
-  lstChat = Page(this);
-  lstChat->setObjectName(QStringLiteral("lstChat"));
-  Label1 = Tab(QStringLiteral("Basico"), 16, this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label2 = Tab(QStringLiteral("Comandos"), 99, this);
-  Label2->setObjectName(QStringLiteral("Label2"));
-  Label3 = Tab(QStringLiteral("Reglas"), 180, this);
-  Label3->setObjectName(QStringLiteral("Label3"));
-  Label4 = Tab(QStringLiteral("GMS"), 260, this);
-  Label4->setObjectName(QStringLiteral("Label4"));
-  Label5 = Tab(QStringLiteral("Cerrar"), 407, this);
-  Label5->setObjectName(QStringLiteral("Label5"));
+  SET_CONTROL(lstBasics, Page(this));
+  SET_CONTROL(lstAdmin, Page(this));
+  SET_CONTROL(lstGuildParty, Page(this));
+  SET_CONTROL(lstChat, Page(this));
+  SET_CONTROL(Label1, Tab(QStringLiteral("Basico"), 16, this));
+  SET_CONTROL(Label2, Tab(QStringLiteral("Comandos"), 99, this));
+  SET_CONTROL(Label3, Tab(QStringLiteral("Reglas"), 180, this));
+  SET_CONTROL(Label4, Tab(QStringLiteral("GMS"), 260, this));
+  SET_CONTROL(Label5, Tab(QStringLiteral("Cerrar"), 407, this));
   const std::pair<platform::Label*, platform::RichTextBox*> tabs[] = {
       {Label1, lstBasics}, {Label2, lstChat}, {Label3, lstGuildParty}, {Label4, lstAdmin}};
   for (const auto& [tab, page] : tabs) {

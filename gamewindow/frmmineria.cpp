@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/tables.h"
 #include "gamewindow/gamewindows.h"
+#include "platform/controlname.h"
 #include "platform/windowframe.h"
 
 #include <QCloseEvent>
@@ -74,12 +75,9 @@ frmMineria::frmMineria() {
     }
   }
   connect(this, &platform::PictureBox::mouseMove, this, [this] { Highlight(-1); });
-  lblEstado = new platform::Label(this);
-  lblEstado->setObjectName(QStringLiteral("lblEstado"));
-  lblEstado->setGeometry(12, 168, 400, 20);
+  NEW_CONTROL(lblEstado, this)->setGeometry(12, 168, 400, 20);
   lblEstado->setForeColor(0xFFFFFF);
-  lblCerrar = new platform::Label(QStringLiteral("Cerrar"), this);
-  lblCerrar->setObjectName(QStringLiteral("lblCerrar"));
+  NEW_CONTROL(lblCerrar, QStringLiteral("Cerrar"), this);
   lblCerrar->setHotArea(true);
   lblCerrar->setGeometry(420, 166, 68, 22);
   connect(lblCerrar, &platform::Label::click, this, [] { Unload(); });

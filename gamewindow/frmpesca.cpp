@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/tables.h"
 #include "gamewindow/gamewindows.h"
+#include "platform/controlname.h"
 #include "platform/windowframe.h"
 
 #include <QCloseEvent>
@@ -60,12 +61,10 @@ frmPesca::frmPesca() {
     itemRequerido[i] = GreenLabel(this, QRect(x, kItemY, kColumnWidth - 4, 25));
     itemRequerido[i]->setObjectName(QStringLiteral("itemRequerido(%1)").arg(i));
   }
-  lblEstado = new platform::Label(QStringLiteral("Clickea la imagen del pez que quieras pescar"), this);
-  lblEstado->setObjectName(QStringLiteral("lblEstado"));
+  NEW_CONTROL(lblEstado, QStringLiteral("Clickea la imagen del pez que quieras pescar"), this);
   lblEstado->setGeometry(12, 170, 400, 20);
   lblEstado->setForeColor(0xFFFFFF);
-  Label1 = new platform::Label(QStringLiteral("Cerrar"), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
+  NEW_CONTROL(Label1, QStringLiteral("Cerrar"), this);
   Label1->setHotArea(true);
   Label1->setGeometry(420, 168, 68, 22);
   connect(Label1, &platform::Label::click, this, [] { Unload(); });

@@ -7,6 +7,7 @@
 #include "dispatch/chatservices.h"
 #include "frontend/guipictures.h"
 #include "gamewindow/frmsolvane.h"
+#include "platform/controlname.h"
 #include "platform/keypreview.h"
 #include "platform/keystate.h"
 #include "platform/windowframe.h"
@@ -88,26 +89,18 @@ frmPlayerChat::frmPlayerChat() {
   setBackColor(RgbColor(255, 192, 128));
   setCursor(frmSolvane::get().cursor());
 
-  Label1 = WhiteLabel(QStringLiteral("Chateando con: "), 32, 88, this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label2 = WhiteLabel(QStringLiteral("Salir del Chat"), 304, 88, this);
-  Label2->setObjectName(QStringLiteral("Label2"));
+  SET_CONTROL(Label1, WhiteLabel(QStringLiteral("Chateando con: "), 32, 88, this));
+  SET_CONTROL(Label2, WhiteLabel(QStringLiteral("Salir del Chat"), 304, 88, this));
   Label2->setCursor(Qt::PointingHandCursor);
-  txtChat = new platform::RichTextBox(this);
-  txtChat->setObjectName(QStringLiteral("txtChat"));
-  txtChat->setGeometry(27, 104, 345, 145);
-  txtSay = new platform::EditBox(this);
-  txtSay->setObjectName(QStringLiteral("txtSay"));
-  txtSay->setGeometry(27, 256, 345, 19);
+  NEW_CONTROL(txtChat, this)->setGeometry(27, 104, 345, 145);
+  NEW_CONTROL(txtSay, this)->setGeometry(27, 256, 345, 19);
   QPalette sayColours = txtSay->palette();
   sayColours.setColor(QPalette::Base, QColor(192, 255, 255));
   sayColours.setColor(QPalette::Text, Qt::black);
   txtSay->setPalette(sayColours);
   // The log is only ever written by the game: a click on it hands the keyboard to the input line.
   txtChat->setFocusProxy(txtSay);
-  Label24 = new platform::Label(QStringLiteral("Minimizar"), this);
-  Label24->setObjectName(QStringLiteral("Label24"));
-  Label24->setGeometry(144, 336, 108, 29);
+  NEW_CONTROL(Label24, QStringLiteral("Minimizar"), this)->setGeometry(144, 336, 108, 29);
   Label24->setFont(Tahoma(true));
   Label24->setForeColor(RgbColor(224, 224, 224));
   Label24->setAlignment(Qt::AlignCenter);

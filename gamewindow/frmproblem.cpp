@@ -3,6 +3,7 @@
 #include "core/sound.h"
 #include "frontend/designedlook.h"
 #include "frontend/loginmenu.h"
+#include "platform/controlname.h"
 #include "platform/windowframe.h"
 
 #include <QFont>
@@ -17,16 +18,13 @@ frmProblem::frmProblem() {
                              .startUp = platform::StartUp::CenterOwner});
   setFixedSize(395, 88);
   CenterOnScreen(*this);
-  lblMensaje = new platform::Label(this);
-  lblMensaje->setObjectName(QStringLiteral("lblMensaje"));
-  lblMensaje->setGeometry(56, 48, 321, 33);
+  NEW_CONTROL(lblMensaje, this)->setGeometry(56, 48, 321, 33);
   lblMensaje->setForeColor(0xFFFFFF);
   lblMensaje->setWordWrap(true);
   QFont bold = lblMensaje->font();
   bold.setBold(true);
   lblMensaje->setFont(bold);
-  Label1 = new platform::Label(QStringLiteral("Cerrar"), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
+  NEW_CONTROL(Label1, QStringLiteral("Cerrar"), this);
   Label1->setHotArea(true);
   Label1->setGeometry(256, 16, 121, 25);
   connect(this, &platform::PictureBox::pictureChanged, this, [this] { Label1->setSkinned(hasPicture()); });

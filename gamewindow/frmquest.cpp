@@ -1,4 +1,5 @@
 #include "gamewindow/frmquest.h"
+#include "platform/controlname.h"
 #include "platform/windowframe.h"
 
 #include <QCloseEvent>
@@ -16,27 +17,21 @@ frmQuest::frmQuest() {
   setFixedSize(316, 355);
   // The layered window keyed on cyan: the background is cyan, and cyan shows what lies behind the window.
   setAttribute(Qt::WA_TranslucentBackground);
-  lblTitulo = new platform::Label(this);
-  lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-  lblTitulo->setGeometry(24, 30, 268, 24);
+  NEW_CONTROL(lblTitulo, this)->setGeometry(24, 30, 268, 24);
   lblTitulo->setAlignment(Qt::AlignCenter);
   lblTitulo->setForeColor(0x000080);  // dark red
   QFont title = lblTitulo->font();
   title.setPixelSize(15);
   title.setBold(true);
   lblTitulo->setFont(title);
-  txtDescripcion = new platform::TextBox(this);
-  txtDescripcion->setObjectName(QStringLiteral("txtDescripcion"));
-  txtDescripcion->setGeometry(32, 62, 252, 186);
+  NEW_CONTROL(txtDescripcion, this)->setGeometry(32, 62, 252, 186);
   txtDescripcion->setReadOnly(true);
   txtDescripcion->setFrameShape(QFrame::NoFrame);
   QPalette page = txtDescripcion->palette();
   page.setColor(QPalette::Base, QColor(255, 224, 176));  // light orange
   page.setColor(QPalette::Text, QColor(0, 112, 0));      // green
   txtDescripcion->setPalette(page);
-  lblEstado = new platform::Label(this);
-  lblEstado->setObjectName(QStringLiteral("lblEstado"));
-  lblEstado->setGeometry(24, 254, 268, 48);
+  NEW_CONTROL(lblEstado, this)->setGeometry(24, 254, 268, 48);
   lblEstado->setAlignment(Qt::AlignCenter);
   lblEstado->setWordWrap(true);
   lblEstado->setForeColor(0x004080);  // brown
@@ -47,8 +42,7 @@ frmQuest::frmQuest() {
   state.setBold(true);
   state.setItalic(true);
   lblEstado->setFont(state);
-  lblClose = new platform::Label(QStringLiteral("Cerrar"), this);
-  lblClose->setObjectName(QStringLiteral("lblClose"));
+  NEW_CONTROL(lblClose, QStringLiteral("Cerrar"), this);
   lblClose->setHotArea(true);
   lblClose->setGeometry(118, 310, 80, 22);
   connect(lblClose, &platform::Label::click, this, [] { Unload(); });

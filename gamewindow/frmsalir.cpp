@@ -2,6 +2,7 @@
 
 #include "core/sound.h"
 #include "frontend/designedlook.h"
+#include "platform/controlname.h"
 #include "platform/windowing.h"
 #include "world/display.h"
 #include "platform/windowframe.h"
@@ -16,12 +17,10 @@ frmSalir::frmSalir() {
                              .showInTaskbar = false,
                              .startUp = platform::StartUp::CenterOwner});
   setFixedSize(394, 87);
-  Label1 = new platform::Label(QStringLiteral("si"), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
+  NEW_CONTROL(Label1, QStringLiteral("si"), this);
   Label1->setHotArea(true);
   Label1->setGeometry(256, 16, 121, 17);
-  Label2 = new platform::Label(QStringLiteral("no"), this);
-  Label2->setObjectName(QStringLiteral("Label2"));
+  NEW_CONTROL(Label2, QStringLiteral("no"), this);
   Label2->setHotArea(true);
   Label2->setGeometry(256, 56, 129, 17);
   connect(this, &platform::PictureBox::pictureChanged, this, [this] {

@@ -18,6 +18,7 @@
 #include "gamewindow/registerhandlerservices.h"
 #include "gamewindow/inventory.h"
 #include "gamewindow/windowparts.h"
+#include "platform/controlname.h"
 #include "platform/keypreview.h"
 #include "platform/keystate.h"
 #include "platform/windowing.h"
@@ -194,9 +195,7 @@ frmSolvane::frmSolvane() {
   setWindowIcon(GameIcon());
   Socket = new platform::Winsock(this);
   connect(Socket, &platform::Winsock::dataArrival, this, &frmSolvane::Socket_DataArrival);
-  txtChat = new platform::RichTextBox(this);
-  txtChat->setObjectName(QStringLiteral("txtChat"));
-  txtChat->setGeometry(192, 544, 590, 49);
+  NEW_CONTROL(txtChat, this)->setGeometry(192, 544, 590, 49);
   txtChat->setFrameShape(QFrame::NoFrame);
   QPalette logColours = txtChat->palette();
   logColours.setColor(QPalette::Base, Qt::black);  // the console colours are made for a black log
@@ -221,38 +220,22 @@ frmSolvane::frmSolvane() {
 }
 
 void frmSolvane::buildStatusArea() {
-  lblHP = TextLabel(this, "xxx", 50, 32, 124, 13);
-  lblHP->setObjectName(QStringLiteral("lblHP"));
-  lblMP = TextLabel(this, "xxx", 51, 64, 123, 13);
-  lblMP->setObjectName(QStringLiteral("lblMP"));
-  lblSP = TextLabel(this, "xxx", 48, 92, 126, 13);
-  lblSP->setObjectName(QStringLiteral("lblSP"));
-  lblEXP = TextLabel(this, "xxx", 48, 123, 126, 13);
-  lblEXP->setObjectName(QStringLiteral("lblEXP"));
-  Picture11 = Bar(this, 45, RgbColor(208, 11, 0));
-  Picture11->setObjectName(QStringLiteral("Picture11"));
-  Picture13 = Bar(this, 76, RgbColor(40, 88, 216));
-  Picture13->setObjectName(QStringLiteral("Picture13"));
-  Picture15 = Bar(this, 105, RgbColor(224, 184, 40));
-  Picture15->setObjectName(QStringLiteral("Picture15"));
-  Picture16 = Bar(this, 136, RgbColor(64, 176, 72), 800);
-  Picture16->setObjectName(QStringLiteral("Picture16"));
-  lblLevel = TextLabel(this, "0", 120, 185, 60, 14);
-  lblLevel->setObjectName(QStringLiteral("lblLevel"));
-  lblPoints = TextLabel(this, "0", 120, 205, 60, 14);
-  lblPoints->setObjectName(QStringLiteral("lblPoints"));
-  lblSTR = TextLabel(this, "0", 120, 221, 46, 14);
-  lblSTR->setObjectName(QStringLiteral("lblSTR"));
-  lblDEF = TextLabel(this, "0", 120, 239, 46, 14);
-  lblDEF->setObjectName(QStringLiteral("lblDEF"));
-  lblMAGI = TextLabel(this, "0", 120, 256, 46, 14);
-  lblMAGI->setObjectName(QStringLiteral("lblMAGI"));
-  lblSPEED = TextLabel(this, "0", 120, 274, 46, 14);
-  lblSPEED->setObjectName(QStringLiteral("lblSPEED"));
-  lblSuerte = TextLabel(this, "0", 121, 293, 45, 14);
-  lblSuerte->setObjectName(QStringLiteral("lblSuerte"));
-  Lbrann = TextLabel(this, "brann", 78, 536, 57, 17, RgbColor(0, 255, 0));
-  Lbrann->setObjectName(QStringLiteral("Lbrann"));
+  SET_CONTROL(lblHP, TextLabel(this, "xxx", 50, 32, 124, 13));
+  SET_CONTROL(lblMP, TextLabel(this, "xxx", 51, 64, 123, 13));
+  SET_CONTROL(lblSP, TextLabel(this, "xxx", 48, 92, 126, 13));
+  SET_CONTROL(lblEXP, TextLabel(this, "xxx", 48, 123, 126, 13));
+  SET_CONTROL(Picture11, Bar(this, 45, RgbColor(208, 11, 0)));
+  SET_CONTROL(Picture13, Bar(this, 76, RgbColor(40, 88, 216)));
+  SET_CONTROL(Picture15, Bar(this, 105, RgbColor(224, 184, 40)));
+  SET_CONTROL(Picture16, Bar(this, 136, RgbColor(64, 176, 72), 800));
+  SET_CONTROL(lblLevel, TextLabel(this, "0", 120, 185, 60, 14));
+  SET_CONTROL(lblPoints, TextLabel(this, "0", 120, 205, 60, 14));
+  SET_CONTROL(lblSTR, TextLabel(this, "0", 120, 221, 46, 14));
+  SET_CONTROL(lblDEF, TextLabel(this, "0", 120, 239, 46, 14));
+  SET_CONTROL(lblMAGI, TextLabel(this, "0", 120, 256, 46, 14));
+  SET_CONTROL(lblSPEED, TextLabel(this, "0", 120, 274, 46, 14));
+  SET_CONTROL(lblSuerte, TextLabel(this, "0", 121, 293, 45, 14));
+  SET_CONTROL(Lbrann, TextLabel(this, "brann", 78, 536, 57, 17, RgbColor(0, 255, 0)));
 
   const auto plus = [this](int x, int y, std::uint32_t colour) {
     platform::Label* label = TextLabel(this, "+", x, y, 11, 16, colour);
@@ -264,27 +247,17 @@ void frmSolvane::buildStatusArea() {
   };
   // A stat with its bonus ("14 (+4)") runs under its "+", which is shown only while points are left to spend.
   constexpr int kPlus = 153;
-  AddStr = plus(kPlus, 219, RgbColor(0, 255, 0));
-  AddStr->setObjectName(QStringLiteral("AddStr"));
-  AddDef = plus(kPlus, 236, RgbColor(0, 255, 0));
-  AddDef->setObjectName(QStringLiteral("AddDef"));
-  AddMagi = plus(kPlus, 255, RgbColor(0, 255, 0));
-  AddMagi->setObjectName(QStringLiteral("AddMagi"));
-  AddSpeed = plus(kPlus, 272, RgbColor(0, 255, 0));
-  AddSpeed->setObjectName(QStringLiteral("AddSpeed"));
-  AddSuerte = plus(kPlus + 2, 292, RgbColor(0, 255, 0));
-  AddSuerte->setObjectName(QStringLiteral("AddSuerte"));
+  SET_CONTROL(AddStr, plus(kPlus, 219, RgbColor(0, 255, 0)));
+  SET_CONTROL(AddDef, plus(kPlus, 236, RgbColor(0, 255, 0)));
+  SET_CONTROL(AddMagi, plus(kPlus, 255, RgbColor(0, 255, 0)));
+  SET_CONTROL(AddSpeed, plus(kPlus, 272, RgbColor(0, 255, 0)));
+  SET_CONTROL(AddSuerte, plus(kPlus + 2, 292, RgbColor(0, 255, 0)));
   // Made after the green ones, so they lie above them.
-  lblFuerza = plus(kPlus, 219, RgbColor(255, 0, 0));
-  lblFuerza->setObjectName(QStringLiteral("lblFuerza"));
-  lbldefensa = plus(kPlus, 236, RgbColor(255, 0, 0));
-  lbldefensa->setObjectName(QStringLiteral("lbldefensa"));
-  lblmagia = plus(kPlus, 255, RgbColor(255, 0, 0));
-  lblmagia->setObjectName(QStringLiteral("lblmagia"));
-  lblintelige = plus(kPlus, 272, RgbColor(255, 0, 0));
-  lblintelige->setObjectName(QStringLiteral("lblintelige"));
-  lblSue = plus(kPlus + 2, 292, RgbColor(255, 0, 0));
-  lblSue->setObjectName(QStringLiteral("lblSue"));
+  SET_CONTROL(lblFuerza, plus(kPlus, 219, RgbColor(255, 0, 0)));
+  SET_CONTROL(lbldefensa, plus(kPlus, 236, RgbColor(255, 0, 0)));
+  SET_CONTROL(lblmagia, plus(kPlus, 255, RgbColor(255, 0, 0)));
+  SET_CONTROL(lblintelige, plus(kPlus, 272, RgbColor(255, 0, 0)));
+  SET_CONTROL(lblSue, plus(kPlus + 2, 292, RgbColor(255, 0, 0)));
   const std::pair<platform::Label*, int> stats[] = {
       {AddStr, 0}, {AddDef, 1}, {AddMagi, 2}, {AddSpeed, 3}, {AddSuerte, 4}};
   for (const auto& [label, stat] : stats) {
@@ -296,10 +269,8 @@ void frmSolvane::buildStatusArea() {
 void frmSolvane::buildPanels() {
   buildInventoryPanel();
   buildEquipmentPanel();
-  picPlayerSpells = HiddenPanel(this, 8, 344, 175, 167);
-  picPlayerSpells->setObjectName(QStringLiteral("picPlayerSpells"));
-  picWhosOnline = HiddenPanel(this, 8, 344, 175, 167);
-  picWhosOnline->setObjectName(QStringLiteral("picWhosOnline"));
+  SET_CONTROL(picPlayerSpells, HiddenPanel(this, 8, 344, 175, 167));
+  SET_CONTROL(picWhosOnline, HiddenPanel(this, 8, 344, 175, 167));
   buildSkillsPanel();
   buildItemTooltip();
   buildListPanels();
@@ -308,14 +279,10 @@ void frmSolvane::buildPanels() {
 }
 
 void frmSolvane::buildView() {
-  picScreen = new platform::SurfaceView(this);
-  picScreen->setObjectName(QStringLiteral("picScreen"));
-  picScreen->setGeometry(189, 32, 607, 465);
+  NEW_CONTROL(picScreen, this)->setGeometry(189, 32, 607, 465);
   // The view shows the whole back buffer every frame: the window under it is not painted again each time.
   picScreen->setAttribute(Qt::WA_OpaquePaintEvent);
-  txtMyTextBox = new platform::EditBox(this);
-  txtMyTextBox->setObjectName(QStringLiteral("txtMyTextBox"));
-  txtMyTextBox->setGeometry(200, 528, 582, 18);
+  NEW_CONTROL(txtMyTextBox, this)->setGeometry(200, 528, 582, 18);
   txtMyTextBox->setMaxLength(150);
   txtMyTextBox->setFrame(false);
   QFont chatFont(QStringLiteral("Tahoma"));
@@ -333,21 +300,16 @@ void frmSolvane::buildView() {
 }
 
 void frmSolvane::buildListPanels() {
-  lstSpells = PanelList(picPlayerSpells, QStringLiteral("Verdana"), true, 3, 4, 169, 134);
-  lstSpells->setObjectName(QStringLiteral("lstSpells"));
+  SET_CONTROL(lstSpells, PanelList(picPlayerSpells, QStringLiteral("Verdana"), true, 3, 4, 169, 134));
   connect(lstSpells, &platform::ListBox::dblClick, this, &frmSolvane::lstSpells_DblClick);
-  lblCast = HotArea(picPlayerSpells, "Lanzar magia", 36, 144, 113, 21);
-  lblCast->setObjectName(QStringLiteral("lblCast"));
+  SET_CONTROL(lblCast, HotArea(picPlayerSpells, "Lanzar magia", 36, 144, 113, 21));
   connect(lblCast, &platform::Label::click, this, &frmSolvane::lblCast_Click);
   TextLabel(picWhosOnline, "Jugadores conectados", 6, 6, 164, 16, RgbColor(236, 200, 120));
-  lstOnline = PanelList(picWhosOnline, QStringLiteral("Tahoma"), false, 6, 26, 164, 134);
-  lstOnline->setObjectName(QStringLiteral("lstOnline"));
+  SET_CONTROL(lstOnline, PanelList(picWhosOnline, QStringLiteral("Tahoma"), false, 6, 26, 164, 134));
   connect(lstOnline, &platform::ListBox::dblClick, this, [this] {
     SendPlayerChat(lstOnline->text().trimmed());
   });
-  lvSkills = new platform::ListView(picSkills);
-  lvSkills->setObjectName(QStringLiteral("lvSkills"));
-  lvSkills->setGeometry(3, 4, 169, 134);
+  NEW_CONTROL(lvSkills, picSkills)->setGeometry(3, 4, 169, 134);
   // 1700 and 800 twips at 15 twips a pixel.
   lvSkills->setColumns(QStringLiteral("Skill"), 113, QStringLiteral("Nivel"), 53);
   QFont tahoma(QStringLiteral("Tahoma"));
@@ -358,27 +320,21 @@ void frmSolvane::buildListPanels() {
 }
 
 void frmSolvane::buildProfilePanel() {
-  Picture17 = HiddenPanel(this, 4, 162, 183, 176);
-  Picture17->setObjectName(QStringLiteral("Picture17"));
+  SET_CONTROL(Picture17, HiddenPanel(this, 4, 162, 183, 176));
   Picture17->setDesignedPanel(false);
   Picture17->setBackColor(RgbColor(0, 0, 0));
   Picture17->setPicture(ProfilePicture());
-  playername1 = TextLabel(Picture17, "PlayerName", 48, 9, 121, 17, RgbColor(0, 255, 0));
-  playername1->setObjectName(QStringLiteral("playername1"));
+  SET_CONTROL(playername1, TextLabel(Picture17, "PlayerName", 48, 9, 121, 17, RgbColor(0, 255, 0)));
   playername1->setAlignment(Qt::AlignCenter);
-  txtProfile = new platform::TextBox(Picture17);
-  txtProfile->setObjectName(QStringLiteral("txtProfile"));
+  NEW_CONTROL(txtProfile, Picture17);
   ProfileBox(*txtProfile);
   txtProfile->setMaxLength(200);
-  ProfileText = new platform::TextBox(Picture17);
-  ProfileText->setObjectName(QStringLiteral("ProfileText"));
+  NEW_CONTROL(ProfileText, Picture17);
   ProfileBox(*ProfileText);
   ProfileText->setReadOnly(true);
   ProfileText->setMaxLength(344);
-  Label16 = HotArea(Picture17, "Guardar", 16, 152, 57, 17);
-  Label16->setObjectName(QStringLiteral("Label16"));
-  Label17 = HotArea(Picture17, "Cerrar", 124, 152, 41, 17);
-  Label17->setObjectName(QStringLiteral("Label17"));
+  SET_CONTROL(Label16, HotArea(Picture17, "Guardar", 16, 152, 57, 17));
+  SET_CONTROL(Label17, HotArea(Picture17, "Cerrar", 124, 152, 41, 17));
   connect(Label16, &platform::Label::click, this, &frmSolvane::Label16_Click);
   connect(Label17, &platform::Label::click, Picture17, &QWidget::hide);
 }
@@ -393,36 +349,21 @@ void frmSolvane::Label16_Click() {
 }
 
 void frmSolvane::buildHotAreas() {
-  salir = HotArea(this, "_", 0, 0, 17, 17);
-  salir->setObjectName(QStringLiteral("salir"));
-  mini = HotArea(this, "Minimapa", 192, 8, 89, 17);
-  mini->setObjectName(QStringLiteral("mini"));
-  lblWhosOnline = HotArea(this, "Conectados", 288, 8, 92, 19);
-  lblWhosOnline->setObjectName(QStringLiteral("lblWhosOnline"));
-  lblSkills = HotArea(this, "Habilidades", 608, 8, 89, 17);
-  lblSkills->setObjectName(QStringLiteral("lblSkills"));
-  Label2 = HotArea(this, "Opciones", 704, 8, 87, 21);
-  Label2->setObjectName(QStringLiteral("Label2"));
-  Label7 = HotArea(this, "Inventario", 192, 496, 101, 28);
-  Label7->setObjectName(QStringLiteral("Label7"));
-  Label19 = HotArea(this, "Equipo", 296, 496, 95, 29);
-  Label19->setObjectName(QStringLiteral("Label19"));
-  Label8 = HotArea(this, "Magias", 400, 496, 89, 28);
-  Label8->setObjectName(QStringLiteral("Label8"));
-  Label13 = HotArea(this, "Clan", 496, 496, 91, 27);
-  Label13->setObjectName(QStringLiteral("Label13"));
-  ayuda = HotArea(this, "Ayuda", 600, 496, 81, 25);
-  ayuda->setObjectName(QStringLiteral("ayuda"));
-  Label3 = HotArea(this, "Salir", 8, 560, 167, 29);
-  Label3->setObjectName(QStringLiteral("Label3"));
-  refre = new platform::PictureBox(this);
-  refre->setObjectName(QStringLiteral("refre"));
-  refre->setGeometry(690, 497, 95, 25);
+  SET_CONTROL(salir, HotArea(this, "_", 0, 0, 17, 17));
+  SET_CONTROL(mini, HotArea(this, "Minimapa", 192, 8, 89, 17));
+  SET_CONTROL(lblWhosOnline, HotArea(this, "Conectados", 288, 8, 92, 19));
+  SET_CONTROL(lblSkills, HotArea(this, "Habilidades", 608, 8, 89, 17));
+  SET_CONTROL(Label2, HotArea(this, "Opciones", 704, 8, 87, 21));
+  SET_CONTROL(Label7, HotArea(this, "Inventario", 192, 496, 101, 28));
+  SET_CONTROL(Label19, HotArea(this, "Equipo", 296, 496, 95, 29));
+  SET_CONTROL(Label8, HotArea(this, "Magias", 400, 496, 89, 28));
+  SET_CONTROL(Label13, HotArea(this, "Clan", 496, 496, 91, 27));
+  SET_CONTROL(ayuda, HotArea(this, "Ayuda", 600, 496, 81, 25));
+  SET_CONTROL(Label3, HotArea(this, "Salir", 8, 560, 167, 29));
+  NEW_CONTROL(refre, this)->setGeometry(690, 497, 95, 25);
   refre->setPicture(RefreshPicture());
   refre->setCursor(Qt::PointingHandCursor);
-  ScreenShot = new platform::PictureBox(this);
-  ScreenShot->setObjectName(QStringLiteral("ScreenShot"));
-  ScreenShot->setGeometry(800, 560, 41, 33);
+  NEW_CONTROL(ScreenShot, this)->setGeometry(800, 560, 41, 33);
   ScreenShot->hide();
 
   for (platform::Label* tab : {Label7, Label19, Label8, lblWhosOnline, lblSkills}) {
@@ -460,11 +401,9 @@ void frmSolvane::buildTimersAndShortcuts() {
   connect(tmrSnowDrop, &platform::Timer::timer, this, &frmSolvane::tmrSnowDrop_Timer);
 
   // The menu "Hotkeys" is never shown; its shortcuts belong to the window, where Qt lets them fire.
-  mnuClan = new QAction(QStringLiteral("Clan"), this);
-  mnuClan->setObjectName(QStringLiteral("mnuClan"));
+  NEW_CONTROL(mnuClan, QStringLiteral("Clan"), this);
   mnuClan->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-  mnuOpciones = new QAction(QStringLiteral("Opciones"), this);
-  mnuOpciones->setObjectName(QStringLiteral("mnuOpciones"));
+  NEW_CONTROL(mnuOpciones, QStringLiteral("Opciones"), this);
   mnuOpciones->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   for (QAction* action : {mnuClan, mnuOpciones}) {
     action->setShortcutContext(Qt::WindowShortcut);
@@ -655,38 +594,27 @@ void frmSolvane::closeEvent(QCloseEvent* event) {
 }
 
 void frmSolvane::buildOptionSwitches() {
-  picOptions = HiddenPanel(this, 624, 48, 155, 403);
-  picOptions->setObjectName(QStringLiteral("picOptions"));
+  SET_CONTROL(picOptions, HiddenPanel(this, 624, 48, 155, 403));
   ApplyLoginPalette(*picOptions);
   QFont small = picOptions->font();
   small.setPixelSize(10);
   picOptions->setFont(small);
-  chkAutoScroll = new platform::CheckBox(QStringLiteral("Auto Scroll en el chat"), picOptions);
-  chkAutoScroll->setObjectName(QStringLiteral("chkAutoScroll"));
+  NEW_CONTROL(chkAutoScroll, QStringLiteral("Auto Scroll en el chat"), picOptions);
   chkAutoScroll->setValue(1);
   const auto make = [this](const char* caption) {
     auto* box = new platform::CheckBox(QString::fromUtf8(caption), picOptions);
     box->setValue(1);
     return box;
   };
-  chkbubblebar = make("Burbuja de Texto");
-  chkbubblebar->setObjectName(QStringLiteral("chkbubblebar"));
-  chknpcbar = make("Barra HP");
-  chknpcbar->setObjectName(QStringLiteral("chknpcbar"));
-  chknpcname = make("Nombres");
-  chknpcname->setObjectName(QStringLiteral("chknpcname"));
-  chkplayerbar = make("Barra HP");
-  chkplayerbar->setObjectName(QStringLiteral("chkplayerbar"));
-  chkplayername = make("Nombre");
-  chkplayername->setObjectName(QStringLiteral("chkplayername"));
-  chknpcdamage = make("Puntos de Daño");
-  chknpcdamage->setObjectName(QStringLiteral("chknpcdamage"));
-  chkplayerdamage = make("Puntos de Daño");
-  chkplayerdamage->setObjectName(QStringLiteral("chkplayerdamage"));
-  chkmusic = make("Musica");
-  chkmusic->setObjectName(QStringLiteral("chkmusic"));
-  chksound = make("Sonidos");
-  chksound->setObjectName(QStringLiteral("chksound"));
+  SET_CONTROL(chkbubblebar, make("Burbuja de Texto"));
+  SET_CONTROL(chknpcbar, make("Barra HP"));
+  SET_CONTROL(chknpcname, make("Nombres"));
+  SET_CONTROL(chkplayerbar, make("Barra HP"));
+  SET_CONTROL(chkplayername, make("Nombre"));
+  SET_CONTROL(chknpcdamage, make("Puntos de Daño"));
+  SET_CONTROL(chkplayerdamage, make("Puntos de Daño"));
+  SET_CONTROL(chkmusic, make("Musica"));
+  SET_CONTROL(chksound, make("Sonidos"));
   // The panel's four groups, each under its heading.
   const std::pair<const char*, std::vector<platform::CheckBox*>> groups[] = {
       {"Opciones del Jugador", {chkplayername, chkplayerdamage, chkplayerbar}},
@@ -698,8 +626,7 @@ void frmSolvane::buildOptionSwitches() {
   for (const auto& [heading, boxes] : groups) {
     platform::Label* label = TextLabel(picOptions, heading, 8, y, 139, 16, RgbColor(236, 200, 120));
     if (boxes.front() == chkplayername) {
-      Label6 = label;
-      Label6->setObjectName(QStringLiteral("Label6"));
+      SET_CONTROL(Label6, label);
     }
     y += 18;
     for (platform::CheckBox* box : boxes) {
@@ -709,20 +636,16 @@ void frmSolvane::buildOptionSwitches() {
     y += 8;
   }
   connect(Label6, &platform::Label::click, this, &SendGetStats);
-  lblLines = TextLabel(picOptions, "Lineas de texto guardadas: 6", 8, y, 143, 16, RgbColor(236, 200, 120));
-  lblLines->setObjectName(QStringLiteral("lblLines"));
+  SET_CONTROL(lblLines, TextLabel(picOptions, "Lineas de texto guardadas: 6", 8, y, 143, 16, RgbColor(236, 200, 120)));
   QFont smaller = lblLines->font();
   smaller.setPixelSize(9);
   lblLines->setFont(smaller);
-  scrlBltText = new platform::ScrollBar(Qt::Horizontal, picOptions);
-  scrlBltText->setObjectName(QStringLiteral("scrlBltText"));
-  scrlBltText->setGeometry(10, y + 20, 135, 17);
+  NEW_CONTROL(scrlBltText, Qt::Horizontal, picOptions)->setGeometry(10, y + 20, 135, 17);
   scrlBltText->setMin(4);
   scrlBltText->setMax(20);
   scrlBltText->setValue(6);
   connect(scrlBltText, &platform::ScrollBar::change, this, &frmSolvane::scrlBltText_Change);
-  Command1 = HotArea(picOptions, "Cerrar", 40, 372, 75, 20);
-  Command1->setObjectName(QStringLiteral("Command1"));
+  SET_CONTROL(Command1, HotArea(picOptions, "Cerrar", 40, 372, 75, 20));
   connect(Command1, &platform::Label::click, picOptions, &QWidget::hide);
   // A press anywhere on the panel, with any button, starts a drag; only the left button moves it, one pixel for
   // each pixel the pointer moves.

@@ -6,6 +6,7 @@
 #include "frontend/designedlook.h"
 #include "gamewindow/bankwindows.h"
 #include "gamewindow/frmfixitem.h"
+#include "platform/controlname.h"
 #include "platform/paths.h"
 #include "platform/windowing.h"
 #include "platform/windowframe.h"
@@ -125,8 +126,7 @@ frmTrade::frmTrade() {
   CenterOnScreen(*this);
   setBackColor(0x80C0FF);  // RGB(255, 192, 128)
 
-  picItems = new platform::PictureBox(this);
-  picItems->setObjectName(QStringLiteral("picItems"));
+  NEW_CONTROL(picItems, this);
   picItems->hide();
   picItems->loadPicture(platform::ResolvePath(QStringLiteral("\\GFX\\items.bmp")));
 
@@ -136,8 +136,7 @@ frmTrade::frmTrade() {
     Label[i]->setObjectName(QStringLiteral("Label%1").arg(i + 1));
     connect(Label[i], &platform::Label::click, this, [this, t] { TabClick(t + 1); });
   }
-  shopType = new Outline(QColor(255, 255, 255), 1, this);
-  shopType->setObjectName(QStringLiteral("shopType"));
+  SET_CONTROL(shopType, new Outline(QColor(255, 255, 255), 1, this));
   shopType->setGeometry(Label[0]->geometry());
 
   for (int k = 0; k <= kSlots; ++k) {
@@ -149,57 +148,37 @@ frmTrade::frmTrade() {
     picItem[static_cast<std::size_t>(k)] = picture;
     picture->setObjectName(QStringLiteral("picItem(%1)").arg(k));
   }
-  shpSelect = new Outline(QColor(0, 255, 255), 2, this);
-  shpSelect->setObjectName(QStringLiteral("shpSelect"));
+  SET_CONTROL(shpSelect, new Outline(QColor(0, 255, 255), 2, this));
   shpSelect->resize(35, 35);
   shpSelect->move(picItem[0]->pos() - QPoint(1, 1));
 
-  lblDeal = HotArea(this, QStringLiteral("Comprar"), QRect(240, 320, 59, 21));
-  lblDeal->setObjectName(QStringLiteral("lblDeal"));
-  picFixItems = HotArea(this, QStringLiteral("Reparar items"), QRect(312, 320, 99, 14));
-  picFixItems->setObjectName(QStringLiteral("picFixItems"));
-  picCancel = HotArea(this, QStringLiteral("Cerrar"), QRect(416, 320, 73, 12));
-  picCancel->setObjectName(QStringLiteral("picCancel"));
+  SET_CONTROL(lblDeal, HotArea(this, QStringLiteral("Comprar"), QRect(240, 320, 59, 21)));
+  SET_CONTROL(picFixItems, HotArea(this, QStringLiteral("Reparar items"), QRect(312, 320, 99, 14)));
+  SET_CONTROL(picCancel, HotArea(this, QStringLiteral("Cerrar"), QRect(416, 320, 73, 12)));
   connect(lblDeal, &platform::Label::click, this, &frmTrade::Deal);
   connect(picFixItems, &platform::Label::click, this, &frmTrade::OpenRepair);
   connect(picCancel, &platform::Label::click, this, &frmTrade::Close);
 
-  descName = Detail(this, {544, 19});
-  descName->setObjectName(QStringLiteral("descName"));
-  descQuantity = Detail(this, {544, 35});
-  descQuantity->setObjectName(QStringLiteral("descQuantity"));
-  descStr = Detail(this, {536, 70});
-  descStr->setObjectName(QStringLiteral("descStr"));
-  descDef = Detail(this, {536, 86});
-  descDef->setObjectName(QStringLiteral("descDef"));
-  descSpeed = Detail(this, {536, 102});
-  descSpeed->setObjectName(QStringLiteral("descSpeed"));
-  descAStr = Detail(this, {536, 135});
-  descAStr->setObjectName(QStringLiteral("descAStr"));
-  descADef = Detail(this, {536, 151});
-  descADef->setObjectName(QStringLiteral("descADef"));
-  descAMagi = Detail(this, {536, 167});
-  descAMagi->setObjectName(QStringLiteral("descAMagi"));
-  descASpeed = Detail(this, {536, 184});
-  descASpeed->setObjectName(QStringLiteral("descASpeed"));
-  descHp = Detail(this, {536, 201});
-  descHp->setObjectName(QStringLiteral("descHp"));
-  descMp = Detail(this, {536, 219});
-  descMp->setObjectName(QStringLiteral("descMp"));
-  descSp = Detail(this, {536, 235});
-  descSp->setObjectName(QStringLiteral("descSp"));
-  descAExp = Detail(this, {568, 256});
-  descAExp->setObjectName(QStringLiteral("descAExp"));
-  desc = Detail(this, {480, 288});
-  desc->setObjectName(QStringLiteral("desc"));
+  SET_CONTROL(descName, Detail(this, {544, 19}));
+  SET_CONTROL(descQuantity, Detail(this, {544, 35}));
+  SET_CONTROL(descStr, Detail(this, {536, 70}));
+  SET_CONTROL(descDef, Detail(this, {536, 86}));
+  SET_CONTROL(descSpeed, Detail(this, {536, 102}));
+  SET_CONTROL(descAStr, Detail(this, {536, 135}));
+  SET_CONTROL(descADef, Detail(this, {536, 151}));
+  SET_CONTROL(descAMagi, Detail(this, {536, 167}));
+  SET_CONTROL(descASpeed, Detail(this, {536, 184}));
+  SET_CONTROL(descHp, Detail(this, {536, 201}));
+  SET_CONTROL(descMp, Detail(this, {536, 219}));
+  SET_CONTROL(descSp, Detail(this, {536, 235}));
+  SET_CONTROL(descAExp, Detail(this, {568, 256}));
+  SET_CONTROL(desc, Detail(this, {480, 288}));
   desc->setAutoSize(false);  // the description keeps its box and wraps inside it
   desc->setGeometry(480, 288, 142, 57);
   desc->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   desc->setWordWrap(true);
-  lblTradeFor = Detail(this, {151, 325});
-  lblTradeFor->setObjectName(QStringLiteral("lblTradeFor"));
-  lblQuantity = Detail(this, {136, 347});
-  lblQuantity->setObjectName(QStringLiteral("lblQuantity"));
+  SET_CONTROL(lblTradeFor, Detail(this, {151, 325}));
+  SET_CONTROL(lblQuantity, Detail(this, {136, 347}));
 
   tmrItems = new platform::Timer(50, true, this);
   connect(tmrItems, &platform::Timer::timer, this, [this] {

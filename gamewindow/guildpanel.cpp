@@ -6,6 +6,7 @@
 #include "core/textoutput.h"
 #include "gamewindow/frmsolvane.h"
 #include "gamewindow/windowparts.h"
+#include "platform/controlname.h"
 
 namespace {
 
@@ -25,40 +26,24 @@ platform::EditBox* GuildBox(QWidget* parent, int y) {
 }  // namespace
 
 void frmSolvane::buildGuildPanel() {
-  picGuildAdmin = HiddenPanel(this, 200, 40, 155, 402);
-  picGuildAdmin->setObjectName(QStringLiteral("picGuildAdmin"));
-  Label20 = TextLabel(picGuildAdmin, "Nombre", 12, 10, 131, 15, kHeadingColour);
-  Label20->setObjectName(QStringLiteral("Label20"));
-  txtName = GuildBox(picGuildAdmin, 28);
-  txtName->setObjectName(QStringLiteral("txtName"));
-  Label12 = TextLabel(picGuildAdmin, "Acceso", 12, 56, 131, 15, kHeadingColour);
-  Label12->setObjectName(QStringLiteral("Label12"));
-  txtAccess = GuildBox(picGuildAdmin, 74);
-  txtAccess->setObjectName(QStringLiteral("txtAccess"));
+  SET_CONTROL(picGuildAdmin, HiddenPanel(this, 200, 40, 155, 402));
+  SET_CONTROL(Label20, TextLabel(picGuildAdmin, "Nombre", 12, 10, 131, 15, kHeadingColour));
+  SET_CONTROL(txtName, GuildBox(picGuildAdmin, 28));
+  SET_CONTROL(Label12, TextLabel(picGuildAdmin, "Acceso", 12, 56, 131, 15, kHeadingColour));
+  SET_CONTROL(txtAccess, GuildBox(picGuildAdmin, 74));
   txtAccess->setMaxLength(1);
   txtAccess->setNumeric(true);
-  Label11 = TextLabel(picGuildAdmin, "Manejar Miembros", 12, 106, 131, 15, kHeadingColour);
-  Label11->setObjectName(QStringLiteral("Label11"));
-  cmdTrainee = HotArea(picGuildAdmin, "Crear Postulante", 12, 126, 131, 22);
-  cmdTrainee->setObjectName(QStringLiteral("cmdTrainee"));
-  cmdMember = HotArea(picGuildAdmin, "Crear Miembro", 12, 152, 131, 22);
-  cmdMember->setObjectName(QStringLiteral("cmdMember"));
-  cmdAccess = HotArea(picGuildAdmin, "Cambiar Acceso", 12, 178, 131, 22);
-  cmdAccess->setObjectName(QStringLiteral("cmdAccess"));
-  cmdDisown = HotArea(picGuildAdmin, "Sacar Miembro", 12, 204, 131, 22);
-  cmdDisown->setObjectName(QStringLiteral("cmdDisown"));
-  Label21 = TextLabel(picGuildAdmin, "Nombre del Clan", 12, 244, 131, 15, kHeadingColour);
-  Label21->setObjectName(QStringLiteral("Label21"));
-  lblGuild = TextLabel(picGuildAdmin, "", 12, 262, 131, 15);
-  lblGuild->setObjectName(QStringLiteral("lblGuild"));
-  Label22 = TextLabel(picGuildAdmin, "Rango", 12, 286, 131, 15, kHeadingColour);
-  Label22->setObjectName(QStringLiteral("Label22"));
-  lblRank = TextLabel(picGuildAdmin, "", 12, 304, 131, 15);
-  lblRank->setObjectName(QStringLiteral("lblRank"));
-  Command30 = HotArea(picGuildAdmin, "Retirarse del Clan", 12, 336, 131, 22);
-  Command30->setObjectName(QStringLiteral("Command30"));
-  Command2 = HotArea(picGuildAdmin, "Cerrar", 40, 370, 75, 20);
-  Command2->setObjectName(QStringLiteral("Command2"));
+  SET_CONTROL(Label11, TextLabel(picGuildAdmin, "Manejar Miembros", 12, 106, 131, 15, kHeadingColour));
+  SET_CONTROL(cmdTrainee, HotArea(picGuildAdmin, "Crear Postulante", 12, 126, 131, 22));
+  SET_CONTROL(cmdMember, HotArea(picGuildAdmin, "Crear Miembro", 12, 152, 131, 22));
+  SET_CONTROL(cmdAccess, HotArea(picGuildAdmin, "Cambiar Acceso", 12, 178, 131, 22));
+  SET_CONTROL(cmdDisown, HotArea(picGuildAdmin, "Sacar Miembro", 12, 204, 131, 22));
+  SET_CONTROL(Label21, TextLabel(picGuildAdmin, "Nombre del Clan", 12, 244, 131, 15, kHeadingColour));
+  SET_CONTROL(lblGuild, TextLabel(picGuildAdmin, "", 12, 262, 131, 15));
+  SET_CONTROL(Label22, TextLabel(picGuildAdmin, "Rango", 12, 286, 131, 15, kHeadingColour));
+  SET_CONTROL(lblRank, TextLabel(picGuildAdmin, "", 12, 304, 131, 15));
+  SET_CONTROL(Command30, HotArea(picGuildAdmin, "Retirarse del Clan", 12, 336, 131, 22));
+  SET_CONTROL(Command2, HotArea(picGuildAdmin, "Cerrar", 40, 370, 75, 20));
 
   connect(cmdTrainee, &platform::Label::click, this, [this] { GuildMemberAction(1, &SendGuildTrainee); });
   connect(cmdMember, &platform::Label::click, this, [this] { GuildMemberAction(2, &SendGuildMember); });

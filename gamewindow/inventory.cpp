@@ -8,6 +8,7 @@
 #include "core/textoutput.h"
 #include "gamewindow/frmsolvane.h"
 #include "gamewindow/windowparts.h"
+#include "platform/controlname.h"
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
@@ -97,17 +98,11 @@ void RefreshEquipmentSlots() { frmSolvane::get().RefreshEquipmentSlots(); }
 // --- Building the panels --------------------------------------------------------------------------------------------
 
 void frmSolvane::buildInventoryPanel() {
-  picInv3 = HiddenPanel(this, 8, 344, 175, 167);
-  picInv3->setObjectName(QStringLiteral("picInv3"));
-  Picture8 = new platform::PictureBox(picInv3);
-  Picture8->setObjectName(QStringLiteral("Picture8"));
-  Picture8->setGeometry(0, 0, 177, 145);
-  Picture9 = new platform::PictureBox(Picture8);
-  Picture9->setObjectName(QStringLiteral("Picture9"));
-  Picture9->setGeometry(3, 0, 169, 249);
+  SET_CONTROL(picInv3, HiddenPanel(this, 8, 344, 175, 167));
+  NEW_CONTROL(Picture8, picInv3)->setGeometry(0, 0, 177, 145);
+  NEW_CONTROL(Picture9, Picture8)->setGeometry(3, 0, 169, 249);
   // The frames first, so that the slot pictures lie above them.
-  SelectedItem = new SlotFrame(Picture9, QColor(255, 0, 0), 2);
-  SelectedItem->setObjectName(QStringLiteral("SelectedItem"));
+  SET_CONTROL(SelectedItem, new SlotFrame(Picture9, QColor(255, 0, 0), 2));
   SelectedItem->setGeometry(7, 7, 35, 35);
   for (std::size_t k = 0; k < EquipS.size(); ++k) {
     const bool green = k == 3 || k == 5;
@@ -128,32 +123,24 @@ void frmSolvane::buildInventoryPanel() {
     connect(slot, &platform::PictureBox::mouseMove, this, [this, i] { picInv_MouseMove(i); });
     connect(slot, &platform::PictureBox::dblClick, this, &frmSolvane::UseSelectedItem);
   }
-  Up = new platform::PictureBox(picInv3);
-  Up->setObjectName(QStringLiteral("Up"));
-  Up->setGeometry(65, 149, 18, 18);
+  NEW_CONTROL(Up, picInv3)->setGeometry(65, 149, 18, 18);
   Up->setPicture(ArrowPicture(true));
-  Down = new platform::PictureBox(picInv3);
-  Down->setObjectName(QStringLiteral("Down"));
-  Down->setGeometry(91, 149, 18, 18);
+  NEW_CONTROL(Down, picInv3)->setGeometry(91, 149, 18, 18);
   Down->setPicture(ArrowPicture(false));
-  VScroll1 = new platform::ScrollBar(Qt::Vertical, picInv3);
-  VScroll1->setObjectName(QStringLiteral("VScroll1"));
+  NEW_CONTROL(VScroll1, Qt::Vertical, picInv3);
   VScroll1->setMin(0);
   VScroll1->setMax(kInventoryScrollRows);
   VScroll1->hide();
   connect(Up, &platform::PictureBox::click, this, [this] { ScrollInventory(-1); });
   connect(Down, &platform::PictureBox::click, this, [this] { ScrollInventory(1); });
-  lblUseItem = HotArea(picInv3, "Usar", 8, 152, 46, 14);
-  lblUseItem->setObjectName(QStringLiteral("lblUseItem"));
-  lblDropItem = HotArea(picInv3, "Tirar", 120, 152, 53, 14);
-  lblDropItem->setObjectName(QStringLiteral("lblDropItem"));
+  SET_CONTROL(lblUseItem, HotArea(picInv3, "Usar", 8, 152, 46, 14));
+  SET_CONTROL(lblDropItem, HotArea(picInv3, "Tirar", 120, 152, 53, 14));
   connect(lblUseItem, &platform::Label::click, this, &frmSolvane::UseSelectedItem);
   connect(lblDropItem, &platform::Label::click, this, &frmSolvane::DropItems);
 }
 
 void frmSolvane::buildEquipmentPanel() {
-  picEquip = HiddenPanel(this, 5, 339, 179, 178);
-  picEquip->setObjectName(QStringLiteral("picEquip"));
+  SET_CONTROL(picEquip, HiddenPanel(this, 5, 339, 179, 178));
   picEquip->setDesignedPanel(false);
   picEquip->setBackColor(RgbColor(64, 12, 12));
   const auto picture = [this](int x, int y) {
@@ -163,30 +150,21 @@ void frmSolvane::buildEquipmentPanel() {
     box->setBackColor(RgbColor(0, 0, 0));
     return box;
   };
-  WeaponImage = picture(10, 26);
-  WeaponImage->setObjectName(QStringLiteral("WeaponImage"));
-  ShieldImage = picture(138, 26);
-  ShieldImage->setObjectName(QStringLiteral("ShieldImage"));
-  HelmetImage = picture(74, 8);
-  HelmetImage->setObjectName(QStringLiteral("HelmetImage"));
-  ArmorImage = picture(74, 48);
-  ArmorImage->setObjectName(QStringLiteral("ArmorImage"));
-  BotasImage = picture(74, 135);
-  BotasImage->setObjectName(QStringLiteral("BotasImage"));
-  AmuletoImage = picture(139, 135);
-  AmuletoImage->setObjectName(QStringLiteral("AmuletoImage"));
-  HadaImage = picture(10, 135);
-  HadaImage->setObjectName(QStringLiteral("HadaImage"));
-  picItems = new platform::PictureBox(picEquip);
-  picItems->setObjectName(QStringLiteral("picItems"));
+  SET_CONTROL(WeaponImage, picture(10, 26));
+  SET_CONTROL(ShieldImage, picture(138, 26));
+  SET_CONTROL(HelmetImage, picture(74, 8));
+  SET_CONTROL(ArmorImage, picture(74, 48));
+  SET_CONTROL(BotasImage, picture(74, 135));
+  SET_CONTROL(AmuletoImage, picture(139, 135));
+  SET_CONTROL(HadaImage, picture(10, 135));
+  NEW_CONTROL(picItems, picEquip);
   picItems->hide();
   connect(picItems, &platform::PictureBox::pictureChanged, this,
           [this] { picItems->resize(picItems->picture().size()); });
 }
 
 void frmSolvane::buildItemTooltip() {
-  itmDesc = HiddenPanel(this, 5, 119, 181, 217);  // its designed place; shown, it stands taller
-  itmDesc->setObjectName(QStringLiteral("itmDesc"));
+  SET_CONTROL(itmDesc, HiddenPanel(this, 5, 119, 181, 217));  // its designed place; shown, it stands taller
   itmDesc->setBackColor(RgbColor(20, 16, 14));
   QFont sans(QStringLiteral("MS Sans Serif"));
   sans.setPointSizeF(9.75);
@@ -196,22 +174,14 @@ void frmSolvane::buildItemTooltip() {
     label->setFont(sans);
     return label;
   };
-  descName = line("Nombre", 31, 8, 121, 14);
-  descName->setObjectName(QStringLiteral("descName"));
-  descStr = line("Fuerza", 27, 41, 121, 14);
-  descStr->setObjectName(QStringLiteral("descStr"));
-  descDef = line("Defensa", 27, 55, 121, 14);
-  descDef->setObjectName(QStringLiteral("descDef"));
-  descSpeed = line("Inteligencia", 27, 69, 121, 14);
-  descSpeed->setObjectName(QStringLiteral("descSpeed"));
-  descHpMp = line("HP: XXXX MP: XXXX SP: XXXX", 0, 104, 177, 14);
-  descHpMp->setObjectName(QStringLiteral("descHpMp"));
-  descSD = line("Fuerza: XXXX Defensa: XXXXX", 0, 120, 177, 14);
-  descSD->setObjectName(QStringLiteral("descSD"));
-  descMS = line("Magia: XXXXX Inteligencia: XXXX", 0, 136, 177, 14);
-  descMS->setObjectName(QStringLiteral("descMS"));
-  desc = line("", 6, 172, 169, 65);
-  desc->setObjectName(QStringLiteral("desc"));
+  SET_CONTROL(descName, line("Nombre", 31, 8, 121, 14));
+  SET_CONTROL(descStr, line("Fuerza", 27, 41, 121, 14));
+  SET_CONTROL(descDef, line("Defensa", 27, 55, 121, 14));
+  SET_CONTROL(descSpeed, line("Inteligencia", 27, 69, 121, 14));
+  SET_CONTROL(descHpMp, line("HP: XXXX MP: XXXX SP: XXXX", 0, 104, 177, 14));
+  SET_CONTROL(descSD, line("Fuerza: XXXX Defensa: XXXXX", 0, 120, 177, 14));
+  SET_CONTROL(descMS, line("Magia: XXXXX Inteligencia: XXXX", 0, 136, 177, 14));
+  SET_CONTROL(desc, line("", 6, 172, 169, 65));
   desc->setWordWrap(true);
 }
 

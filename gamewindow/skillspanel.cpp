@@ -3,6 +3,7 @@
 #include "gamewindow/frmsolvane.h"
 #include "gamewindow/skillreads.h"
 #include "gamewindow/windowparts.h"
+#include "platform/controlname.h"
 #include "platform/numbers.h"
 
 #include <QFont>
@@ -30,38 +31,29 @@ platform::PictureBox* Bar(QWidget* parent, std::uint32_t colour) {
 }  // namespace
 
 void frmSolvane::buildSkillsPanel() {
-  picSkills = HiddenPanel(this, 8, 344, 175, 167);
-  picSkills->setObjectName(QStringLiteral("picSkills"));
-  lblSkillInfo = HotArea(picSkills, "Info", 60, 143, 55, 20);
-  lblSkillInfo->setObjectName(QStringLiteral("lblSkillInfo"));
+  SET_CONTROL(picSkills, HiddenPanel(this, 8, 344, 175, 167));
+  SET_CONTROL(lblSkillInfo, HotArea(picSkills, "Info", 60, 143, 55, 20));
   lblSkillInfo->setFont(Bold(lblSkillInfo->font()));
   connect(lblSkillInfo, &platform::Label::click, this, &frmSolvane::lblSkillInfo_Click);
 }
 
 void frmSolvane::buildSkillInfo() {
-  picSkillInfo = new platform::PictureBox(picScreen);
-  picSkillInfo->setObjectName(QStringLiteral("picSkillInfo"));
+  NEW_CONTROL(picSkillInfo, picScreen);
   // In the middle of the view's top, where the player looks, between the floating guild and options panels.
   picSkillInfo->setGeometry(143, 8, 320, 112);
   picSkillInfo->setBackColor(RgbColor(0, 0, 128));
   picSkillInfo->hide();
-  lblSkillName = TextLabel(picSkillInfo, "", 20, 6, 280, 16);
-  lblSkillName->setObjectName(QStringLiteral("lblSkillName"));
+  SET_CONTROL(lblSkillName, TextLabel(picSkillInfo, "", 20, 6, 280, 16));
   lblSkillName->setFont(Bold(lblSkillName->font()));
   lblSkillName->setAlignment(Qt::AlignCenter);
-  lblSkillDesc = TextLabel(picSkillInfo, "", 10, 24, 300, 46);
-  lblSkillDesc->setObjectName(QStringLiteral("lblSkillDesc"));
+  SET_CONTROL(lblSkillDesc, TextLabel(picSkillInfo, "", 10, 24, 300, 46));
   lblSkillDesc->setWordWrap(true);
   lblSkillDesc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  shpSkillEmpty = Bar(picSkillInfo, RgbColor(255, 0, 0));
-  shpSkillEmpty->setObjectName(QStringLiteral("shpSkillEmpty"));
-  shpSkillFull = Bar(picSkillInfo, RgbColor(0, 128, 0));
-  shpSkillFull->setObjectName(QStringLiteral("shpSkillFull"));
-  lblSkillStatus = TextLabel(picSkillInfo, "XXX/XXX", 10, 90, 300, 16);
-  lblSkillStatus->setObjectName(QStringLiteral("lblSkillStatus"));
+  SET_CONTROL(shpSkillEmpty, Bar(picSkillInfo, RgbColor(255, 0, 0)));
+  SET_CONTROL(shpSkillFull, Bar(picSkillInfo, RgbColor(0, 128, 0)));
+  SET_CONTROL(lblSkillStatus, TextLabel(picSkillInfo, "XXX/XXX", 10, 90, 300, 16));
   lblSkillStatus->setAlignment(Qt::AlignCenter);
-  Label1 = HotArea(picSkillInfo, "X", 302, 3, 15, 15);
-  Label1->setObjectName(QStringLiteral("Label1"));
+  SET_CONTROL(Label1, HotArea(picSkillInfo, "X", 302, 3, 15, 15));
   connect(Label1, &platform::Label::click, picSkillInfo, &QWidget::hide);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/tables.h"
 #include "mapeditor/attributeparams.h"
+#include "platform/controlname.h"
 
 #include <algorithm>
 
@@ -24,25 +25,17 @@ frmArena::frmArena() : LoadedForm(QStringLiteral("Atributos de Arena"), 300, 180
     SetBarRange(*bars.at(row), 0, 0);
     labels.at(row) = DialogLabel(QStringLiteral("0"), page, 232, y, 40);
   }
-  scrlNum1 = bars[0];
-  scrlNum1->setObjectName(QStringLiteral("scrlNum1"));
-  scrlNum2 = bars[1];
-  scrlNum2->setObjectName(QStringLiteral("scrlNum2"));
-  scrlNum3 = bars[2];
-  scrlNum3->setObjectName(QStringLiteral("scrlNum3"));
-  lblNum1 = labels[0];
-  lblNum1->setObjectName(QStringLiteral("lblNum1"));
-  lblNum2 = labels[1];
-  lblNum2->setObjectName(QStringLiteral("lblNum2"));
-  lblNum3 = labels[2];
-  lblNum3->setObjectName(QStringLiteral("lblNum3"));
+  SET_CONTROL(scrlNum1, bars[0]);
+  SET_CONTROL(scrlNum2, bars[1]);
+  SET_CONTROL(scrlNum3, bars[2]);
+  SET_CONTROL(lblNum1, labels[0]);
+  SET_CONTROL(lblNum2, labels[1]);
+  SET_CONTROL(lblNum3, labels[2]);
   bars_ = std::make_unique<StoringBars>(bars, labels,
                                         std::array<Byte*, 3>{&EditorArenaMap, &EditorArenaX, &EditorArenaY},
                                         [](std::int16_t n) { return QString::number(n); });
-  cmdOk = DialogButton(QStringLiteral("Ok"), page, 10, 100);
-  cmdOk->setObjectName(QStringLiteral("cmdOk"));
-  cmdCancel = DialogButton(QStringLiteral("Cancelar"), page, 199, 100);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  SET_CONTROL(cmdOk, DialogButton(QStringLiteral("Ok"), page, 10, 100));
+  SET_CONTROL(cmdCancel, DialogButton(QStringLiteral("Cancelar"), page, 199, 100));
   bars_->closeWith(*cmdOk, *cmdCancel, [] { Unload(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "mapeditor/attributedialogs.h"
 #include "mapeditor/painting.h"
+#include "platform/controlname.h"
 #include "platform/windowframe.h"
 
 #include <algorithm>
@@ -90,8 +91,7 @@ frmAttributes::frmAttributes() {
   setFont(Tahoma(8.25));
 
   constexpr int kLayerRow = 21;
-  fraLayers = new QGroupBox(QStringLiteral("Capas"), this);
-  fraLayers->setObjectName(QStringLiteral("fraLayers"));
+  NEW_CONTROL(fraLayers, QStringLiteral("Capas"), this);
   fraLayers->setFont(Tahoma(8.25, true));
   auto* layerGroup = new QButtonGroup(fraLayers);
   int y = 20;
@@ -105,25 +105,23 @@ frmAttributes::frmAttributes() {
     layers_.at(static_cast<std::size_t>(row.layer)) = option;
     y += kLayerRow;
   }
-  optGround->setObjectName(QStringLiteral("optGround"));
-  optMask->setObjectName(QStringLiteral("optMask"));
-  optAnim->setObjectName(QStringLiteral("optAnim"));
-  optMask2->setObjectName(QStringLiteral("optMask2"));
-  optM2Anim->setObjectName(QStringLiteral("optM2Anim"));
-  optFringe->setObjectName(QStringLiteral("optFringe"));
-  optFAnim->setObjectName(QStringLiteral("optFAnim"));
-  optFringe2->setObjectName(QStringLiteral("optFringe2"));
-  optF2Anim->setObjectName(QStringLiteral("optF2Anim"));
-  cmdClear = new QPushButton(QStringLiteral("Borrar"), fraLayers);
-  cmdClear->setObjectName(QStringLiteral("cmdClear"));
+  NAME_CONTROL(optGround);
+  NAME_CONTROL(optMask);
+  NAME_CONTROL(optAnim);
+  NAME_CONTROL(optMask2);
+  NAME_CONTROL(optM2Anim);
+  NAME_CONTROL(optFringe);
+  NAME_CONTROL(optFAnim);
+  NAME_CONTROL(optFringe2);
+  NAME_CONTROL(optF2Anim);
+  NEW_CONTROL(cmdClear, QStringLiteral("Borrar"), fraLayers);
   cmdClear->setFont(Tahoma(8.25));
   cmdClear->setGeometry(10, y + 6, kFrameWidth - 20, 25);
   const int layersHeight = y + 40;
   connect(cmdClear, &QPushButton::clicked, this, [] { ClearWholeLayer(); });
 
   constexpr int kAttribRow = 16;
-  fraAttribs = new QGroupBox(QStringLiteral("Atributos"), this);
-  fraAttribs->setObjectName(QStringLiteral("fraAttribs"));
+  NEW_CONTROL(fraAttribs, QStringLiteral("Atributos"), this);
   fraAttribs->setFont(Tahoma(6.75, true));
   auto* attribGroup = new QButtonGroup(fraAttribs);
   y = 17;
@@ -151,8 +149,7 @@ frmAttributes::frmAttributes() {
       qFatal("frmAttributes: the tile attribute table has no option %s", handle.name);
     }
   }
-  cmdClear2 = new QPushButton(QStringLiteral("Borrar"), fraAttribs);
-  cmdClear2->setObjectName(QStringLiteral("cmdClear2"));
+  NEW_CONTROL(cmdClear2, QStringLiteral("Borrar"), fraAttribs);
   cmdClear2->setFont(Tahoma(8.25));
   cmdClear2->setGeometry(10, y + 5, kFrameWidth - 20, 25);
   const int attribsHeight = y + 38;

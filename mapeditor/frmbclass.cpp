@@ -2,6 +2,7 @@
 
 #include "core/tables.h"
 #include "mapeditor/attributeparams.h"
+#include "platform/controlname.h"
 
 frmBClass::frmBClass() : LoadedForm(QStringLiteral("Bloquear Razas"), 340, 180) {
   QWidget* page = SingleTab(*this, QStringLiteral("Configurar"));
@@ -14,25 +15,17 @@ frmBClass::frmBClass() : LoadedForm(QStringLiteral("Bloquear Razas"), 340, 180) 
     bars.at(row) = HorizontalBar(page, 214, y, 100);
     SetBarRange(*bars.at(row), 0, 0);
   }
-  lblNum1 = labels[0];
-  lblNum1->setObjectName(QStringLiteral("lblNum1"));
-  lblNum2 = labels[1];
-  lblNum2->setObjectName(QStringLiteral("lblNum2"));
-  lblNum3 = labels[2];
-  lblNum3->setObjectName(QStringLiteral("lblNum3"));
-  scrlNum1 = bars[0];
-  scrlNum1->setObjectName(QStringLiteral("scrlNum1"));
-  scrlNum2 = bars[1];
-  scrlNum2->setObjectName(QStringLiteral("scrlNum2"));
-  scrlNum3 = bars[2];
-  scrlNum3->setObjectName(QStringLiteral("scrlNum3"));
+  SET_CONTROL(lblNum1, labels[0]);
+  SET_CONTROL(lblNum2, labels[1]);
+  SET_CONTROL(lblNum3, labels[2]);
+  SET_CONTROL(scrlNum1, bars[0]);
+  SET_CONTROL(scrlNum2, bars[1]);
+  SET_CONTROL(scrlNum3, bars[2]);
   bars_ = std::make_unique<StoringBars>(
       bars, labels, std::array<Byte*, 3>{&EditorClassBlock1, &EditorClassBlock2, &EditorClassBlock3},
       [](std::int16_t n) { return NumberAndName(n, Classes(n).Name.raw()); });
-  cmdOk = DialogButton(QStringLiteral("Ok"), page, 10, 100);
-  cmdOk->setObjectName(QStringLiteral("cmdOk"));
-  cmdCancel = DialogButton(QStringLiteral("Cancelar"), page, 239, 100);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  SET_CONTROL(cmdOk, DialogButton(QStringLiteral("Ok"), page, 10, 100));
+  SET_CONTROL(cmdCancel, DialogButton(QStringLiteral("Cancelar"), page, 239, 100));
   bars_->closeWith(*cmdOk, *cmdCancel, [] { Unload(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/tables.h"
 #include "mapeditor/attributeparams.h"
+#include "platform/controlname.h"
 
 namespace {
 
@@ -14,21 +15,15 @@ QString ClassText(std::int16_t n) {
 frmClassChange::frmClassChange() : LoadedForm(QStringLiteral("Cambiar atributos de Razas"), 320, 190) {
   QWidget* page = SingleTab(*this, QStringLiteral("Configurar"));
   DialogLabel(QStringLiteral("Raza requerida:"), page, 10, 10, 96);
-  lblReqClass = DialogLabel(QStringLiteral("0"), page, 110, 10, 176);
-  lblReqClass->setObjectName(QStringLiteral("lblReqClass"));
-  scrlReqClass = HorizontalBar(page, 10, 32, 276);
-  scrlReqClass->setObjectName(QStringLiteral("scrlReqClass"));
+  SET_CONTROL(lblReqClass, DialogLabel(QStringLiteral("0"), page, 110, 10, 176));
+  SET_CONTROL(scrlReqClass, HorizontalBar(page, 10, 32, 276));
   SetBarRange(*scrlReqClass, -1, -1);
   DialogLabel(QStringLiteral("Raza:"), page, 10, 62, 96);
-  lblClass = DialogLabel(QStringLiteral("0"), page, 110, 62, 176);
-  lblClass->setObjectName(QStringLiteral("lblClass"));
-  scrlClass = HorizontalBar(page, 10, 84, 276);
-  scrlClass->setObjectName(QStringLiteral("scrlClass"));
+  SET_CONTROL(lblClass, DialogLabel(QStringLiteral("0"), page, 110, 62, 176));
+  SET_CONTROL(scrlClass, HorizontalBar(page, 10, 84, 276));
   SetBarRange(*scrlClass, 0, 0);
-  cmdOk = DialogButton(QStringLiteral("Ok"), page, 10, 114);
-  cmdOk->setObjectName(QStringLiteral("cmdOk"));
-  cmdCancel = DialogButton(QStringLiteral("Cancelar"), page, 211, 114);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  SET_CONTROL(cmdOk, DialogButton(QStringLiteral("Ok"), page, 10, 114));
+  SET_CONTROL(cmdCancel, DialogButton(QStringLiteral("Cancelar"), page, 211, 114));
 
   connect(scrlReqClass, &platform::ScrollBar::change, this, &frmClassChange::showRequiredClass);
   connect(scrlClass, &platform::ScrollBar::change, this, &frmClassChange::showClass);

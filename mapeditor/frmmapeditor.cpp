@@ -15,6 +15,7 @@
 #include "mapeditor/frmattributes.h"
 #include "mapeditor/frmspritechange.h"
 #include "mapeditor/painting.h"
+#include "platform/controlname.h"
 #include "platform/dialogs.h"
 #include "platform/keypreview.h"
 #include "platform/numbers.h"
@@ -71,20 +72,16 @@ frmMapEditor::frmMapEditor() {
 
   auto* client = new ClientArea(this, [this] { layoutClientArea(); });
   setCentralWidget(client);
-  scrlPicture = new platform::ScrollBar(Qt::Vertical, client);
-  scrlPicture->setObjectName(QStringLiteral("scrlPicture"));
+  NEW_CONTROL(scrlPicture, Qt::Vertical, client);
   scrlPicture->setMax(512);
   scrlPicture->setLargeChange(10);
   connect(scrlPicture, &platform::ScrollBar::change, this, &frmMapEditor::ScrollTilesetView);
-  picBack = new platform::PictureBox(client);
-  picBack->setObjectName(QStringLiteral("picBack"));
+  NEW_CONTROL(picBack, client);
   picBack->setBackColor(0x000000);
-  picBackSelect = new platform::PictureBox(picBack);
-  picBackSelect->setObjectName(QStringLiteral("picBackSelect"));
+  NEW_CONTROL(picBackSelect, picBack);
   picBackSelect->setBackColor(0x000000);
   picBackSelect->setGeometry(0, 0, 0, 0);
-  shpSelected = new QFrame(picBackSelect);
-  shpSelected->setObjectName(QStringLiteral("shpSelected"));
+  NEW_CONTROL(shpSelected, picBackSelect);
   shpSelected->setFrameShape(QFrame::Box);
   shpSelected->setFrameShadow(QFrame::Plain);
   shpSelected->setLineWidth(1);
@@ -116,8 +113,7 @@ void frmMapEditor::buildMenus() {
     menu->addAction(action);
     return action;
   };
-  mnuFile = bar->addMenu(QStringLiteral("Salir"));
-  mnuFile->setObjectName(QStringLiteral("mnuFile"));
+  SET_CONTROL(mnuFile, bar->addMenu(QStringLiteral("Salir")));
   mnuSave = item(mnuFile, "mnuSave", u"Guardar");
   mnuExit = item(mnuFile, "mnuExit", u"Salir");
   mnuFile->addSeparator();
@@ -126,8 +122,7 @@ void frmMapEditor::buildMenus() {
   connect(mnuExit, &platform::MenuItem::click, this, &frmMapEditor::mnuExit_Click);
   connect(mnuMinimize, &platform::MenuItem::click, this, &frmMapEditor::mnuMinimize_Click);
 
-  mnuMap = bar->addMenu(QStringLiteral("Mapa"));
-  mnuMap->setObjectName(QStringLiteral("mnuMap"));
+  SET_CONTROL(mnuMap, bar->addMenu(QStringLiteral("Mapa")));
   mnuProperties = item(mnuMap, "mnuProperties", u"Propiedades del Mapa");
   mnuFill = item(mnuMap, "mnuFill", u"Pintar todo");
   mnuEyeDropper = item(mnuMap, "mnuEyeDropper", u"Convertir cursor");
@@ -135,8 +130,7 @@ void frmMapEditor::buildMenus() {
   connect(mnuFill, &platform::MenuItem::click, this, [] { FillWholeMap(); });
   connect(mnuEyeDropper, &platform::MenuItem::click, this, &frmMapEditor::mnuEyeDropper_Click);
 
-  mnuDisplay = bar->addMenu(QStringLiteral("Pantalla"));
-  mnuDisplay->setObjectName(QStringLiteral("mnuDisplay"));
+  SET_CONTROL(mnuDisplay, bar->addMenu(QStringLiteral("Pantalla")));
   mnuScreenshot = item(mnuDisplay, "mnuScreenshot", u"Modo Fotografia", true);
   // Three entries that do nothing, and that nothing reads.
   mnuNPCs = item(mnuDisplay, "mnuNPCs", u"NPCs");
@@ -149,8 +143,7 @@ void frmMapEditor::buildMenus() {
   connect(mnuMapGrid, &platform::MenuItem::click, this, &frmMapEditor::mnuMapGrid_Click);
   connect(mnuDayNight, &platform::MenuItem::click, this, &frmMapEditor::mnuDayNight_Click);
 
-  mnuTileSheet = bar->addMenu(QStringLiteral("Tiles"));
-  mnuTileSheet->setObjectName(QStringLiteral("mnuTileSheet"));
+  SET_CONTROL(mnuTileSheet, bar->addMenu(QStringLiteral("Tiles")));
   for (int n = 0; n <= 10; ++n) {
     const QString caption = n == 6 ? QStringLiteral("Tile 6 (Noche)") : QStringLiteral("Tile %1").arg(n);
     auto* set = new platform::MenuItem(caption, this, true);
@@ -161,8 +154,7 @@ void frmMapEditor::buildMenus() {
   }
   mnuSet.at(0)->setChecked(true);
 
-  mnuTypes = bar->addMenu(QStringLiteral("Seleccionar"));
-  mnuTypes->setObjectName(QStringLiteral("mnuTypes"));
+  SET_CONTROL(mnuTypes, bar->addMenu(QStringLiteral("Seleccionar")));
   const char16_t* modes[] = {u"Capas", u"Atributos", u"Ver Luces"};
   for (int m = 1; m <= 3; ++m) {
     auto* type = item(mnuTypes, "", modes[m - 1], true);

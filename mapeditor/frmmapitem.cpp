@@ -2,29 +2,23 @@
 
 #include "core/tables.h"
 #include "mapeditor/attributeparams.h"
+#include "platform/controlname.h"
 
 frmMapItem::frmMapItem() : LoadedForm(QStringLiteral("Elije el item a agregar en el mapa"), 300, 178) {
   QWidget* page = SingleTab(*this, QStringLiteral("Configurar"));
   DialogLabel(QStringLiteral("Item :"), page, 10, 12, 44);
-  lblName = DialogLabel(QString(), page, 58, 12, 200);
-  lblName->setObjectName(QStringLiteral("lblName"));
+  SET_CONTROL(lblName, DialogLabel(QString(), page, 58, 12, 200));
   DialogLabel(QStringLiteral("Item :"), page, 10, 42, 60);
-  scrlItem = HorizontalBar(page, 72, 42, 150);
-  scrlItem->setObjectName(QStringLiteral("scrlItem"));
+  SET_CONTROL(scrlItem, HorizontalBar(page, 72, 42, 150));
   SetBarRange(*scrlItem, 1, 1);
-  lblItem = DialogLabel(QStringLiteral("1"), page, 230, 42, 50);
-  lblItem->setObjectName(QStringLiteral("lblItem"));
+  SET_CONTROL(lblItem, DialogLabel(QStringLiteral("1"), page, 230, 42, 50));
   DialogLabel(QStringLiteral("Cantidad:"), page, 10, 70, 60);
-  scrlValue = HorizontalBar(page, 72, 70, 150);
-  scrlValue->setObjectName(QStringLiteral("scrlValue"));
+  SET_CONTROL(scrlValue, HorizontalBar(page, 72, 70, 150));
   SetBarRange(*scrlValue, 0, 32759);
   scrlValue->setValue(1);
-  lblValue = DialogLabel(QStringLiteral("1"), page, 230, 70, 50);
-  lblValue->setObjectName(QStringLiteral("lblValue"));
-  cmdOk = DialogButton(QStringLiteral("Ok"), page, 10, 104);
-  cmdOk->setObjectName(QStringLiteral("cmdOk"));
-  cmdCancel = DialogButton(QStringLiteral("Cancelar"), page, 196, 104);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  SET_CONTROL(lblValue, DialogLabel(QStringLiteral("1"), page, 230, 70, 50));
+  SET_CONTROL(cmdOk, DialogButton(QStringLiteral("Ok"), page, 10, 104));
+  SET_CONTROL(cmdCancel, DialogButton(QStringLiteral("Cancelar"), page, 196, 104));
 
   connect(scrlItem, &platform::ScrollBar::change, this, [this] {
     lblItem->setCaption(QString::number(scrlItem->value()));

@@ -2,25 +2,19 @@
 
 #include "core/tables.h"
 #include "mapeditor/attributeparams.h"
+#include "platform/controlname.h"
 
 frmMapKey::frmMapKey() : LoadedForm(QStringLiteral("Tile Lllave"), 300, 172) {
   QWidget* page = SingleTab(*this, QStringLiteral("Info"));
   DialogLabel(QStringLiteral("Item"), page, 10, 12, 40);
-  lblName = DialogLabel(QString(), page, 58, 12, 200);
-  lblName->setObjectName(QStringLiteral("lblName"));
+  SET_CONTROL(lblName, DialogLabel(QString(), page, 58, 12, 200));
   DialogLabel(QStringLiteral("Item"), page, 10, 40, 40);
-  scrlItem = HorizontalBar(page, 58, 40, 164);
-  scrlItem->setObjectName(QStringLiteral("scrlItem"));
+  SET_CONTROL(scrlItem, HorizontalBar(page, 58, 40, 164));
   SetBarRange(*scrlItem, 1, 1);
-  lblItem = DialogLabel(QStringLiteral("1"), page, 230, 40, 50);
-  lblItem->setObjectName(QStringLiteral("lblItem"));
-  chkTake = new platform::CheckBox(QStringLiteral("Desaparecer llave una vez usada"), page);
-  chkTake->setObjectName(QStringLiteral("chkTake"));
-  chkTake->setGeometry(10, 66, 260, 20);
-  cmdOk = DialogButton(QStringLiteral("Ok"), page, 10, 98);
-  cmdOk->setObjectName(QStringLiteral("cmdOk"));
-  cmdCancel = DialogButton(QStringLiteral("Cancelar"), page, 196, 98);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  SET_CONTROL(lblItem, DialogLabel(QStringLiteral("1"), page, 230, 40, 50));
+  NEW_CONTROL(chkTake, QStringLiteral("Desaparecer llave una vez usada"), page)->setGeometry(10, 66, 260, 20);
+  SET_CONTROL(cmdOk, DialogButton(QStringLiteral("Ok"), page, 10, 98));
+  SET_CONTROL(cmdCancel, DialogButton(QStringLiteral("Cancelar"), page, 196, 98));
 
   connect(scrlItem, &platform::ScrollBar::change, this, [this] {
     lblItem->setCaption(QString::number(scrlItem->value()));

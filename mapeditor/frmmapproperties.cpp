@@ -4,6 +4,7 @@
 #include "core/player.h"
 #include "core/sound.h"
 #include "core/tables.h"
+#include "platform/controlname.h"
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
 
@@ -52,10 +53,8 @@ frmMapProperties::frmMapProperties() : LoadedForm(QStringLiteral("Propiedades de
   tabs->addTab(npcs, QStringLiteral("NPC"));
   buildGeneralTab(general);
   buildNpcTab(npcs);
-  cmdOk = DialogButton(QStringLiteral("Ok"), this, 6, 446, 100);
-  cmdOk->setObjectName(QStringLiteral("cmdOk"));
-  cmdCancel = DialogButton(QStringLiteral("Cancelar"), this, 364, 446, 100);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  SET_CONTROL(cmdOk, DialogButton(QStringLiteral("Ok"), this, 6, 446, 100));
+  SET_CONTROL(cmdCancel, DialogButton(QStringLiteral("Cancelar"), this, 364, 446, 100));
 
   connect(cmdOk, &QPushButton::clicked, this, &frmMapProperties::cmdOk_Click);
   connect(cmdCancel, &QPushButton::clicked, this, [] {
@@ -65,9 +64,7 @@ frmMapProperties::frmMapProperties() : LoadedForm(QStringLiteral("Propiedades de
 }
 
 void frmMapProperties::buildGeneralTab(QWidget* page) {
-  txtName = new platform::EditBox(page);
-  txtName->setObjectName(QStringLiteral("txtName"));
-  txtName->setGeometry(10, 10, 330, 21);
+  NEW_CONTROL(txtName, page)->setGeometry(10, 10, 330, 21);
   txtName->setMaxLength(40);
   DialogLabel(QStringLiteral("Nombre"), page, 348, 12, 80);
 
@@ -80,20 +77,16 @@ void frmMapProperties::buildGeneralTab(QWidget* page) {
     DialogLabel(QString::fromUtf16(directions[n]), switchovers, 12, y + 2, 60);
     *boxes[n] = NumberBox(switchovers, 126, y);
   }
-  txtUp->setObjectName(QStringLiteral("txtUp"));
-  txtRight->setObjectName(QStringLiteral("txtRight"));
-  txtDown->setObjectName(QStringLiteral("txtDown"));
-  txtLeft->setObjectName(QStringLiteral("txtLeft"));
-  chkIndoors = new platform::CheckBox(QStringLiteral("Mapa con techo"), switchovers);
-  chkIndoors->setObjectName(QStringLiteral("chkIndoors"));
-  chkIndoors->setGeometry(12, 128, 180, 20);
+  NAME_CONTROL(txtUp);
+  NAME_CONTROL(txtRight);
+  NAME_CONTROL(txtDown);
+  NAME_CONTROL(txtLeft);
+  NEW_CONTROL(chkIndoors, QStringLiteral("Mapa con techo"), switchovers)->setGeometry(12, 128, 180, 20);
 
   auto* global = new QGroupBox(QStringLiteral("Global (within current map)"), page);
   global->setGeometry(230, 40, 210, 70);
   DialogLabel(QStringLiteral("Estado del mapa"), global, 12, 22, 180);
-  cmbMoral = new platform::ComboBox(global);
-  cmbMoral->setObjectName(QStringLiteral("cmbMoral"));
-  cmbMoral->setGeometry(12, 40, 186, 22);
+  NEW_CONTROL(cmbMoral, global)->setGeometry(12, 40, 186, 22);
   for (const char16_t* moral : {u"None", u"Safe Zone", u"No Death Penalty"}) {
     cmbMoral->addItem(QString::fromUtf16(moral));
   }
@@ -107,19 +100,15 @@ void frmMapProperties::buildGeneralTab(QWidget* page) {
     DialogLabel(QString::fromUtf16(boot[n]), dungeon, 12, y + 2, 80);
     *bootBoxes[n] = NumberBox(dungeon, 126, y);
   }
-  txtBootMap->setObjectName(QStringLiteral("txtBootMap"));
-  txtBootX->setObjectName(QStringLiteral("txtBootX"));
-  txtBootY->setObjectName(QStringLiteral("txtBootY"));
+  NAME_CONTROL(txtBootMap);
+  NAME_CONTROL(txtBootX);
+  NAME_CONTROL(txtBootY);
 
   auto* music = new QGroupBox(QStringLiteral("Musica"), page);
   music->setGeometry(10, 230, 430, 166);
-  lstMusic = new platform::ListBox(music);
-  lstMusic->setObjectName(QStringLiteral("lstMusic"));
-  lstMusic->setGeometry(12, 22, 316, 132);
-  Command2 = DialogButton(QStringLiteral("Play"), music, 340, 22, 78);
-  Command2->setObjectName(QStringLiteral("Command2"));
-  Command3 = DialogButton(QStringLiteral("Stop"), music, 340, 54, 78);
-  Command3->setObjectName(QStringLiteral("Command3"));
+  NEW_CONTROL(lstMusic, music)->setGeometry(12, 22, 316, 132);
+  SET_CONTROL(Command2, DialogButton(QStringLiteral("Play"), music, 340, 22, 78));
+  SET_CONTROL(Command3, DialogButton(QStringLiteral("Stop"), music, 340, 54, 78));
   connect(Command2, &QPushButton::clicked, this, [this] {
     StopBackgroundMusic();
     const QString song = lstMusic->text();
@@ -149,8 +138,7 @@ void frmMapProperties::buildNpcTab(QWidget* page) {
     }
   }
   const int lastRow = 8 + static_cast<int>(kNpcSlots - 1) * kRow;
-  Command1 = DialogButton(QStringLiteral("Quitar todos"), page, 364, lastRow, 80, 22);
-  Command1->setObjectName(QStringLiteral("Command1"));
+  SET_CONTROL(Command1, DialogButton(QStringLiteral("Quitar todos"), page, 364, lastRow, 80, 22));
   connect(Command1, &QPushButton::clicked, this, &frmMapProperties::Command1_Click);
 }
 

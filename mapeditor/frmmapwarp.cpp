@@ -2,6 +2,7 @@
 
 #include "core/tables.h"
 #include "mapeditor/attributeparams.h"
+#include "platform/controlname.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -14,26 +15,18 @@ double MapNumber(const QString& text) { return platform::RoundHalfEven(platform:
 frmMapWarp::frmMapWarp() : LoadedForm(QStringLiteral("Ir al Mapa:"), 250, 176) {
   QWidget* page = SingleTab(*this, QStringLiteral("Configurar"));
   DialogLabel(QStringLiteral("Mapa :"), page, 10, 14, 40);
-  txtMap = new platform::EditBox(page);
-  txtMap->setObjectName(QStringLiteral("txtMap"));
-  txtMap->setGeometry(56, 10, 90, 22);
+  NEW_CONTROL(txtMap, page)->setGeometry(56, 10, 90, 22);
   txtMap->setText(QStringLiteral("1"));
   DialogLabel(QStringLiteral("X"), page, 10, 46, 14);
-  scrlX = HorizontalBar(page, 28, 46, 150);
-  scrlX->setObjectName(QStringLiteral("scrlX"));
+  SET_CONTROL(scrlX, HorizontalBar(page, 28, 46, 150));
   SetBarRange(*scrlX, 0, 0);
-  lblX = DialogLabel(QStringLiteral("0"), page, 186, 46, 40);
-  lblX->setObjectName(QStringLiteral("lblX"));
+  SET_CONTROL(lblX, DialogLabel(QStringLiteral("0"), page, 186, 46, 40));
   DialogLabel(QStringLiteral("Y"), page, 10, 72, 14);
-  scrlY = HorizontalBar(page, 28, 72, 150);
-  scrlY->setObjectName(QStringLiteral("scrlY"));
+  SET_CONTROL(scrlY, HorizontalBar(page, 28, 72, 150));
   SetBarRange(*scrlY, 0, 0);
-  lblY = DialogLabel(QStringLiteral("0"), page, 186, 72, 40);
-  lblY->setObjectName(QStringLiteral("lblY"));
-  cmdOk = DialogButton(QStringLiteral("Ok"), page, 10, 104);
-  cmdOk->setObjectName(QStringLiteral("cmdOk"));
-  cmdCancel = DialogButton(QStringLiteral("Cancelar"), page, 146, 104);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  SET_CONTROL(lblY, DialogLabel(QStringLiteral("0"), page, 186, 72, 40));
+  SET_CONTROL(cmdOk, DialogButton(QStringLiteral("Ok"), page, 10, 104));
+  SET_CONTROL(cmdCancel, DialogButton(QStringLiteral("Cancelar"), page, 146, 104));
 
   connect(txtMap, &QLineEdit::textChanged, this, &frmMapWarp::txtMap_Change);
   connect(scrlX, &platform::ScrollBar::change, this, [this] { lblX->setCaption(QString::number(scrlX->value())); });

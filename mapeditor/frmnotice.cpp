@@ -3,27 +3,20 @@
 #include "core/filelists.h"
 #include "core/sound.h"
 #include "mapeditor/attributeparams.h"
+#include "platform/controlname.h"
 
 frmNotice::frmNotice() : LoadedForm(QStringLiteral("Atributos de Noticia"), 320, 290) {
   QWidget* page = SingleTab(*this, QStringLiteral("Configurar"));
   DialogLabel(QStringLiteral("Titulo:"), page, 10, 14, 52);
-  Title = new platform::EditBox(page);
-  Title->setObjectName(QStringLiteral("Title"));
-  Title->setGeometry(66, 10, 220, 22);
+  NEW_CONTROL(Title, page)->setGeometry(66, 10, 220, 22);
   Title->setMaxLength(100);
   DialogLabel(QStringLiteral("Texto:"), page, 10, 42, 52);
-  Text = new platform::EditBox(page);
-  Text->setObjectName(QStringLiteral("Text"));
-  Text->setGeometry(66, 38, 220, 22);
+  NEW_CONTROL(Text, page)->setGeometry(66, 38, 220, 22);
   Text->setMaxLength(100);
   DialogLabel(QStringLiteral("Sonido:"), page, 10, 70, 52);
-  lstSound = new platform::ListBox(page);
-  lstSound->setObjectName(QStringLiteral("lstSound"));
-  lstSound->setGeometry(66, 70, 220, 124);
-  cmdOk = DialogButton(QStringLiteral("Ok"), page, 10, 214);
-  cmdOk->setObjectName(QStringLiteral("cmdOk"));
-  cmdCancel = DialogButton(QStringLiteral("Cancelar"), page, 211, 214);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  NEW_CONTROL(lstSound, page)->setGeometry(66, 70, 220, 124);
+  SET_CONTROL(cmdOk, DialogButton(QStringLiteral("Ok"), page, 10, 214));
+  SET_CONTROL(cmdCancel, DialogButton(QStringLiteral("Cancelar"), page, 211, 214));
 
   connect(lstSound, &platform::ListBox::click, this, [this] {
     if (!taking_) {

@@ -2,27 +2,20 @@
 
 #include "core/tables.h"
 #include "mapeditor/attributeparams.h"
+#include "platform/controlname.h"
 
 frmNPCSpawn::frmNPCSpawn() : LoadedForm(QStringLiteral("NPC Spawn"), 300, 178, Frame::FixedWithClose) {
-  lblNum = DialogLabel(QStringLiteral("NPC Number: 1 -"), this, 12, 10, 276);
-  lblNum->setObjectName(QStringLiteral("lblNum"));
-  scrlNum = HorizontalBar(this, 12, 30, 276);
-  scrlNum->setObjectName(QStringLiteral("scrlNum"));
+  SET_CONTROL(lblNum, DialogLabel(QStringLiteral("NPC Number: 1 -"), this, 12, 10, 276));
+  SET_CONTROL(scrlNum, HorizontalBar(this, 12, 30, 276));
   SetBarRange(*scrlNum, 1, 1);
-  lblNum2 = DialogLabel(QStringLiteral("NPC Amount: 1"), this, 12, 56, 276);
-  lblNum2->setObjectName(QStringLiteral("lblNum2"));
-  scrlNum2 = HorizontalBar(this, 12, 76, 276);
-  scrlNum2->setObjectName(QStringLiteral("scrlNum2"));
+  SET_CONTROL(lblNum2, DialogLabel(QStringLiteral("NPC Amount: 1"), this, 12, 56, 276));
+  SET_CONTROL(scrlNum2, HorizontalBar(this, 12, 76, 276));
   SetBarRange(*scrlNum2, 1, 25);
-  lblNum3 = DialogLabel(QStringLiteral("Spawn Range By Tile: 0"), this, 12, 102, 276);
-  lblNum3->setObjectName(QStringLiteral("lblNum3"));
-  scrlNum3 = HorizontalBar(this, 12, 122, 276);
-  scrlNum3->setObjectName(QStringLiteral("scrlNum3"));
+  SET_CONTROL(lblNum3, DialogLabel(QStringLiteral("Spawn Range By Tile: 0"), this, 12, 102, 276));
+  SET_CONTROL(scrlNum3, HorizontalBar(this, 12, 122, 276));
   SetBarRange(*scrlNum3, 0, 30);
-  Command2 = DialogButton(QStringLiteral("Cancel"), this, 12, 146);
-  Command2->setObjectName(QStringLiteral("Command2"));
-  Command1 = DialogButton(QStringLiteral("Ok"), this, 213, 146);
-  Command1->setObjectName(QStringLiteral("Command1"));
+  SET_CONTROL(Command2, DialogButton(QStringLiteral("Cancel"), this, 12, 146));
+  SET_CONTROL(Command1, DialogButton(QStringLiteral("Ok"), this, 213, 146));
 
   connect(scrlNum, &platform::ScrollBar::change, this, [this] {
     const std::int16_t npc = scrlNum->value();

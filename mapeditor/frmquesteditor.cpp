@@ -2,21 +2,18 @@
 
 #include "core/tables.h"
 #include "mapeditor/attributeparams.h"
+#include "platform/controlname.h"
 
 #include <QGroupBox>
 
 frmQuestEditor::frmQuestEditor() : LoadedForm(QStringLiteral("Quest Editor"), 300, 140, Frame::Sizable) {
   auto* frame = new QGroupBox(QStringLiteral("Selecciona el quest"), this);
   frame->setGeometry(8, 6, 284, 84);
-  scrlQuest = HorizontalBar(frame, 10, 24, 264);
-  scrlQuest->setObjectName(QStringLiteral("scrlQuest"));
+  SET_CONTROL(scrlQuest, HorizontalBar(frame, 10, 24, 264));
   SetBarRange(*scrlQuest, 1, 1);
-  lblNombre = DialogLabel(QString(), frame, 10, 50, 264);
-  lblNombre->setObjectName(QStringLiteral("lblNombre"));
-  Command2 = DialogButton(QStringLiteral("OK"), this, 8, 102);
-  Command2->setObjectName(QStringLiteral("Command2"));
-  Command1 = DialogButton(QStringLiteral("CANCELAR"), this, 217, 102);
-  Command1->setObjectName(QStringLiteral("Command1"));
+  SET_CONTROL(lblNombre, DialogLabel(QString(), frame, 10, 50, 264));
+  SET_CONTROL(Command2, DialogButton(QStringLiteral("OK"), this, 8, 102));
+  SET_CONTROL(Command1, DialogButton(QStringLiteral("CANCELAR"), this, 217, 102));
 
   connect(scrlQuest, &platform::ScrollBar::change, this, &frmQuestEditor::showQuest);
   connect(Command2, &QPushButton::clicked, this, [this] {

@@ -1,19 +1,16 @@
 #include "mapeditor/frmscript.h"
 
 #include "mapeditor/attributeparams.h"
+#include "platform/controlname.h"
 
 frmScript::frmScript() : LoadedForm(QStringLiteral("Scripted Tile"), 280, 140) {
   QWidget* page = SingleTab(*this, QStringLiteral("Set Script"));
   DialogLabel(QStringLiteral("Script:"), page, 10, 10, 50);
-  lblScript = DialogLabel(QStringLiteral("0"), page, 64, 10, 60);
-  lblScript->setObjectName(QStringLiteral("lblScript"));
-  scrlScript = HorizontalBar(page, 10, 32, 236);
-  scrlScript->setObjectName(QStringLiteral("scrlScript"));
+  SET_CONTROL(lblScript, DialogLabel(QStringLiteral("0"), page, 64, 10, 60));
+  SET_CONTROL(scrlScript, HorizontalBar(page, 10, 32, 236));
   SetBarRange(*scrlScript, 0, 100);
-  cmdOk = DialogButton(QStringLiteral("Ok"), page, 10, 62);
-  cmdOk->setObjectName(QStringLiteral("cmdOk"));
-  cmdCancel = DialogButton(QStringLiteral("Cancel"), page, 171, 62);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  SET_CONTROL(cmdOk, DialogButton(QStringLiteral("Ok"), page, 10, 62));
+  SET_CONTROL(cmdCancel, DialogButton(QStringLiteral("Cancel"), page, 171, 62));
   connect(scrlScript, &platform::ScrollBar::change, this,
           [this] { lblScript->setCaption(QString::number(scrlScript->value())); });
   connect(cmdOk, &QPushButton::clicked, this, [this] {

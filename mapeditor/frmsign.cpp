@@ -1,6 +1,7 @@
 #include "mapeditor/frmsign.h"
 
 #include "mapeditor/attributeparams.h"
+#include "platform/controlname.h"
 
 frmSign::frmSign() : LoadedForm(QStringLiteral("Atributos del Indicador"), 340, 176) {
   QWidget* page = SingleTab(*this, QStringLiteral("Configurar"));
@@ -13,13 +14,11 @@ frmSign::frmSign() : LoadedForm(QStringLiteral("Atributos del Indicador"), 340, 
     box->setMaxLength(100);
     *lines[n] = box;
   }
-  Line1->setObjectName(QStringLiteral("Line1"));
-  Line2->setObjectName(QStringLiteral("Line2"));
-  Line3->setObjectName(QStringLiteral("Line3"));
-  cmdOk = DialogButton(QStringLiteral("Ok"), page, 10, 100);
-  cmdOk->setObjectName(QStringLiteral("cmdOk"));
-  cmdCancel = DialogButton(QStringLiteral("Cancelar"), page, 231, 100);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  NAME_CONTROL(Line1);
+  NAME_CONTROL(Line2);
+  NAME_CONTROL(Line3);
+  SET_CONTROL(cmdOk, DialogButton(QStringLiteral("Ok"), page, 10, 100));
+  SET_CONTROL(cmdCancel, DialogButton(QStringLiteral("Cancelar"), page, 231, 100));
   connect(cmdOk, &QPushButton::clicked, this, [this] {
     EditorSignLine1 = Line1->text();
     EditorSignLine2 = Line2->text();

@@ -3,16 +3,13 @@
 #include "core/filelists.h"
 #include "core/sound.h"
 #include "mapeditor/attributeparams.h"
+#include "platform/controlname.h"
 
 frmSound::frmSound() : LoadedForm(QStringLiteral("Atributos de los Sonidos"), 260, 250) {
   QWidget* page = SingleTab(*this, QStringLiteral("Configurar"));
-  lstSound = new platform::ListBox(page);
-  lstSound->setObjectName(QStringLiteral("lstSound"));
-  lstSound->setGeometry(10, 10, 226, 154);
-  cmdOk = DialogButton(QStringLiteral("Ok"), page, 10, 174);
-  cmdOk->setObjectName(QStringLiteral("cmdOk"));
-  cmdCancel = DialogButton(QStringLiteral("Cancelar"), page, 161, 174);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  NEW_CONTROL(lstSound, page)->setGeometry(10, 10, 226, 154);
+  SET_CONTROL(cmdOk, DialogButton(QStringLiteral("Ok"), page, 10, 174));
+  SET_CONTROL(cmdCancel, DialogButton(QStringLiteral("Cancelar"), page, 161, 174));
 
   connect(lstSound, &platform::ListBox::click, this, [this] {
     // Only the administrator's choice is heard, not the selection the opening makes.

@@ -3,6 +3,7 @@
 #include "core/records.h"
 #include "core/tables.h"
 #include "mapeditor/attributeparams.h"
+#include "platform/controlname.h"
 
 #include <QPainter>
 
@@ -16,38 +17,27 @@ constexpr int kStandingDownX = 96;
 }  // namespace
 
 frmSpriteChange::frmSpriteChange() : LoadedForm(QStringLiteral("Cambiar Sprite"), 330, 212) {
-  picSprites = new platform::PictureBox(this);
-  picSprites->setObjectName(QStringLiteral("picSprites"));
+  NEW_CONTROL(picSprites, this);
   picSprites->hide();
 
   QWidget* page = SingleTab(*this, QStringLiteral("Configurar"));
   DialogLabel(QStringLiteral("Sprite:"), page, 10, 12, 56);
-  scrlSprite = HorizontalBar(page, 70, 12, 150);
-  scrlSprite->setObjectName(QStringLiteral("scrlSprite"));
+  SET_CONTROL(scrlSprite, HorizontalBar(page, 70, 12, 150));
   SetBarRange(*scrlSprite, 0, 500);
-  lblSprite = DialogLabel(QStringLiteral("0"), page, 226, 12, 30);
-  lblSprite->setObjectName(QStringLiteral("lblSprite"));
-  picSprite = new platform::PictureBox(page);
-  picSprite->setObjectName(QStringLiteral("picSprite"));
-  picSprite->setGeometry(262, 6, kSpriteWidth, kSpriteHeight);
+  SET_CONTROL(lblSprite, DialogLabel(QStringLiteral("0"), page, 226, 12, 30));
+  NEW_CONTROL(picSprite, page)->setGeometry(262, 6, kSpriteWidth, kSpriteHeight);
   picSprite->setBackColor(0x000000);
   DialogLabel(QStringLiteral("Item:"), page, 10, 80, 56);
-  scrlItem = HorizontalBar(page, 70, 80, 150);
-  scrlItem->setObjectName(QStringLiteral("scrlItem"));
+  SET_CONTROL(scrlItem, HorizontalBar(page, 70, 80, 150));
   SetBarRange(*scrlItem, 0, 0);
-  lblItem = DialogLabel(QStringLiteral("Ninguno"), page, 226, 80, 78);
-  lblItem->setObjectName(QStringLiteral("lblItem"));
+  SET_CONTROL(lblItem, DialogLabel(QStringLiteral("Ninguno"), page, 226, 80, 78));
   DialogLabel(QStringLiteral("Cantidad:"), page, 10, 106, 56);
-  scrlCost = HorizontalBar(page, 70, 106, 150);
-  scrlCost->setObjectName(QStringLiteral("scrlCost"));
+  SET_CONTROL(scrlCost, HorizontalBar(page, 70, 106, 150));
   SetBarRange(*scrlCost, 0, 30000);
   scrlCost->setEnabled(false);
-  lblCost = DialogLabel(QStringLiteral("0"), page, 226, 106, 78);
-  lblCost->setObjectName(QStringLiteral("lblCost"));
-  cmdOk = DialogButton(QStringLiteral("Ok"), page, 10, 140);
-  cmdOk->setObjectName(QStringLiteral("cmdOk"));
-  cmdCancel = DialogButton(QStringLiteral("Cancelar"), page, 221, 140);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  SET_CONTROL(lblCost, DialogLabel(QStringLiteral("0"), page, 226, 106, 78));
+  SET_CONTROL(cmdOk, DialogButton(QStringLiteral("Ok"), page, 10, 140));
+  SET_CONTROL(cmdCancel, DialogButton(QStringLiteral("Cancelar"), page, 221, 140));
 
   connect(scrlSprite, &platform::ScrollBar::change, this, &frmSpriteChange::scrlSprite_Change);
   connect(scrlItem, &platform::ScrollBar::change, this, &frmSpriteChange::scrlItem_Change);
