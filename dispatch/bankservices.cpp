@@ -3,12 +3,22 @@
 #include "core/player.h"
 #include "core/records.h"
 #include "core/tables.h"
+#include "platform/services.h"
 
 #include <utility>
 
 namespace {
 
 BankWindowsService* bankWindows = nullptr;
+
+class NoBankWindows final : public BankWindowsService {
+ public:
+  bool bankShown() override { return false; }
+  void openBank(const QString&) override {}
+  void fillBankLists() override {}
+  void setBankMessage(const QString&) override {}
+  void openShop(bool) override {}
+};
 
 constexpr int kCurrency = 12;
 
@@ -27,7 +37,7 @@ bool IsWornSlot(int slot) {
 }  // namespace
 
 void SetBankWindowsService(BankWindowsService* service) { bankWindows = service; }
-BankWindowsService* BankWindows() { return bankWindows; }
+BankWindowsService& BankWindows() { return platform::ServiceOrDefault<NoBankWindows>(bankWindows); }
 
 QString BankSlotRow(int slot, std::int32_t item, std::int32_t amount, bool worn) {
   const QString number = QString::number(slot);

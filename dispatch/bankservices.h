@@ -30,8 +30,8 @@ class BankWindowsService {
 };
 
 void SetBankWindowsService(BankWindowsService* service);
-// The registered service, null before one is registered.
-BankWindowsService* BankWindows();
+// The registered service; before one is registered, one that shows nothing and whose bank is never shown.
+BankWindowsService& BankWindows();
 
 // The row of one inventory or bank slot: "n> Vacio", "n> name (amount)" for currency, "n> name (Equip)" for a
 // worn inventory slot, "n> name" otherwise. An item number that the item table does not hold reads "n> ?".

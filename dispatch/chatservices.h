@@ -20,8 +20,8 @@ class PrivateChatService {
 };
 
 void SetPrivateChatService(PrivateChatService* service);
-// The registered service, null before one is registered.
-PrivateChatService* PrivateChat();
+// The registered service; before one is registered, one that shows nothing.
+PrivateChatService& PrivateChat();
 
 // The colour of the partner's lines in the private chat log; the own lines are in console colour 0.
 inline constexpr int kPartnerChatColor = 6;

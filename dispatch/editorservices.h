@@ -19,7 +19,8 @@ class AdminWindowsService {
 };
 
 void SetAdminWindowsService(AdminWindowsService* service);
-AdminWindowsService* AdminWindows();
+// The registered service; before one is registered, one that shows nothing.
+AdminWindowsService& AdminWindows();
 
 // The editors that a record message opens, and the skill list.
 enum class RecordEditor { Item, Npc, Shop, Spell, Emoticon, Arrow, SkillList };
@@ -28,5 +29,5 @@ enum class RecordEditor { Item, Npc, Shop, Spell, Emoticon, Arrow, SkillList };
 // EditRecordNum - 1) and shows it modally, returning once it is closed. An empty function removes it.
 void SetRecordEditorOpener(RecordEditor kind, std::function<void()> open);
 
-// Runs the kind's open routine; false when none is registered.
-bool OpenRecordEditor(RecordEditor kind);
+// Runs the kind's open routine; a kind with none registered opens nothing.
+void OpenRecordEditor(RecordEditor kind);

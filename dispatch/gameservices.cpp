@@ -1,6 +1,7 @@
 #include "dispatch/gameservices.h"
 
 #include "core/helpers.h"
+#include "platform/services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,19 @@ namespace {
 
 GameWindowsService* gameWindows = nullptr;
 
+class NoGameWindows final : public GameWindowsService {
+ public:
+  bool isOpen(GameForm) override { return false; }
+  void setStatus(GameForm, const QString&) override {}
+  void showQuest(const QString&, const QString&, const QString&) override {}
+  void showMining(const std::array<MiningPick, 3>&) override {}
+  void showCasino() override {}
+  void showFishing() override {}
+  void fillFish(const std::array<std::optional<FishColumn>, 4>&) override {}
+  void startMiningWait(int) override {}
+  void startFishingWait(int) override {}
+};
+
 std::function<double()>& FishingSource() {
   static std::function<double()> source;
   return source;
@@ -18,7 +32,7 @@ std::function<double()>& FishingSource() {
 }  // namespace
 
 void SetGameWindowsService(GameWindowsService* service) { gameWindows = service; }
-GameWindowsService* GameWindows() { return gameWindows; }
+GameWindowsService& GameWindows() { return platform::ServiceOrDefault<NoGameWindows>(gameWindows); }
 
 int MiningWaitMs() { return RandomBetween(2, 7) * 1000; }
 

@@ -53,8 +53,8 @@ class GameWindowsService {
 };
 
 void SetGameWindowsService(GameWindowsService* service);
-// The registered service, null before one is registered.
-GameWindowsService* GameWindows();
+// The registered service; before one is registered, one that shows nothing and whose windows are never open.
+GameWindowsService& GameWindows();
 
 // The mining wait: RandomBetween(2, 7) whole seconds, in milliseconds.
 int MiningWaitMs();

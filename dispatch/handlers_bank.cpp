@@ -44,8 +44,8 @@ bool HandlePlayerBank(FieldReader& fields) {
     SetPlayerBankItemValue(LocalPlayerIndex, s, slot.Value);
     SetPlayerBankItemDur(LocalPlayerIndex, s, slot.Dur);
   }
-  if (BankWindowsService* windows = BankWindows(); windows != nullptr && windows->bankShown()) {
-    windows->fillBankLists();
+  if (BankWindows().bankShown()) {
+    BankWindows().fillBankLists();
   }
   return true;
 }
@@ -66,9 +66,7 @@ bool HandlePlayerBankUpdate(FieldReader& fields) {
 }
 
 bool HandleOpenBank(FieldReader& /*fields*/) {
-  if (BankWindowsService* windows = BankWindows()) {
-    windows->openBank(std::as_const(MapRecords)(GetPlayerMap(LocalPlayerIndex)).Name.trimmed());
-  }
+  BankWindows().openBank(std::as_const(MapRecords)(GetPlayerMap(LocalPlayerIndex)).Name.trimmed());
   return true;
 }
 
@@ -78,9 +76,7 @@ bool HandleBankMsg(FieldReader& fields) {
   if (!fields.ok()) {
     return false;
   }
-  if (BankWindowsService* windows = BankWindows()) {
-    windows->setBankMessage(text);
-  }
+  BankWindows().setBankMessage(text);
   return true;
 }
 
@@ -107,9 +103,7 @@ bool HandleTrade(FieldReader& fields) {
     pages(p).SelectedOffer = p == 1 ? 1 : std::as_const(TradePages)(p).SelectedOffer;
   }
   TradePages = std::move(pages);
-  if (BankWindowsService* windows = BankWindows()) {
-    windows->openShop(repairs);
-  }
+  BankWindows().openShop(repairs);
   return true;
 }
 

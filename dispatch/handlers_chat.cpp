@@ -25,16 +25,12 @@ bool HandlePpChatting(FieldReader& fields) {
   if (!fields.require(Players.contains(partner))) {
     return false;
   }
-  if (PrivateChatService* chat = PrivateChat()) {
-    chat->openChat(QStringLiteral("Chateando con: ") + GetPlayerName(partner));
-  }
+  PrivateChat().openChat(QStringLiteral("Chateando con: ") + GetPlayerName(partner));
   return true;
 }
 
 bool HandleQChat(FieldReader& /*fields*/) {
-  if (PrivateChatService* chat = PrivateChat()) {
-    chat->closeChat();
-  }
+  PrivateChat().closeChat();
   return true;
 }
 
@@ -47,8 +43,6 @@ bool HandleSendChat(FieldReader& fields) {
   if (!fields.ok()) {
     return false;
   }
-  if (PrivateChatService* chat = PrivateChat()) {
-    chat->addLine(PrivateChatLine(GetPlayerName(speaker), text), kPartnerChatColor);
-  }
+  PrivateChat().addLine(PrivateChatLine(GetPlayerName(speaker), text), kPartnerChatColor);
   return true;
 }

@@ -53,9 +53,7 @@ void ShowPicker(bool& flag, std::int64_t first, std::int64_t last, Name name) {
   for (std::int64_t n = first; n <= last; ++n) {
     rows << QStringLiteral("%1: %2").arg(n).arg(name(n));
   }
-  if (AdminWindowsService* windows = AdminWindows()) {
-    windows->ShowRecordPicker(rows);
-  }
+  AdminWindows().ShowRecordPicker(rows);
 }
 
 // A name-only update: the number and the name; nothing else of the record changes.
@@ -235,7 +233,7 @@ bool HandleEditSkill(FieldReader& /*fields*/) {
 
 // The server alone decides who may edit a map.
 bool HandleEditMap(FieldReader& /*fields*/) {
-  OpenMapEditor();
+  MapEditorHandler().open();
   return true;
 }
 
@@ -247,8 +245,6 @@ bool HandleMapReport(FieldReader& fields) {
   for (std::int32_t n = 1; n <= MaxMaps; ++n) {
     rows << QStringLiteral("%1: %2").arg(n).arg(fields.trimmedText());
   }
-  if (AdminWindowsService* windows = AdminWindows()) {
-    windows->ShowMapReport(rows);
-  }
+  AdminWindows().ShowMapReport(rows);
   return true;
 }

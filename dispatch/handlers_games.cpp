@@ -15,8 +15,7 @@
 namespace {
 
 bool IsOpen(GameForm window) {
-  GameWindowsService* windows = GameWindows();
-  return windows != nullptr && windows->isOpen(window);
+  return GameWindows().isOpen(window);
 }
 
 // A status line of an open game window: the one text field as it came.
@@ -27,7 +26,7 @@ bool SetStatusOfOpen(FieldReader& fields, GameForm window) {
     return false;
   }
   if (IsOpen(window)) {
-    GameWindows()->setStatus(window, text);
+    GameWindows().setStatus(window, text);
   }
   return true;
 }
@@ -72,9 +71,7 @@ bool QuestAbrir(FieldReader& fields) {
   OpenQuestNum = q;
   // Quest texts mark their line breaks with this token, in this case only; the state text keeps it as typed.
   description.replace(QStringLiteral("[enter]"), QStringLiteral("\r\n"));
-  if (GameWindowsService* windows = GameWindows()) {
-    windows->showQuest(title, description, state);
-  }
+  GameWindows().showQuest(title, description, state);
   return true;
 }
 
@@ -107,9 +104,7 @@ bool HandleAbrirMineria(FieldReader& fields) {
     }
     pick.name = std::as_const(Items)(item).Name.raw();
   }
-  if (GameWindowsService* windows = GameWindows()) {
-    windows->showMining(picks);
-  }
+  GameWindows().showMining(picks);
   return true;
 }
 
@@ -125,17 +120,15 @@ bool HandleMineria1(FieldReader& fields) {
     return true;
   }
   MiningToken = token;
-  GameWindows()->setStatus(GameForm::Mining, QStringLiteral("Comienzas a golpear las rocas con tu pico"));
-  GameWindows()->startMiningWait(MiningWaitMs());
+  GameWindows().setStatus(GameForm::Mining, QStringLiteral("Comienzas a golpear las rocas con tu pico"));
+  GameWindows().startMiningWait(MiningWaitMs());
   return true;
 }
 
 // --- Casino -------------------------------------------------------------------------------------------------------
 
 bool HandleAbrirCasino(FieldReader& /*fields*/) {
-  if (GameWindowsService* windows = GameWindows()) {
-    windows->showCasino();
-  }
+  GameWindows().showCasino();
   return true;
 }
 
@@ -144,9 +137,7 @@ bool HandleMensajesCasino(FieldReader& fields) { return SetStatusOfOpen(fields, 
 // --- Fishing ------------------------------------------------------------------------------------------------------
 
 bool HandleAbrirPesca(FieldReader& /*fields*/) {
-  if (GameWindowsService* windows = GameWindows()) {
-    windows->showFishing();
-  }
+  GameWindows().showFishing();
   return true;
 }
 
@@ -175,7 +166,7 @@ bool HandlePesca2(FieldReader& fields) {
     return false;
   }
   if (IsOpen(GameForm::Fishing)) {
-    GameWindows()->fillFish(columns);
+    GameWindows().fillFish(columns);
   }
   return true;
 }
@@ -196,7 +187,7 @@ bool HandlePescaAccionesGenerales(FieldReader& fields) {
     return true;
   }
   FishingToken = token;
-  GameWindows()->setStatus(GameForm::Fishing, QStringLiteral("Pescando..."));
-  GameWindows()->startFishingWait(FishingWaitMs(FishingRandom()));
+  GameWindows().setStatus(GameForm::Fishing, QStringLiteral("Pescando..."));
+  GameWindows().startFishingWait(FishingWaitMs(FishingRandom()));
   return true;
 }

@@ -108,7 +108,7 @@ bool HandleMapData(FieldReader& fields) {
   MapRecords(mapNum) = std::move(map);
   SaveMapToCache(mapNum);
   if (EditingMap) {
-    CloseMapEditor();
+    MapEditorHandler().close();
   }
   return true;
 }

@@ -1,6 +1,6 @@
 #include "dispatch/handlerservices.h"
 
-#include <QtGlobal>
+#include "platform/services.h"
 
 namespace {
 
@@ -11,26 +11,21 @@ MapEditorHandlerService* mapEditor = nullptr;
 
 void SetHandlerServices(HandlerServices* services) { registered = services; }
 
-HandlerServices& Handlers() {
-  if (registered == nullptr) {
-    qFatal("The message handlers' services were used before they were registered");
-  }
-  return *registered;
-}
+HandlerServices& Handlers() { return platform::RequiredService(registered, "HandlerServices"); }
 
 void SetMapEditorHandlerService(MapEditorHandlerService* service) { mapEditor = service; }
 
-void OpenMapEditor() {
-  if (mapEditor != nullptr) {
-    mapEditor->open();
-  }
-}
+namespace {
 
-void CloseMapEditor() {
-  if (mapEditor != nullptr) {
-    mapEditor->close();
-  }
-}
+class NoMapEditorHandler final : public MapEditorHandlerService {
+ public:
+  void open() override {}
+  void close() override {}
+};
+
+}  // namespace
+
+MapEditorHandlerService& MapEditorHandler() { return platform::ServiceOrDefault<NoMapEditorHandler>(mapEditor); }
 
 namespace {
 
@@ -56,7 +51,4 @@ OwnPlayerWindowService* ownPlayerWindow = nullptr;
 
 void SetOwnPlayerWindowService(OwnPlayerWindowService* service) { ownPlayerWindow = service; }
 
-OwnPlayerWindowService& OwnPlayerWindow() {
-  static NoOwnPlayerWindow none;
-  return ownPlayerWindow != nullptr ? *ownPlayerWindow : none;
-}
+OwnPlayerWindowService& OwnPlayerWindow() { return platform::ServiceOrDefault<NoOwnPlayerWindow>(ownPlayerWindow); }

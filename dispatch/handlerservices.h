@@ -19,11 +19,12 @@ class HandlerServices {
 
 void SetHandlerServices(HandlerServices* services);
 
-// The registered services; reaching them before anything was registered ends the program.
+// The registered services; reaching them before anything was registered ends the program, naming them.
 HandlerServices& Handlers();
 
 // What the handlers use of the map editor: opening it when the server allows an edit, and closing it when a map
-// record arrives while it is open. The map editor's layer registers it; until then there is no editor.
+// record arrives while it is open. The map editor's layer registers it; until then there is no editor, and opening
+// and closing do nothing.
 class MapEditorHandlerService {
  public:
   virtual ~MapEditorHandlerService() = default;
@@ -32,10 +33,7 @@ class MapEditorHandlerService {
 };
 
 void SetMapEditorHandlerService(MapEditorHandlerService* service);
-
-// Opens and closes the map editor through the registered service, when there is one.
-void OpenMapEditor();
-void CloseMapEditor();
+MapEditorHandlerService& MapEditorHandler();
 
 // What the own character's handlers write on the game window: the status area's captions and bars, the worn-item
 // pictures, and the spells, skills, profile and players-online panels. The handlers work out every text and width

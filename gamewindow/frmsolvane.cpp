@@ -464,9 +464,7 @@ void frmSolvane::picScreen_MouseDown(int button, int shift, int x, int y) {
   const double mapX = x + 32.0 * ViewTileX;
   const double mapY = y + 32.0 * ViewTileY;
   if ((button == 1 || button == 2) && EditingMap) {
-    if (MapEditorWindowService* editor = MapEditorWindow()) {
-      editor->handleViewMouse(button, shift, mapX, mapY);
-    }
+    MapEditorWindow().handleViewMouse(button, shift, mapX, mapY);
   }
   if (button == 1 && !EditingMap) {
     SearchTileAt(button, shift, mapX, mapY);
@@ -477,15 +475,12 @@ void frmSolvane::picScreen_MouseMove(int button, int shift, int x, int y) {
   itmDesc->hide();
   const double mapX = x + 32.0 * ViewTileX;
   const double mapY = y + 32.0 * ViewTileY;
-  MapEditorWindowService* editor = MapEditorWindow();
-  if ((button == 1 || button == 2) && EditingMap && editor != nullptr) {
-    editor->handleViewMouse(button, shift, mapX, mapY);
+  if ((button == 1 || button == 2) && EditingMap) {
+    MapEditorWindow().handleViewMouse(button, shift, mapX, mapY);
   }
-  if (editor != nullptr) {
-    editor->setCaption(QStringLiteral("Editor de Mapas - X: %1 Y: %2")
-                           .arg(static_cast<std::int64_t>(std::floor(mapX / 32)))
-                           .arg(static_cast<std::int64_t>(std::floor(mapY / 32))));
-  }
+  MapEditorWindow().setCaption(QStringLiteral("Editor de Mapas - X: %1 Y: %2")
+                                   .arg(static_cast<std::int64_t>(std::floor(mapX / 32)))
+                                   .arg(static_cast<std::int64_t>(std::floor(mapY / 32))));
 }
 
 void frmSolvane::spendStatPoint(int stat) {

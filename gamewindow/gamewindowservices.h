@@ -1,7 +1,8 @@
 #pragma once
 
 // What the game window uses of the layers above it, the map editor and the content editors. Each registers its
-// part at start-up; until one does, what it stands for does nothing.
+// part at start-up; until one does, what it stands for does nothing (the accessors give a service that does
+// nothing).
 
 #include <QString>
 
@@ -25,6 +26,5 @@ class AdminPanelService {
 void SetMapEditorWindowService(MapEditorWindowService* service);
 void SetAdminPanelService(AdminPanelService* service);
 
-// The registered services, or null.
-MapEditorWindowService* MapEditorWindow();
-AdminPanelService* AdminPanel();
+MapEditorWindowService& MapEditorWindow();
+AdminPanelService& AdminPanel();

@@ -60,9 +60,7 @@ void frmSolvane::HandleHotKey(int key) {
     OpenGuildPanel();
   }
   if (key == kF1 && OwnPlayerIsStaff()) {
-    if (AdminPanelService* admin = AdminPanel()) {
-      admin->ReshowAdminPanel();
-    }
+    AdminPanel().ReshowAdminPanel();
   }
   if (key == kF4 && OwnPlayerIsStaff()) {
     frmGuild& guild = frmGuild::get();

@@ -74,9 +74,7 @@ void InitDirectDraw() {
   const bool small = frmSendGetData::get().chica->value();
   ChosenDisplayMode = small ? QSize(800, 600) : QSize(1024, 768);
   GameWindow().window().show();
-  if (GameViewService* view = GameView()) {
-    PrimarySurface = &view->picScreen();
-  }
+  PrimarySurface = &GameView().picScreen();
   LoadSurfaces();
 }
 

@@ -303,8 +303,7 @@ void DrawNightAndWeather() {
     DrawNightOverlay();
   }
   // The check mark is read every frame, as the editor's menu is; reading it loads the editor window hidden.
-  MapEditorViewService* editor = MapEditorView();
-  const bool editorNight = editor != nullptr && editor->dayNightChecked();
+  const bool editorNight = MapEditorView().dayNightChecked();
   if (EditingMap && editorNight) {
     Note("DrawNightOverlay");
     DrawNightOverlay();
@@ -374,9 +373,7 @@ void WaitForFrameEnd(FrameLoop& loop, Tick frameStart) {
 
 void BeginGameLoop(FrameLoop& loop) {
   platform::TrackKeyState();
-  if (GameViewService* view = GameView()) {
-    view->focusView();
-  }
+  GameView().focusView();
   SetFont(QStringLiteral("Fixedsys"), 18);
   loop.fpsWindowStart = platform::TickCount();
   loop.frameCount = 0;
@@ -394,11 +391,10 @@ void RunFrame(FrameLoop& loop) {
 
   std::optional<IniReadsOfOneFrame> oneRead(std::in_place);
   if (!IsMapLoading) {
-    if (GameViewService* view = GameView()) {
-      view->setStatPointLabelsVisible(GetPlayerPoints(LocalPlayerIndex) >= 1);
-      if (view->inventoryPanelVisible()) {
-        PaintInventory(*view);
-      }
+    GameViewService& view = GameView();
+    view.setStatPointLabelsVisible(GetPlayerPoints(LocalPlayerIndex) >= 1);
+    if (view.inventoryPanelVisible()) {
+      PaintInventory(view);
     }
     UpdateCamera();
     DrawPasses();
@@ -419,9 +415,7 @@ void RunFrame(FrameLoop& loop) {
   if (IsMapLoading) {
     Note("DrawLoadingText");
     DrawLoadingText();
-    if (GameViewService* view = GameView()) {
-      view->hideInventoryPanel();
-    }
+    GameView().hideInventoryPanel();
   }
   if (TextDC != nullptr) {
     TextDC->releaseDC();

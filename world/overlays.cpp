@@ -307,26 +307,20 @@ void DrawNightOverlay() {
 
 void DrawWeather() {
   BackBuffer.setLineColor(kRainColour);
-  GameViewService* view = GameView();
+  GameViewService& view = GameView();
   switch (WeatherKind) {
     case 1:
     case 3:
-      if (view != nullptr) {
-        StartTimerIfIdle(RainDrops, view->rainTimer(), RainSpawnIndex);
-      }
+      StartTimerIfIdle(RainDrops, view.rainTimer(), RainSpawnIndex);
       break;
     case 2:
-      if (view != nullptr) {
-        StartTimerIfIdle(SnowDrops, view->snowTimer(), SnowSpawnIndex);
-      }
+      StartTimerIfIdle(SnowDrops, view.snowTimer(), SnowSpawnIndex);
       break;
     default:
       if (RainSpawnIndex >= 1 && RainSpawnIndex <= WeatherIntensity) {
         ClearRainDrop(RainSpawnIndex);
       }
-      if (view != nullptr) {
-        view->rainTimer().setTag(QString());
-      }
+      view.rainTimer().setTag(QString());
       break;
   }
 

@@ -22,9 +22,6 @@ namespace {
 constexpr std::uint32_t kDamageMs = 2000;
 constexpr std::uint32_t kBubbleMs = 2000;
 constexpr std::uint32_t kScreenTextMs = 7000;
-// picScreen's designed size, for a frame drawn before the game window registered its view.
-constexpr int kDesignedViewWidth = 607;
-constexpr int kDesignedViewHeight = 465;
 
 // The switches, read once a frame: each read parses config.ini, and a change made in the options shows from the
 // next frame on.
@@ -180,12 +177,8 @@ void DrawScreenLine(ScreenTextLine& line, bool right, Tick now, int viewWidth, i
 }
 
 void DrawScreenText(Tick now) {
-  int width = kDesignedViewWidth;
-  int height = kDesignedViewHeight;
-  if (GameViewService* view = GameView()) {
-    width = view->picScreen().width();
-    height = view->picScreen().height();
-  }
+  const int width = GameView().picScreen().width();
+  const int height = GameView().picScreen().height();
   for (std::int32_t i = 1; i <= ScreenTextLineCount; ++i) {
     if (ScreenTextLeft.contains(i)) {
       DrawScreenLine(ScreenTextLeft(i), false, now, width, height);

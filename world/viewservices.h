@@ -1,7 +1,8 @@
 #pragma once
 
 // What the frame loop and the drawing use of the game window and of the map editor. Those layers implement it and
-// register it at start-up; until they do there is no view to draw into, and nothing is shown.
+// register it at start-up. The world draws only into the game window's view, so reaching GameView before it is
+// registered is a wiring fault and ends the program; without the map editor its mark reads unchecked.
 
 namespace platform {
 class PictureBox;
@@ -40,6 +41,5 @@ class MapEditorViewService {
 void SetGameViewService(GameViewService* service);
 void SetMapEditorViewService(MapEditorViewService* service);
 
-// The registered services, or null before registration.
-GameViewService* GameView();
-MapEditorViewService* MapEditorView();
+GameViewService& GameView();
+MapEditorViewService& MapEditorView();

@@ -547,7 +547,7 @@ TEST_F(AttributeDialogs, AMapFromTheServerClosesTheWarpDialogAndTheProperties) {
   EditorWarpMap = 4;
   Open(TILE_TYPE_WARP, [](QWidget&) {
     frmMapWarp::get().txtMap->setText(QStringLiteral("8"));
-    CloseMapEditor();  // "mapdata" while editing
+    MapEditorHandler().close();  // "mapdata" while editing
   });
   EXPECT_FALSE(frmMapWarp::isLoaded());
   EXPECT_EQ(EditorWarpMap, 4) << "none of its Ok steps";
@@ -557,7 +557,7 @@ TEST_F(AttributeDialogs, AMapFromTheServerClosesTheWarpDialogAndTheProperties) {
   map().Name = QStringLiteral("Puerto");
   ShowMapPropertiesAndRun([](frmMapProperties& f) {
     f.txtName->setText(QStringLiteral("Otro"));
-    CloseMapEditor();
+    MapEditorHandler().close();
   });
   EXPECT_FALSE(frmMapProperties::isLoaded());
   EXPECT_EQ(map().Name.trimmed(), QStringLiteral("Puerto"));
@@ -565,7 +565,7 @@ TEST_F(AttributeDialogs, AMapFromTheServerClosesTheWarpDialogAndTheProperties) {
   // The other dialogs stay open until their buttons close them.
   frmMapEditor::OpenMapEditor();
   Open(TILE_TYPE_SCRIPTED, [](QWidget& form) {
-    CloseMapEditor();
+    MapEditorHandler().close();
     EXPECT_TRUE(form.isVisible());
     frmScript::get().scrlScript->setValue(9);
     frmScript::get().cmdOk->click();

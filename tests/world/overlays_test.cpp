@@ -282,8 +282,7 @@ TEST_F(Overlays, ThunderFlashesAndSoundsWhenTheRandomSourceSaysSo) {
 }
 
 TEST_F(Overlays, TheWeatherTimersThickenTheDropsAndRainForgetsItsTag) {
-  GameViewService* view = GameView();
-  ASSERT_NE(view, nullptr);
+  GameViewService* view = &GameView();
   platform::Timer& rain = view->rainTimer();
   WeatherKind = 1;
   WeatherIntensity = WeatherDropCount = 40;
@@ -363,8 +362,8 @@ TEST_F(TextPlaces, MapNameIsCentredAndScreenLinesSitAtTheBottom) {
   MapRecords(1).Moral = 3;
   EXPECT_TRUE(Draw(kWhite).isEmpty());
 
-  const int width = GameView()->picScreen().width();
-  const int height = GameView()->picScreen().height();
+  const int width = GameView().picScreen().width();
+  const int height = GameView().picScreen().height();
   ScreenTextRight(1) = ScreenTextLine{QStringLiteral("abcd"), 1, 10, 9000, 1, 0};
   ScreenTextLeft(1) = ScreenTextLine{QStringLiteral("izq"), 1, 200, 9000, 1, -15};
   const QRect right = Draw(kGreen);

@@ -214,7 +214,7 @@ GameState TakeGameState() {
 void PutGameStateBack(const GameState& state) {
   // "mapdata", which this takes the place of, closes the map editor when it is open.
   if (EditingMap && !state.EditingMap) {
-    CloseMapEditor();
+    MapEditorHandler().close();
   }
   // Before the variables: a window may change them as it goes.
   PutWindowsBack(state.windows);
@@ -346,9 +346,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What the game loop's start does besides making its font.
     FrameLoop& loop = Loop();
     platform::TrackKeyState();
-    if (GameViewService* view = GameView()) {
-      view->focusView();
-    }
+    GameView().focusView();
     loop.fpsWindowStart = platform::TickCount();
     loop.frameCount = 0;
     RunFrame(loop);
