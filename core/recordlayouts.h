@@ -31,8 +31,8 @@ std::int64_t MapMessageFieldCount(std::int64_t maxX, std::int64_t maxY);
 void AddItemFields(OutgoingMessage& message, const Item& item);
 void ReadItemFields(FieldReader& fields, Item& item);
 
-// NPC: name and attack text trimmed, ..., each of the ten drops as chance, item, amount, skill number (16-bit)
-// and experience.
+// NPC: name and attack text trimmed, ..., each of the ten drops as chance, item and amount, then the skill number
+// (16-bit) and its experience.
 void AddNpcFields(OutgoingMessage& message, const Npc& npc);
 void ReadNpcFields(FieldReader& fields, Npc& npc);
 

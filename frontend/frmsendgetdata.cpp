@@ -303,7 +303,8 @@ void frmSendGetData::LoadGuiPictures() {
       platform::LoadSkinFile(*skin.target(*this), QLatin1StringView(skin.file));
     }
   }
-  // The shop, repair and bank windows of the game window's layer.
+  // The windows of the game window's layer that register a picture: the shop, bank, repair, guild and private
+  // chat windows.
   for (const GuiPicture& picture : RegisteredGuiPictures()) {
     if (FileExists(picture.file)) {
       platform::LoadSkinFile(picture.window(), picture.file);

@@ -26,6 +26,8 @@ set(cases
   "gamewindow/a.cpp|core/outgoingmessage.h|gamewindow/a.cpp includes core/outgoingmessage.h, which only core includes"
   "world/a.cpp|code OutgoingMessage message{u\"attack\"}|world/a.cpp builds an OutgoingMessage, which only core/"
   "editors/sub/a.h|code   OutgoingMessage(name).send()|editors/sub/a.h builds an OutgoingMessage, which only core/"
+  "dispatch/a.cpp|../world/camera.h|dispatch/a.cpp includes ../world/camera.h through a parent folder"
+  "core/sub/a.cpp|../../gamewindow/x.h|core/sub/a.cpp includes ../../gamewindow/x.h through a parent folder"
 )
 set(failures "")
 set(n 0)
