@@ -3,6 +3,7 @@
 #include "platform/surface.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include <QPainter>
@@ -117,10 +118,46 @@ void SurfaceView::paintEvent(QPaintEvent* event) {
     if (r.isEmpty()) {
       return;
     }
-    const QImage rows(drawn_.constScanLine(r.top()) + std::size_t{4} * static_cast<std::size_t>(r.left()), r.width(),
-                      r.height(), drawn_.bytesPerLine(), QImage::Format_RGB32);
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
+    // On a screen of a whole ratio above 1 the paint engine would enlarge the rows through its scaling path,
+    // pixel by pixel; enlarged here, each pixel written k times and each row copied, they go in as a plain copy.
+    const qreal ratio = devicePixelRatioF();
+    const int k = static_cast<int>(ratio);
+    if (k > 1 && ratio == k) {
+      const QSize size(r.width() * k, r.height() * k);
+      if (enlarged_.width() < size.width() || enlarged_.height() < size.height()) {
+        enlarged_ = QImage(size.expandedTo(enlarged_.size()), QImage::Format_RGB32);
+      }
+      const auto stride = static_cast<std::size_t>(enlarged_.bytesPerLine());
+      for (int y = 0; y < r.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(drawn_.constScanLine(r.top() + y)) + r.left();
+        auto* to = reinterpret_cast<QRgb*>(enlarged_.scanLine(y * k));
+        if (k == 2) {
+          // The common ratio: each pixel as a pair in one store, which the compiler vectorises.
+          for (int x = 0; x < r.width(); ++x) {
+            const std::uint64_t pair = std::uint64_t{from[x]} * 0x0000000100000001ULL;
+            std::memcpy(to + 2 * x, &pair, sizeof pair);
+          }
+        } else {
+          for (int x = 0; x < r.width(); ++x) {
+            for (int i = 0; i < k; ++i) {
+              to[x * k + i] = from[x];
+            }
+          }
+        }
+        for (int i = 1; i < k; ++i) {
+          std::memcpy(enlarged_.scanLine(y * k + i), to, std::size_t{4} * static_cast<std::size_t>(size.width()));
+        }
+      }
+      QImage part(enlarged_.constBits(), size.width(), size.height(), static_cast<qsizetype>(stride),
+                  QImage::Format_RGB32);
+      part.setDevicePixelRatio(k);
+      p.drawImage(r.topLeft(), part);
+      return;
+    }
+    const QImage rows(drawn_.constScanLine(r.top()) + std::size_t{4} * static_cast<std::size_t>(r.left()), r.width(),
+                      r.height(), drawn_.bytesPerLine(), QImage::Format_RGB32);
     p.drawImage(r.topLeft(), rows);
     return;
   }

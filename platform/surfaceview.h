@@ -58,6 +58,8 @@ class SurfaceView : public PictureBox {
   std::optional<Shown> shown_;
   // Whether every pixel of `drawn_` is opaque: a presentation covered the whole box since it was last erased.
   bool opaque_ = false;
+  // On a screen of a whole ratio above 1, the rows being painted enlarged to the screen's pixels.
+  QImage enlarged_;
 };
 
 }  // namespace platform

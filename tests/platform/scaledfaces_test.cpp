@@ -4,6 +4,8 @@
 #include "platform/faces.h"
 #include "platform/label.h"
 #include "platform/session.h"
+#include "platform/surface.h"
+#include "platform/surfaceview.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,26 @@ TEST(ScaledFaces, AWindowAtTheRatioIsTheDesignWithEachPixelEnlarged) {
     drawn.save(QStringLiteral("scaledfaces-drawn-%1.png").arg(ratio));
     expected.save(QStringLiteral("scaledfaces-expected-%1.png").arg(ratio));
   }
+}
+
+// The game's view shows its surface with each pixel enlarged to the ratio, whichever way it paints it.
+TEST(ScaledFaces, TheViewShowsItsSurfaceWithEachPixelEnlarged) {
+  const int ratio = ExpectedRatio();
+  QImage pixels(37, 23, QImage::Format_RGB32);
+  for (int y = 0; y < pixels.height(); ++y) {
+    for (int x = 0; x < pixels.width(); ++x) {
+      pixels.setPixel(x, y, qRgb(x * 7, y * 11, (x * y) % 256));
+    }
+  }
+  platform::SurfaceView view;
+  view.resize(pixels.size());
+  const platform::Surface surface(pixels);
+  view.present(surface, 0, 0);
+  const QImage drawn = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage expected =
+      pixels.scaled(pixels.size() * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(drawn.size(), expected.size());
+  EXPECT_TRUE(drawn == expected);
 }
 
 // What the windows measure text with is the design's at any ratio: advances, ascent, height, a label's size.
