@@ -215,15 +215,21 @@ class FakeScreen final : public platform::MovieScreen {
   QList<int> wentTo;
 };
 
+// A 48-frame movie at 12 a second in `dir`, shown on fake screens.
+QString FakeScreenMovie(const QTemporaryDir& dir) {
+  const QString path = dir.filePath(QStringLiteral("m.swf"));
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly)) {
+    file.write(Plain(12 << 8, 48));
+  }
+  platform::SetMovieScreenFactory([](QWidget* parent) -> platform::MovieScreen* { return new FakeScreen(parent); });
+  return path;
+}
+
 TEST(MoviePlayer, AMovieThatReportsItsFramesIsAtItsOwnFrameAndTheOthersAtTheClocks) {
   platform::ManualTickSource clock(5000);
   QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("m.swf"));
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(Plain(12 << 8, 48));
-  file.close();
-  platform::SetMovieScreenFactory([](QWidget* parent) -> platform::MovieScreen* { return new FakeScreen(parent); });
+  const QString path = FakeScreenMovie(dir);
   QWidget place;
   for (const bool reports : {true, false}) {
     platform::MoviePlayer player;
@@ -263,12 +269,7 @@ TEST(MoviePlayer, AMovieThatReportsItsFramesIsAtItsOwnFrameAndTheOthersAtTheCloc
 TEST(MoviePlayer, AReportingMovieThatStaysSilentIsCountedByTheClock) {
   platform::ManualTickSource clock(5000);
   QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("m.swf"));
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(Plain(12 << 8, 48));
-  file.close();
-  platform::SetMovieScreenFactory([](QWidget* parent) -> platform::MovieScreen* { return new FakeScreen(parent); });
+  const QString path = FakeScreenMovie(dir);
   QWidget place;
   {
     platform::MoviePlayer player;
