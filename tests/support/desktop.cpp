@@ -103,7 +103,9 @@ std::vector<std::uint32_t> Words(xcb_connection_t* c, xcb_window_t window, const
     *set = isSet;
   }
   std::vector<std::uint32_t> words(bytes.size() / 4);
-  std::memcpy(words.data(), bytes.data(), words.size() * 4);
+  if (!words.empty()) {
+    std::memcpy(words.data(), bytes.data(), words.size() * 4);
+  }
   return words;
 }
 
