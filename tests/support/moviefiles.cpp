@@ -42,35 +42,45 @@ QByteArray Deflate(const QByteArray& bytes) {
   return packed;
 }
 
-QByteArray Zlib(int rate256, int frames) {
-  const QByteArray body = Body(rate256, frames);
-  return QByteArray("CWS\x0a", 4) + Le32(static_cast<std::uint32_t>(8 + body.size())) + Deflate(body);
+namespace {
+
+// A movie body behind its header, packed as its signature says ("CWS" zlib, "ZWS" LZMA, else plain).
+QByteArray Packed(const QByteArray& body, const char* signature, int version) {
+  const QByteArray length = Le32(static_cast<std::uint32_t>(8 + body.size()));
+  const QByteArray head = QByteArray(signature, 3) + static_cast<char>(version) + length;
+  if (QByteArray(signature) == "CWS") {
+    return head + Deflate(body);
+  }
+  if (QByteArray(signature) == "ZWS") {
+    lzma_options_lzma options;
+    lzma_lzma_preset(&options, 6);
+    lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+    std::uint8_t props[5] = {};
+    lzma_properties_encode(&filters[0], props);
+    lzma_stream stream = LZMA_STREAM_INIT;
+    if (lzma_raw_encoder(&stream, filters) != LZMA_OK) {
+      return {};
+    }
+    QByteArray packed(body.size() + 4096, '\0');
+    stream.next_in = reinterpret_cast<const std::uint8_t*>(body.constData());
+    stream.avail_in = static_cast<std::size_t>(body.size());
+    stream.next_out = reinterpret_cast<std::uint8_t*>(packed.data());
+    stream.avail_out = static_cast<std::size_t>(packed.size());
+    while (lzma_code(&stream, LZMA_FINISH) == LZMA_OK) {
+    }
+    packed.resize(packed.size() - static_cast<qsizetype>(stream.avail_out));
+    lzma_end(&stream);
+    return head + Le32(static_cast<std::uint32_t>(packed.size())) +
+           QByteArray(reinterpret_cast<const char*>(props), 5) + packed;
+  }
+  return head + body;
 }
 
-QByteArray Lzma(int rate256, int frames) {
-  const QByteArray body = Body(rate256, frames);
-  lzma_options_lzma options;
-  lzma_lzma_preset(&options, 6);
-  lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
-  std::uint8_t props[5] = {};
-  lzma_properties_encode(&filters[0], props);
-  lzma_stream stream = LZMA_STREAM_INIT;
-  if (lzma_raw_encoder(&stream, filters) != LZMA_OK) {
-    return {};
-  }
-  QByteArray packed(4096, '\0');
-  stream.next_in = reinterpret_cast<const std::uint8_t*>(body.constData());
-  stream.avail_in = static_cast<std::size_t>(body.size());
-  stream.next_out = reinterpret_cast<std::uint8_t*>(packed.data());
-  stream.avail_out = static_cast<std::size_t>(packed.size());
-  while (lzma_code(&stream, LZMA_FINISH) == LZMA_OK) {
-  }
-  packed.resize(packed.size() - static_cast<qsizetype>(stream.avail_out));
-  lzma_end(&stream);
-  return QByteArray("ZWS\x0d", 4) + Le32(static_cast<std::uint32_t>(8 + body.size())) +
-         Le32(static_cast<std::uint32_t>(packed.size())) + QByteArray(reinterpret_cast<const char*>(props), 5) +
-         packed;
-}
+}  // namespace
+
+QByteArray Zlib(int rate256, int frames) { return Packed(Body(rate256, frames), "CWS", 10); }
+
+QByteArray Lzma(int rate256, int frames) { return Packed(Body(rate256, frames), "ZWS", 13); }
 
 QByteArray Tag(int code, const QByteArray& body) {
   QByteArray tag;
@@ -105,37 +115,6 @@ QByteArray PushNumber(float v) {
   std::uint32_t bits = 0;
   std::memcpy(&bits, &v, sizeof bits);
   return Action(0x96, body + Le32(bits));
-}
-
-QByteArray Packed(const QByteArray& body, const char* signature, int version) {
-  const QByteArray length = Le32(static_cast<std::uint32_t>(8 + body.size()));
-  const QByteArray head = QByteArray(signature, 3) + static_cast<char>(version) + length;
-  if (QByteArray(signature) == "CWS") {
-    return head + Deflate(body);
-  }
-  if (QByteArray(signature) == "ZWS") {
-    lzma_options_lzma options;
-    lzma_lzma_preset(&options, 6);
-    lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
-    std::uint8_t props[5] = {};
-    lzma_properties_encode(&filters[0], props);
-    lzma_stream stream = LZMA_STREAM_INIT;
-    if (lzma_raw_encoder(&stream, filters) != LZMA_OK) {
-      return {};
-    }
-    QByteArray packed(body.size() + 4096, '\0');
-    stream.next_in = reinterpret_cast<const std::uint8_t*>(body.constData());
-    stream.avail_in = static_cast<std::size_t>(body.size());
-    stream.next_out = reinterpret_cast<std::uint8_t*>(packed.data());
-    stream.avail_out = static_cast<std::size_t>(packed.size());
-    while (lzma_code(&stream, LZMA_FINISH) == LZMA_OK) {
-    }
-    packed.resize(packed.size() - static_cast<qsizetype>(stream.avail_out));
-    lzma_end(&stream);
-    return head + Le32(static_cast<std::uint32_t>(packed.size())) +
-           QByteArray(reinterpret_cast<const char*>(props), 5) + packed;
-  }
-  return head + body;
 }
 
 }  // namespace
