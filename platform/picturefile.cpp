@@ -1,6 +1,8 @@
 #include "platform/picturefile.h"
 
 #include <QImageReader>
+#include <QMutex>
+#include <QSet>
 
 namespace platform {
 
@@ -19,6 +21,17 @@ void SayPictureUnreadable(const QString& path, const QString& why) {
   const QString reason = why.isEmpty() || why == QLatin1String("Unknown error")
                              ? QStringLiteral("its content is not a picture that can be read")
                              : why;
+  // Windows that read their pictures at each refresh would repeat the line: each file says each reason once a run.
+  static QMutex mutex;
+  static QSet<QString> said;
+  {
+    const QMutexLocker lock(&mutex);
+    const QString key = path + u'\n' + reason;
+    if (said.contains(key)) {
+      return;
+    }
+    said.insert(key);
+  }
   qWarning("picture %s cannot be read: %s", qPrintable(path), qPrintable(reason));
 }
 

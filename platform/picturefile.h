@@ -11,7 +11,7 @@ namespace platform {
 // down as well as bottom up; nothing when it cannot be read, said in one line.
 std::optional<QImage> ReadPicture(const QString& path);
 
-// The one line on the terminal for a picture that cannot be read: which file, and why.
+// The one line on the terminal for a picture that cannot be read: which file, and why; once a run for each.
 void SayPictureUnreadable(const QString& path, const QString& why);
 
 }  // namespace platform

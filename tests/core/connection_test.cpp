@@ -3,10 +3,10 @@
 #include "connectionfixture.h"
 #include "core/helpers.h"
 #include "platform/eventpump.h"
+#include "platform/tickcount.h"
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTimer>
 
@@ -74,10 +74,10 @@ TEST_F(ConnectToServerTest, GivesUpAfterTheWaitWhenNobodyListens) {
   }
   WriteIni("IPCONFIG", "PORT", QString::number(deadPort), "\\config.ini");
   InitConnectionSettings();
-  QElapsedTimer clock;
-  clock.start();
+  // Measured on the wait's own clock: whole milliseconds, so another clock can read a millisecond short.
+  const std::uint32_t start = platform::TickCount();
   EXPECT_FALSE(ConnectToServer());
-  EXPECT_GE(clock.elapsed(), 3000);
+  EXPECT_GE(platform::TicksBetween(start, platform::TickCount()), 3000u);
   EXPECT_FALSE(IsConnected());
 }
 

@@ -61,6 +61,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 
@@ -117,6 +118,17 @@ bool Eventually(const std::function<bool()>& condition, std::uint32_t ms = 20'00
   QTimer look;
   look.start(10);
   return platform::WaitUntil(condition, ms);
+}
+
+bool AllBlack(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if ((image.pixel(x, y) & 0xFFFFFFu) != 0) {
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 // Whether the outer frame's middle is the area's, to two pixels: at a scale the window manager's one-pixel border
@@ -228,9 +240,16 @@ TEST_F(Frames, EveryWindowHasTheFrameOwnerCaptionAndPlaceItsDesignGives) {
     EXPECT_TRUE(placed) << "outer frame " << Describe(f.outer()) << " (extents " << f.extents.top() << ") in "
                         << Describe(area);
     // With AMBERFALL_SCREENSHOTS naming a folder, the screen with the window in its frame.
+    // The picture waits for the window's first paint: a window just framed still shows the server's black.
     if (const QString shots = qEnvironmentVariable("AMBERFALL_SCREENSHOTS"); !shots.isEmpty()) {
-      QGuiApplication::primaryScreen()->grabWindow(0).save(
-          QStringLiteral("%1/%2-%3.png").arg(shots, QLatin1StringView(c.name), qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"))));
+      QImage shot;
+      EXPECT_TRUE(Eventually([&] {
+        shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        return !AllBlack(shot.copy(f.client));
+      }));
+      shot.save(QStringLiteral("%1/%2-%3.png")
+                    .arg(shots, QLatin1StringView(c.name),
+                         qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"))));
     }
     if (&window != &game) {
       window.hide();

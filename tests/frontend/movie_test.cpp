@@ -289,6 +289,12 @@ class ShownMovie : public Movie {
     Movie::TearDown();
   }
 
+  // Shows a movie whose end is not what the test looks at. The intro ends itself two seconds in, which on a busy
+  // machine can come before what the test waits for, so the window's end test is held.
+  static void ShowHeld(const QString& text) {
+    Handle(text);
+    frmFlash::get().Check->setEnabled(false);
+  }
   static bool WaitShown() {
     return RunUntil([] { return frmFlash::isLoaded() && frmFlash::get().Flash->screenShows(); }, kStartMs);
   }
@@ -317,7 +323,7 @@ class ShownMovie : public Movie {
 };
 
 TEST_F(ShownMovie, TheWindowShowsTheMoviesPicturesAndTheyChangeFromFrameToFrame) {
-  Handle(QStringLiteral("flashevent|peli.swf|"));
+  ShowHeld(QStringLiteral("flashevent|peli.swf|"));
   ASSERT_TRUE(WaitShown());
   EXPECT_EQ(frmFlash::get().Flash->totalFrames(), 24);
   ASSERT_TRUE(WaitForColour(kBackground, 5000));
@@ -376,7 +382,7 @@ void PointAtTheButton(QEvent::Type type, Qt::MouseButton button, Qt::MouseButton
 }
 
 TEST_F(ShownMovie, TheMoviesButtonAnswersThePointer) {
-  Handle(QStringLiteral("flashevent|peli.swf|"));
+  ShowHeld(QStringLiteral("flashevent|peli.swf|"));
   ASSERT_TRUE(WaitShown());
   ASSERT_TRUE(WaitForColour(kButtonUp));
   PointAtTheButton(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
@@ -399,7 +405,7 @@ TEST_F(ShownMovie, AMovieOverTheShopWindowShowsAndAnswersThePointer) {
   ASSERT_FALSE(platform::IsWindowEnabled(window()));
   HttpFixture http;
   http.serve("/peli.swf", movie);
-  Handle(QStringLiteral("flashevent|") + http.url(QStringLiteral("/peli.swf")) + u'|');
+  ShowHeld(QStringLiteral("flashevent|") + http.url(QStringLiteral("/peli.swf")) + u'|');
   ASSERT_TRUE(WaitShown());
   ASSERT_TRUE(WaitForColour(kButtonUp));
   PointAtTheButton(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
@@ -515,7 +521,7 @@ TEST_F(ShownMovie, PausingAndShortMoviesEndAtTheirOwnLastFrame) {
 }
 
 TEST_F(ShownMovie, TheMoviesSoundPlaysAndStopsWithTheMovie) {
-  Handle(QStringLiteral("flashevent|peli.swf|"));
+  ShowHeld(QStringLiteral("flashevent|peli.swf|"));
   ASSERT_TRUE(WaitShown());
   const QString states = QStringLiteral("amberfallSound.contexts.map(c => c.state).join(',')");
   EXPECT_TRUE(RunUntil([&] { return RunOnPage(states).toString().contains(u"running"); }, kChangeMs))
@@ -528,7 +534,7 @@ TEST_F(ShownMovie, TheMoviesSoundPlaysAndStopsWithTheMovie) {
   // The next movie on its way (an address that never answers) silences the one shown.
   HttpFixture http;
   http.ignore("/lenta.swf");
-  Handle(QStringLiteral("flashevent|") + http.url(QStringLiteral("/lenta.swf")) + u'|');
+  ShowHeld(QStringLiteral("flashevent|") + http.url(QStringLiteral("/lenta.swf")) + u'|');
   EXPECT_TRUE(RunUntil([&] { return !RunOnPage(states).toString().contains(u"running"); }, kChangeMs))
       << RunOnPage(states).toString().toStdString();
   EXPECT_FALSE(frmFlash::get().Flash->screenShows());
@@ -538,11 +544,11 @@ TEST_F(ShownMovie, ASecondMovieReplacesTheFirstWithoutTheIntro) {
   QByteArray second = movie;
   second.replace(QByteArray("\x43\x02\x28\x3c\x78", 5), QByteArray("\x43\x02\x78\x28\x3c", 5));
   folder.write(QStringLiteral("Flashs/otra.swf"), second);
-  Handle(QStringLiteral("flashevent|peli.swf|"));
+  ShowHeld(QStringLiteral("flashevent|peli.swf|"));
   QPointer<frmFlash> first(&frmFlash::get());
   ASSERT_TRUE(WaitShown());
   ASSERT_TRUE(WaitForColour(kBackground, 5000));
-  Handle(QStringLiteral("flashevent|otra.swf|"));
+  ShowHeld(QStringLiteral("flashevent|otra.swf|"));
   EXPECT_EQ(first.data(), &frmFlash::get());
   ASSERT_TRUE(WaitShown());
   EXPECT_TRUE(WaitForColour(QColor(120, 40, 60), 5000));
@@ -568,7 +574,7 @@ TEST_F(ShownMovie, AMovieTheScreenCannotReadKeepsTheProgressViewAndIsLogged) {
     packed[i] = static_cast<char>(packed[i] ^ 0x5A);
   }
   folder.write(QStringLiteral("Flashs/rota.swf"), QByteArray("CWS") + movie.mid(3, 5) + packed);
-  Handle(QStringLiteral("flashevent|rota.swf|"));
+  ShowHeld(QStringLiteral("flashevent|rota.swf|"));
   frmFlash& window = frmFlash::get();
   ASSERT_TRUE(RunUntil([] { return !logged.isEmpty(); }, kStartMs));
   EXPECT_TRUE(logged.front().contains(u"rota.swf")) << logged.front().toStdString();
@@ -578,7 +584,7 @@ TEST_F(ShownMovie, AMovieTheScreenCannotReadKeepsTheProgressViewAndIsLogged) {
   EXPECT_EQ(window.Flash->currentFrame(), 12);
   EXPECT_GT(CountColour(Picture(), QColor(16, 14, 20)), 10000);  // the progress view's panel
   // The next movie the screen can read is shown, with its pictures (not Ruffle's report of the one it refused).
-  Handle(QStringLiteral("flashevent|peli.swf|"));
+  ShowHeld(QStringLiteral("flashevent|peli.swf|"));
   EXPECT_TRUE(WaitShown());
   EXPECT_TRUE(WaitForColour(kBackground, 5000));
 }
@@ -589,10 +595,10 @@ TEST_F(ShownMovie, MoviesInQuickSuccessionShowTheLastByOnePlayer) {
   QByteArray second = movie;
   second.replace(QByteArray("\x43\x02\x28\x3c\x78", 5), QByteArray("\x43\x02\x78\x28\x3c", 5));
   folder.write(QStringLiteral("Flashs/otra.swf"), second);
-  Handle(QStringLiteral("flashevent|peli.swf|"));
+  ShowHeld(QStringLiteral("flashevent|peli.swf|"));
   ASSERT_TRUE(WaitShown());
   for (int i = 0; i < 12; ++i) {
-    Handle(i % 2 == 0 ? QStringLiteral("flashevent|peli.swf|") : QStringLiteral("flashevent|otra.swf|"));
+    ShowHeld(i % 2 == 0 ? QStringLiteral("flashevent|peli.swf|") : QStringLiteral("flashevent|otra.swf|"));
     RunFor(40);
   }
   ASSERT_TRUE(WaitShown());
@@ -606,7 +612,7 @@ TEST_F(ShownMovie, MoviesInQuickSuccessionShowTheLastByOnePlayer) {
 // busy to run it) is waited for: the progress view shows meanwhile, nothing is logged, and the movie comes with its
 // pictures; the window after it shows its movie too.
 TEST_F(ShownMovie, ASlowStartIsWaitedForAndMoviesGoOn) {
-  Handle(QStringLiteral("flashevent|peli.swf|"));
+  ShowHeld(QStringLiteral("flashevent|peli.swf|"));
   ASSERT_TRUE(RunUntil([] { return Page() != nullptr && Page()->renderProcessPid() > 0; }, kStartMs));
   const auto renderer = static_cast<pid_t>(Page()->renderProcessPid());
   ASSERT_EQ(kill(renderer, SIGSTOP), 0);
@@ -624,7 +630,7 @@ TEST_F(ShownMovie, ASlowStartIsWaitedForAndMoviesGoOn) {
   EXPECT_TRUE(WaitForColour(kBackground, 5000));
   frmFlash::Unload();
   platform::FlushDeferredDeletes();
-  Handle(QStringLiteral("flashevent|peli.swf|"));
+  ShowHeld(QStringLiteral("flashevent|peli.swf|"));
   EXPECT_TRUE(WaitShown());
   EXPECT_TRUE(WaitForColour(kBackground, 5000));
   EXPECT_TRUE(logged.isEmpty()) << logged.join(u'|').toStdString();
@@ -647,7 +653,7 @@ TEST_F(ShownMovie, WithoutRuffleTheWindowKeepsTheProgressViewAndSaysSoOnce) {
 TEST_F(ShownMovie, AnHttpAddressIsShownThroughTheSamePage) {
   HttpFixture http;
   http.serve("/peli.swf", movie);
-  Handle(QStringLiteral("flashevent|") + http.url(QStringLiteral("/peli.swf")) + u'|');
+  ShowHeld(QStringLiteral("flashevent|") + http.url(QStringLiteral("/peli.swf")) + u'|');
   ASSERT_TRUE(WaitShown());
   EXPECT_EQ(frmFlash::get().Flash->totalFrames(), 24);
   EXPECT_TRUE(WaitForColour(kBackground, 5000));
@@ -663,7 +669,7 @@ TEST_F(ShownMovie, NeitherTheMovieNorThePageReachesAnythingElse) {
   folder.write(QStringLiteral("Flashs/fuga.swf"),
                WithTags(movie, GetUrlAction(leak + "?blank", "_blank") + GetUrlAction(leak + "?self", "_self") +
                                    GetUrlAction(leak + "?level", "_level1")));
-  Handle(QStringLiteral("flashevent|fuga.swf|"));
+  ShowHeld(QStringLiteral("flashevent|fuga.swf|"));
   ASSERT_TRUE(WaitShown());
   const QUrl page = Page()->url();
   // And a script on the page itself, were one to run there.
@@ -683,7 +689,7 @@ TEST_F(ShownMovie, Screenshots) {
   if (target.isEmpty()) {
     GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
   }
-  Handle(QStringLiteral("flashevent|peli.swf|"));
+  ShowHeld(QStringLiteral("flashevent|peli.swf|"));
   ASSERT_TRUE(WaitShown());
   ASSERT_TRUE(WaitForColour(kBackground, 5000));
   RunFor(1200);

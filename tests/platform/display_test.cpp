@@ -467,22 +467,26 @@ TEST(SurfaceFile, TopDownBitmapsLoadAsBottomUpOnesDo) {
   }
 }
 
-// A picture that cannot be read says so in one line naming the file and the reason, whichever loader read it.
+// A picture that cannot be read says so in one line naming the file and the reason, whichever loader read it, and
+// only once however often it is read again.
 TEST(SurfaceFile, APictureThatCannotBeReadSaysWhichFileAndWhy) {
   QTemporaryDir dir;
-  QFile junk(dir.filePath("junk.bmp"));
-  ASSERT_TRUE(junk.open(QIODevice::WriteOnly) && junk.write("not a picture at all") > 0);
-  junk.close();
+  for (const char* name : {"junk.bmp", "junk2.bmp"}) {
+    QFile junk(dir.filePath(name));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly) && junk.write("not a picture at all") > 0);
+  }
   static QStringList* lines = nullptr;
   QStringList seen;
   lines = &seen;
   const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& l) {
     lines->append(l);
   });
-  EXPECT_FALSE(Surface::loadBitmap(dir.filePath("junk.bmp")));
   platform::PictureBox box;
-  EXPECT_FALSE(box.loadPicture(dir.filePath("junk.bmp")));
-  EXPECT_FALSE(Surface::loadBitmap(dir.filePath("missing.bmp")));
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_FALSE(Surface::loadBitmap(dir.filePath("junk.bmp")));
+    EXPECT_FALSE(box.loadPicture(dir.filePath("junk2.bmp")));
+    EXPECT_FALSE(Surface::loadBitmap(dir.filePath("missing.bmp")));
+  }
   qInstallMessageHandler(before);
   lines = nullptr;
   ASSERT_EQ(seen.size(), 3) << seen.join(u'|').toStdString();
@@ -490,7 +494,7 @@ TEST(SurfaceFile, APictureThatCannotBeReadSaysWhichFileAndWhy) {
     EXPECT_FALSE(line.contains(u'\n')) << line.toStdString();
   }
   EXPECT_TRUE(seen[0].contains(dir.filePath("junk.bmp"))) << seen[0].toStdString();
-  EXPECT_TRUE(seen[1].contains(dir.filePath("junk.bmp"))) << seen[1].toStdString();
+  EXPECT_TRUE(seen[1].contains(dir.filePath("junk2.bmp"))) << seen[1].toStdString();
   EXPECT_TRUE(seen[2].contains(dir.filePath("missing.bmp"))) << seen[2].toStdString();
   // The reason follows the name.
   for (const QString& line : seen) {

@@ -34,10 +34,10 @@ TEST(WaitUntil, ReturnsOnceTheConditionHolds) {
 
 TEST(WaitUntil, GivesUpAtTheDeadlineWithoutSpinning) {
   int checks = 0;
-  QElapsedTimer clock;
-  clock.start();
+  // Measured on the wait's own clock: whole milliseconds, so another clock can read a millisecond short.
+  const std::uint32_t start = platform::TickCount();
   EXPECT_FALSE(platform::WaitUntil([&] { ++checks; return false; }, 100));
-  EXPECT_GE(clock.elapsed(), 100);
+  EXPECT_GE(platform::TicksBetween(start, platform::TickCount()), 100u);
   // Sleeping between events: a spinning wait would test the condition many thousands of times.
   EXPECT_LT(checks, 50);
 }
