@@ -6,10 +6,83 @@
 #include <cstdint>
 #include <cstring>
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QResizeEvent>
 
 namespace platform {
+namespace {
+
+// One row of `from` with each pixel k times, into the device columns [left, right] of `to`, whose column `origin`
+// holds the row's first pixel.
+void EnlargeRow(const QRgb* from, QRgb* to, int origin, int left, int right, int k) {
+  int x = left;
+  for (; x <= right && (x - origin) % k != 0; ++x) {
+    to[x] = from[(x - origin) / k];
+  }
+  const QRgb* source = from + (x - origin) / k;
+  if (k == 2) {
+    // The common ratio: each pixel as a pair in one store, which the compiler vectorises.
+    for (; x + 1 <= right; x += 2, ++source) {
+      const std::uint64_t pair = std::uint64_t{*source} * 0x0000000100000001ULL;
+      std::memcpy(to + x, &pair, sizeof pair);
+    }
+  } else {
+    for (; x + k - 1 <= right; x += k, ++source) {
+      for (int i = 0; i < k; ++i) {
+        to[x + i] = *source;
+      }
+    }
+  }
+  for (; x <= right; ++x) {
+    to[x] = from[(x - origin) / k];
+  }
+}
+
+// Where the painter draws straight into a picture of 32-bit pixels at the whole ratio k (the window's buffer, or a
+// grab's, under the raster engine), the rows `r` of `drawn` are enlarged into it, within the painter's clip.
+// Through a picture of their own, each enlarged row would be copied once more. False where it cannot be done so.
+bool EnlargeIntoDevice(QPainter& p, const QImage& drawn, const QRect& r, int k) {
+  QPaintEngine* engine = p.paintEngine();
+  if (engine == nullptr || engine->type() != QPaintEngine::Raster || p.hasClipping()) {
+    return false;
+  }
+  QPaintDevice* device = engine->paintDevice();
+  if (device == nullptr || device->devType() != QInternal::Image) {
+    return false;
+  }
+  auto& image = *static_cast<QImage*>(device);
+  const QImage::Format format = image.format();
+  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+      format != QImage::Format_ARGB32_Premultiplied) {
+    return false;
+  }
+  const QTransform t = p.deviceTransform();
+  if (t.type() > QTransform::TxScale || t.m11() != k || t.m22() != k || t.dx() != static_cast<int>(t.dx()) ||
+      t.dy() != static_cast<int>(t.dy())) {
+    return false;
+  }
+  const QPoint origin(static_cast<int>(t.dx()), static_cast<int>(t.dy()));  // where the view's pixel (0, 0) goes
+  const QRect target(origin + r.topLeft() * k, r.size() * k);
+  const QRegion clip = engine->systemClip();
+  const QRegion area = (clip.isEmpty() ? QRegion(image.rect()) : clip) & target & image.rect();
+  for (const QRect& part : area) {
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+      auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+      if (y != part.top() && (y - origin.y()) % k != 0) {
+        // The same view row as the line above: its pixels again.
+        const auto* above = reinterpret_cast<const QRgb*>(image.constScanLine(y - 1));
+        std::memcpy(to + part.left(), above + part.left(), std::size_t{4} * static_cast<std::size_t>(part.width()));
+        continue;
+      }
+      const auto* from = reinterpret_cast<const QRgb*>(drawn.constScanLine((y - origin.y()) / k));
+      EnlargeRow(from, to, origin.x(), part.left(), part.right(), k);
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 SurfaceView::SurfaceView(QWidget* parent) : PictureBox(parent) {
   setFocusPolicy(Qt::StrongFocus);
@@ -125,32 +198,22 @@ void SurfaceView::paintEvent(QPaintEvent* event) {
     const qreal ratio = devicePixelRatioF();
     const int k = static_cast<int>(ratio);
     if (k > 1 && ratio == k) {
+      if (EnlargeIntoDevice(p, drawn_, r, k)) {
+        return;
+      }
       const QSize size(r.width() * k, r.height() * k);
       if (enlarged_.width() < size.width() || enlarged_.height() < size.height()) {
         enlarged_ = QImage(size.expandedTo(enlarged_.size()), QImage::Format_RGB32);
       }
-      const auto stride = static_cast<std::size_t>(enlarged_.bytesPerLine());
       for (int y = 0; y < r.height(); ++y) {
         const auto* from = reinterpret_cast<const QRgb*>(drawn_.constScanLine(r.top() + y)) + r.left();
         auto* to = reinterpret_cast<QRgb*>(enlarged_.scanLine(y * k));
-        if (k == 2) {
-          // The common ratio: each pixel as a pair in one store, which the compiler vectorises.
-          for (int x = 0; x < r.width(); ++x) {
-            const std::uint64_t pair = std::uint64_t{from[x]} * 0x0000000100000001ULL;
-            std::memcpy(to + 2 * x, &pair, sizeof pair);
-          }
-        } else {
-          for (int x = 0; x < r.width(); ++x) {
-            for (int i = 0; i < k; ++i) {
-              to[x * k + i] = from[x];
-            }
-          }
-        }
+        EnlargeRow(from, to, 0, 0, size.width() - 1, k);
         for (int i = 1; i < k; ++i) {
           std::memcpy(enlarged_.scanLine(y * k + i), to, std::size_t{4} * static_cast<std::size_t>(size.width()));
         }
       }
-      QImage part(enlarged_.constBits(), size.width(), size.height(), static_cast<qsizetype>(stride),
+      QImage part(enlarged_.constBits(), size.width(), size.height(), enlarged_.bytesPerLine(),
                   QImage::Format_RGB32);
       part.setDevicePixelRatio(k);
       p.drawImage(r.topLeft(), part);

@@ -14,6 +14,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QPalette>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
@@ -152,6 +153,62 @@ TEST(ScaledFaces, TheViewShowsItsSurfaceWithEachPixelEnlarged) {
       pixels.scaled(pixels.size() * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(drawn.size(), expected.size());
   EXPECT_TRUE(drawn == expected);
+}
+
+// In its window, at an odd place and partly covered by a sibling, the view paints its pixels enlarged into the
+// window's buffer, and a later repaint of a few rows changes those rows alone and leaves the sibling as it is.
+TEST(ScaledFaces, TheViewInItsWindowPaintsEnlargedOnlyWhereItIsRepainted) {
+  const int ratio = ExpectedRatio();
+  const auto pixels = [](int shift) {
+    QImage image(37, 23, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        image.setPixel(x, y, qRgb((x * 7 + shift) % 256, y * 11, (x * y) % 256));
+      }
+    }
+    return image;
+  };
+  const QImage before = pixels(0);
+  const QImage after = pixels(100);
+  QWidget window;
+  window.resize(60, 40);
+  platform::SurfaceView view;
+  view.setParent(&window);
+  view.setGeometry(5, 3, before.width(), before.height());
+  QWidget cover(&window);
+  cover.setAutoFillBackground(true);
+  cover.setPalette(QPalette(QColor(255, 0, 255)));
+  cover.setGeometry(30, 20, 20, 10);
+  QImage buffer(window.size() * ratio, QImage::Format_RGB32);
+  buffer.setDevicePixelRatio(ratio);
+  buffer.fill(Qt::black);
+  view.present(platform::Surface(before), 0, 0);
+  window.render(&buffer);
+  // Every row changes, but the window repaints only rows 2 and 3 and 17 to 21 of the view, which the sibling partly
+  // covers: the rows between are in the paint's bounding rectangle, not in its region.
+  view.present(platform::Surface(after), 0, 0);
+  const QRegion repainted =
+      QRegion(0, view.y() + 2, window.width(), 2) + QRegion(0, view.y() + 17, window.width(), 5);
+  // The region goes where it is in the window.
+  window.render(&buffer, repainted.boundingRect().topLeft(), repainted);
+  int wrong = 0;
+  for (int y = 0; y < buffer.height(); ++y) {
+    for (int x = 0; x < buffer.width(); ++x) {
+      const QPoint at(x / ratio, y / ratio);
+      QRgb expected = 0;
+      if (cover.geometry().contains(at)) {
+        expected = qRgb(255, 0, 255);
+      } else if (view.geometry().contains(at)) {
+        expected = (repainted.contains(at) ? after : before).pixel(at - view.pos());
+      } else {
+        continue;
+      }
+      if (buffer.pixel(x, y) != expected && wrong++ < 5) {
+        ADD_FAILURE() << x << "," << y << ": " << std::hex << buffer.pixel(x, y) << " for " << expected;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 // What the windows measure text with is the design's at any ratio: advances, ascent, height, a label's size.
