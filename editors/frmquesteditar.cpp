@@ -44,14 +44,13 @@ platform::EditBox* LineBox(QWidget* frame, int x, int y, int width) {
 
 }  // namespace
 
-frmQuestEditar::frmQuestEditar() : LoadedForm(QStringLiteral("Editar Quest"), 659, 378, {.border = platform::Border::Sizable}) { build(); }
+frmQuestEditar::frmQuestEditar()
+    : LoadedForm(QStringLiteral("Editar Quest"), 659, 378, {.border = platform::Border::Sizable}) {
+  build();
+}
 
 void frmQuestEditar::build() {
   // A sizable window: the controls keep their places.
-  setMinimumSize(0, 0);
-  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
-
   SET_CONTROL(fraItemReq, Frame(QStringLiteral("Item Requerido"), this, 24, 8, 249, 57));
   SET_CONTROL(lblItemReq, Caption(QString(), fraItemReq, 72, 16, 169, 17));
   SET_CONTROL(scrlItemReq, Bar(fraItemReq, 8, 32, 233));

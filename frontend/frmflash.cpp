@@ -89,12 +89,7 @@ bool movieSilences = false;
 }  // namespace
 
 frmFlash::frmFlash() {
-  platform::SetFrame(*this, {.border = platform::Border::None,
-                             .controlBox = false,
-                             .minButton = false,
-                             .maxButton = false,
-                             .showInTaskbar = false,
-                             .startUp = platform::StartUp::CenterScreen});
+  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterScreen));
   setWindowTitle(QStringLiteral("Amberfall Online"));
   setFixedSize(596, 443);
   CenterOnScreen(*this);

@@ -61,12 +61,7 @@ void Click() { PlaySoundEffect(QStringLiteral("salir.wav")); }
 }  // namespace
 
 frmSendGetData::frmSendGetData() {
-  platform::SetFrame(*this, {.border = platform::Border::None,
-                             .controlBox = false,
-                             .minButton = false,
-                             .maxButton = false,
-                             .showInTaskbar = false,
-                             .startUp = platform::StartUp::CenterScreen});
+  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterScreen));
   setWindowTitle(QStringLiteral("Amberfall"));
   setFixedSize(kWidth, kHeight);
   CenterOnScreen(*this);

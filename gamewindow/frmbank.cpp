@@ -30,12 +30,7 @@ platform::Label* Action(const QString& caption, QRect place, QWidget* parent) {
 }  // namespace
 
 frmBank::frmBank() {
-  platform::SetFrame(*this, {.border = platform::Border::None,
-                             .controlBox = false,
-                             .minButton = false,
-                             .maxButton = false,
-                             .showInTaskbar = false,
-                             .startUp = platform::StartUp::CenterOwner});
+  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterOwner));
   setWindowTitle(QStringLiteral("Cofre"));
   setFixedSize(400, 400);
   NEW_CONTROL(lblBank, QStringLiteral("BankName"), this)->setGeometry(0, 10, 400, 22);

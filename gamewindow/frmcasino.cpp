@@ -31,12 +31,7 @@ platform::Label* CaptionLabel(const QString& caption, QWidget* parent, QRect pla
 }  // namespace
 
 frmCasino::frmCasino() {
-  platform::SetFrame(*this, {.border = platform::Border::None,
-                             .controlBox = false,
-                             .minButton = false,
-                             .maxButton = false,
-                             .showInTaskbar = false,
-                             .startUp = platform::StartUp::CenterOwner});
+  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterOwner));
   setWindowTitle(QStringLiteral("Form1"));
   setFixedSize(489, 229);
   SET_CONTROL(Label1, CaptionLabel(QStringLiteral("CASINO"), this, QRect(40, 8, 409, 32), 24, true));

@@ -12,12 +12,7 @@
 #include <QPainter>
 
 frmFixItem::frmFixItem() {
-  platform::SetFrame(*this, {.border = platform::Border::None,
-                             .controlBox = false,
-                             .minButton = false,
-                             .maxButton = false,
-                             .showInTaskbar = false,
-                             .startUp = platform::StartUp::CenterScreen});
+  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterScreen));
   setWindowTitle(QStringLiteral("Fix Item"));
   setFixedSize(401, 401);
   CenterOnScreen(*this);

@@ -176,13 +176,9 @@ class ClickFilter final : public QObject {
 }  // namespace
 
 frmHelp::frmHelp() {
-  platform::SetFrame(*this, {.border = platform::Border::None,
-                             .controlBox = false,
-                             .minButton = false,
-                             .maxButton = false,
-                             .showInTaskbar = false,
-                             .movable = false,
-                             .startUp = platform::StartUp::CenterScreen});
+  platform::WindowFrame frame = platform::Borderless(platform::StartUp::CenterScreen);
+  frame.movable = false;
+  platform::SetFrame(*this, frame);
   setWindowTitle(QStringLiteral("Help"));
   setFixedSize(500, 400);
   setBackColor(RgbColor(0, 0, 0));

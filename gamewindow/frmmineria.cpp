@@ -40,12 +40,7 @@ platform::Label* PickLabel(QWidget* parent, QRect place) {
 }  // namespace
 
 frmMineria::frmMineria() {
-  platform::SetFrame(*this, {.border = platform::Border::None,
-                             .controlBox = false,
-                             .minButton = false,
-                             .maxButton = false,
-                             .showInTaskbar = false,
-                             .startUp = platform::StartUp::CenterOwner});
+  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterOwner));
   setWindowTitle(QStringLiteral("Mineria"));
   setFixedSize(500, 200);
   for (int k = 0; k < 3; ++k) {

@@ -37,12 +37,7 @@ platform::Label* GreenLabel(QWidget* parent, QRect place) {
 }  // namespace
 
 frmPesca::frmPesca() {
-  platform::SetFrame(*this, {.border = platform::Border::None,
-                             .controlBox = false,
-                             .minButton = false,
-                             .maxButton = false,
-                             .showInTaskbar = false,
-                             .startUp = platform::StartUp::CenterOwner});
+  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterOwner));
   setWindowTitle(QStringLiteral("PESCA"));
   setFixedSize(501, 200);
   for (int k = 0; k < 4; ++k) {

@@ -10,12 +10,7 @@
 #include <QPainter>
 
 frmProblem::frmProblem() {
-  platform::SetFrame(*this, {.border = platform::Border::None,
-                             .controlBox = false,
-                             .minButton = false,
-                             .maxButton = false,
-                             .showInTaskbar = false,
-                             .startUp = platform::StartUp::CenterOwner});
+  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterOwner));
   setFixedSize(395, 88);
   CenterOnScreen(*this);
   NEW_CONTROL(lblMensaje, this)->setGeometry(56, 48, 321, 33);

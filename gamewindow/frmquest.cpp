@@ -7,12 +7,7 @@
 #include <QPainter>
 
 frmQuest::frmQuest() {
-  platform::SetFrame(*this, {.border = platform::Border::None,
-                             .controlBox = false,
-                             .minButton = false,
-                             .maxButton = false,
-                             .showInTaskbar = false,
-                             .startUp = platform::StartUp::CenterOwner});
+  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterOwner));
   setWindowTitle(QStringLiteral("Form1"));
   setFixedSize(316, 355);
   // The layered window keyed on cyan: the background is cyan, and cyan shows what lies behind the window.

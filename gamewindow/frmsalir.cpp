@@ -10,12 +10,7 @@
 #include <QPainter>
 
 frmSalir::frmSalir() {
-  platform::SetFrame(*this, {.border = platform::Border::None,
-                             .controlBox = false,
-                             .minButton = false,
-                             .maxButton = false,
-                             .showInTaskbar = false,
-                             .startUp = platform::StartUp::CenterOwner});
+  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterOwner));
   setFixedSize(394, 87);
   NEW_CONTROL(Label1, QStringLiteral("si"), this);
   Label1->setHotArea(true);

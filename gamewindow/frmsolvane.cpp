@@ -182,11 +182,9 @@ QImage RefreshPicture() {
 }  // namespace
 
 frmSolvane::frmSolvane() {
-  platform::SetFrame(*this, {.border = platform::Border::None,
-                             .controlBox = false,
-                             .minButton = false,
-                             .maxButton = false,
-                             .startUp = platform::StartUp::CenterScreen});
+  platform::WindowFrame frame = platform::Borderless(platform::StartUp::CenterScreen);
+  frame.showInTaskbar = true;
+  platform::SetFrame(*this, frame);
   setFixedSize(800, 600);
   QFont tahoma(QStringLiteral("Tahoma"));
   tahoma.setPointSizeF(8.25);

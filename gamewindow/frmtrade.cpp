@@ -115,12 +115,7 @@ platform::Label* HotArea(QWidget* parent, const QString& caption, QRect place) {
 }  // namespace
 
 frmTrade::frmTrade() {
-  platform::SetFrame(*this, {.border = platform::Border::None,
-                             .controlBox = false,
-                             .minButton = false,
-                             .maxButton = false,
-                             .showInTaskbar = false,
-                             .startUp = platform::StartUp::CenterScreen});
+  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterScreen));
   setWindowTitle(QStringLiteral("Comercio - Amberfall Online"));
   setFixedSize(626, 369);
   CenterOnScreen(*this);

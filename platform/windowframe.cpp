@@ -14,7 +14,6 @@
 
 #include <array>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -105,11 +104,20 @@ xcb_connection_t* X11Connection() {
   return nullptr;
 }
 
+// An atom stays what the server made it for the connection's life: each name costs one round trip a run.
 xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+  static QHash<QByteArray, xcb_atom_t> known;
+  const QByteArray key(name);
+  if (const auto found = known.constFind(key); found != known.cend()) {
+    return *found;
+  }
   xcb_intern_atom_reply_t* reply =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(key.size()), name), nullptr);
   const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
   std::free(reply);
+  if (atom != XCB_ATOM_NONE) {
+    known.insert(key, atom);
+  }
   return atom;
 }
 

@@ -42,13 +42,16 @@ struct WindowFrame {
 };
 
 // The frame without a border: no title bar, no buttons, not in the task bar unless said.
-constexpr WindowFrame kBorderless{.border = Border::None,
-                                  .controlBox = false,
-                                  .minButton = false,
-                                  .maxButton = false,
-                                  .showInTaskbar = false,
-                                  .movable = true,
-                                  .startUp = StartUp::Manual};
+constexpr WindowFrame Borderless(StartUp startUp) {
+  return {.border = Border::None,
+          .controlBox = false,
+          .minButton = false,
+          .maxButton = false,
+          .showInTaskbar = false,
+          .movable = true,
+          .startUp = startUp};
+}
+constexpr WindowFrame kBorderless = Borderless(StartUp::Manual);
 
 // Gives the window its frame; it keeps it through later changes of its owner (platform/windowing.h). The
 // placement of `startUp` is made at the window's first show.
