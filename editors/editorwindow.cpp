@@ -12,11 +12,7 @@
 EditorWindow::EditorWindow(const QString& caption, int width, int height, const platform::WindowFrame& frame) {
   platform::SetFrame(*this, frame);
   setWindowTitle(caption);
-  if (frame.border == platform::Border::Sizable) {
-    resize(width, height);
-  } else {
-    setFixedSize(width, height);
-  }
+  platform::SetDesignSize(*this, width, height);
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event) { event->ignore(); }

@@ -16,16 +16,13 @@ void ShowModalOverAdminPanel(QWidget& window) {
 }
 
 LocalChooser::LocalChooser(const QString& caption, int width, int height, Border border) : border_(border) {
-  platform::SetFrame(*this, {.border = border == Border::Sizable ? platform::Border::Sizable : platform::Border::FixedSingle,
+  const bool sizable = border == Border::Sizable;
+  platform::SetFrame(*this, {.border = sizable ? platform::Border::Sizable : platform::Border::FixedSingle,
                              .controlBox = border != Border::FixedNoCloseBox,
-                             .minButton = border == Border::Sizable,
-                             .maxButton = border == Border::Sizable});
+                             .minButton = sizable,
+                             .maxButton = sizable});
   setWindowTitle(caption);
-  if (border == Border::Sizable) {
-    resize(width, height);
-  } else {
-    setFixedSize(width, height);
-  }
+  platform::SetDesignSize(*this, width, height);
 }
 
 int LocalChooser::chosenRow() const {

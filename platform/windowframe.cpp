@@ -329,6 +329,15 @@ const WindowFrame* FrameOf(const QWidget& window) {
   return found != States().cend() ? &found->frame : nullptr;
 }
 
+void SetDesignSize(QWidget& window, int width, int height) {
+  const WindowFrame* frame = FrameOf(window);
+  if (frame != nullptr && IsSizable(frame->border)) {
+    window.resize(width, height);
+  } else {
+    window.setFixedSize(width, height);
+  }
+}
+
 void UpdateFrameForOwner(QWidget& window, const QWidget* owner) {
   const auto found = States().constFind(&window);
   if (found == States().cend()) {

@@ -60,6 +60,10 @@ void SetFrame(QWidget& window, const WindowFrame& frame);
 // The frame given, or none.
 const WindowFrame* FrameOf(const QWidget& window);
 
+// Gives the window its designed client size: fixed, as Windows keeps a form with a fixed border, unless the frame
+// given with SetFrame is sizable.
+void SetDesignSize(QWidget& window, int width, int height);
+
 // _MOTIF_WM_HINTS as the frame asks for them (the Motif window manager's flags, functions and decorations).
 struct MotifHints {
   std::uint32_t flags = 0;
