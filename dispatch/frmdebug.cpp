@@ -7,9 +7,8 @@ frmDebug::frmDebug() {
   platform::SetFrame(*this, {.border = platform::Border::FixedSingle,
                              .controlBox = false,
                              .minButton = false,
-                             .maxButton = false});
+                             .maxButton = false}, {400, 300});
   setWindowTitle(QStringLiteral("Engine Debug"));
-  setFixedSize(400, 300);
   NEW_CONTROL(txtDebug, this)->setGeometry(0, 0, 400, 300);
   txtDebug->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }

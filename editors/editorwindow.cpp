@@ -10,9 +10,8 @@
 #include <QKeyEvent>
 
 EditorWindow::EditorWindow(const QString& caption, int width, int height, const platform::WindowFrame& frame) {
-  platform::SetFrame(*this, frame);
+  platform::SetFrame(*this, frame, {width, height});
   setWindowTitle(caption);
-  platform::SetDesignSize(*this, width, height);
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event) { event->ignore(); }

@@ -81,9 +81,8 @@ frmadmin::frmadmin() {
   platform::SetFrame(*this, {.border = platform::Border::FixedSingle,
                              .minButton = false,
                              .maxButton = false,
-                             .startUp = platform::StartUp::CenterScreen});
+                             .startUp = platform::StartUp::CenterScreen}, {470, 560});
   setWindowTitle(QStringLiteral("Panel de administracion"));
-  setFixedSize(470, 560);
   auto* tabs = new QTabWidget(this);
   tabs->setGeometry(6, 6, 458, 548);
   auto* page = new QWidget;

@@ -58,9 +58,8 @@ void frmClassEditor::build() {
   platform::SetFrame(*this, {.border = platform::Border::FixedSingle,
                              .minButton = false,
                              .maxButton = false,
-                             .startUp = platform::StartUp::CenterScreen});
+                             .startUp = platform::StartUp::CenterScreen}, {359, 410});
   setWindowTitle(QStringLiteral("Editor de clases"));
-  setFixedSize(359, 410);
 
   SET_CONTROL(lblNombre, Caption(QStringLiteral("Nombre"), this, 8, 8, 49, 17));
   SET_CONTROL(txtNombre, Box(this, QString(), 104, 6, 121, 19));

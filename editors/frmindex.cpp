@@ -16,9 +16,8 @@ frmIndex::frmIndex() {
                              .minButton = false,
                              .maxButton = false,
                              .showInTaskbar = false,
-                             .startUp = platform::StartUp::CenterScreen});
+                             .startUp = platform::StartUp::CenterScreen}, {300, 380});
   setWindowTitle(QStringLiteral("Which Preference To Edit"));
-  setFixedSize(300, 380);
   auto* tabs = new QTabWidget(this);
   tabs->setGeometry(8, 8, 284, 364);
   auto* page = new QWidget;

@@ -20,9 +20,9 @@ LocalChooser::LocalChooser(const QString& caption, int width, int height, Border
   platform::SetFrame(*this, {.border = sizable ? platform::Border::Sizable : platform::Border::FixedSingle,
                              .controlBox = border != Border::FixedNoCloseBox,
                              .minButton = sizable,
-                             .maxButton = sizable});
+                             .maxButton = sizable},
+                     {width, height});
   setWindowTitle(caption);
-  platform::SetDesignSize(*this, width, height);
 }
 
 int LocalChooser::chosenRow() const {

@@ -89,9 +89,8 @@ bool movieSilences = false;
 }  // namespace
 
 frmFlash::frmFlash() {
-  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterScreen));
+  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterScreen), {596, 443});
   setWindowTitle(QStringLiteral("Amberfall Online"));
-  setFixedSize(596, 443);
   CenterOnScreen(*this);
   Flash = new platform::MoviePlayer(this);
   movieArea_ = new MovieArea(*Flash, this);

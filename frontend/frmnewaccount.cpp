@@ -28,9 +28,8 @@ platform::EditBox* Field(QWidget* parent, const QString& caption, int y, bool pa
 }  // namespace
 
 frmNewAccount::frmNewAccount() {
-  platform::SetFrame(*this, platform::kBorderless);
+  platform::SetFrame(*this, platform::kBorderless, {400, 320});
   setWindowTitle(QStringLiteral("New Account"));
-  setFixedSize(400, 320);
   CenterOnScreen(*this);
   ApplyLoginPalette(*this);
   SET_CONTROL(txtName, Field(this, QStringLiteral("Nombre de Cuenta"), 60, false));

@@ -26,9 +26,8 @@ platform::Label* Value(QWidget* parent, const QString& caption, int column, int 
 }  // namespace
 
 frmNewChar::frmNewChar() {
-  platform::SetFrame(*this, platform::kBorderless);
+  platform::SetFrame(*this, platform::kBorderless, {480, 380});
   setWindowTitle(QStringLiteral("New Character"));
-  setFixedSize(480, 380);
   CenterOnScreen(*this);
   ApplyLoginPalette(*this);
 

@@ -61,9 +61,8 @@ void Click() { PlaySoundEffect(QStringLiteral("salir.wav")); }
 }  // namespace
 
 frmSendGetData::frmSendGetData() {
-  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterScreen));
+  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterScreen), {kWidth, kHeight});
   setWindowTitle(QStringLiteral("Amberfall"));
-  setFixedSize(kWidth, kHeight);
   CenterOnScreen(*this);
   ApplyLoginPalette(*this);
   buildPanels();

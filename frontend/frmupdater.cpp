@@ -110,9 +110,8 @@ frmUpdater::frmUpdater() {
                              .controlBox = false,
                              .minButton = false,
                              .maxButton = false,
-                             .startUp = platform::StartUp::CenterScreen});
+                             .startUp = platform::StartUp::CenterScreen}, {kWidth, kHeight});
   setWindowTitle(QStringLiteral("Actualizador"));
-  setFixedSize(kWidth, kHeight);
   QPalette p = palette();
   p.setColor(QPalette::Window, kBackground);
   setPalette(p);

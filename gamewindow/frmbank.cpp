@@ -30,9 +30,8 @@ platform::Label* Action(const QString& caption, QRect place, QWidget* parent) {
 }  // namespace
 
 frmBank::frmBank() {
-  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterOwner));
+  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterOwner), {400, 400});
   setWindowTitle(QStringLiteral("Cofre"));
-  setFixedSize(400, 400);
   NEW_CONTROL(lblBank, QStringLiteral("BankName"), this)->setGeometry(0, 10, 400, 22);
   lblBank->setAlignment(Qt::AlignCenter);
   lblBank->setForeColor(0xFFFFFF);

@@ -16,8 +16,7 @@ frmBugAndSuggest::frmBugAndSuggest() {
                              .minButton = false,
                              .maxButton = false,
                              .showInTaskbar = false,
-                             .startUp = platform::StartUp::CenterOwner});
-  setFixedSize(235, 276);
+                             .startUp = platform::StartUp::CenterOwner}, {235, 276});
   auto* titleFrame = new QGroupBox(QStringLiteral("Titulo descriptivo"), this);
   titleFrame->setGeometry(8, 16, 217, 41);
   NEW_CONTROL(txtTitulo, titleFrame)->setGeometry(8, 16, 201, 19);

@@ -31,9 +31,8 @@ platform::Label* CaptionLabel(const QString& caption, QWidget* parent, QRect pla
 }  // namespace
 
 frmCasino::frmCasino() {
-  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterOwner));
+  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterOwner), {489, 229});
   setWindowTitle(QStringLiteral("Form1"));
-  setFixedSize(489, 229);
   SET_CONTROL(Label1, CaptionLabel(QStringLiteral("CASINO"), this, QRect(40, 8, 409, 32), 24, true));
   Label1->setForeColor(0x40D0FF);  // gold
   SET_CONTROL(Label2,

@@ -12,9 +12,8 @@
 #include <QPainter>
 
 frmFixItem::frmFixItem() {
-  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterScreen));
+  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterScreen), {401, 401});
   setWindowTitle(QStringLiteral("Fix Item"));
-  setFixedSize(401, 401);
   CenterOnScreen(*this);
   setBackColor(0x80C0FF);  // RGB(255, 192, 128)
   QFont arial(QStringLiteral("Arial"));

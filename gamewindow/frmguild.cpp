@@ -41,9 +41,8 @@ frmGuild::frmGuild() {
                              .minButton = false,
                              .maxButton = false,
                              .showInTaskbar = false,
-                             .startUp = platform::StartUp::CenterScreen});
+                             .startUp = platform::StartUp::CenterScreen}, {401, 400});
   setWindowTitle(QStringLiteral("Create Guild"));
-  setFixedSize(401, 400);
   ApplyLoginPalette(*this);
   CenterOnScreen(*this);
   SET_CONTROL(Label2, Caption(QStringLiteral("Nombre del interesado :"), 112, this));

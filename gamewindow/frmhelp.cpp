@@ -178,9 +178,8 @@ class ClickFilter final : public QObject {
 frmHelp::frmHelp() {
   platform::WindowFrame frame = platform::Borderless(platform::StartUp::CenterScreen);
   frame.movable = false;
-  platform::SetFrame(*this, frame);
+  platform::SetFrame(*this, frame, {500, 400});
   setWindowTitle(QStringLiteral("Help"));
-  setFixedSize(500, 400);
   setBackColor(RgbColor(0, 0, 0));
   CenterOnScreen(*this);
   // Made from back to front: the design has "Comandos" in front, then "Reglas", "GMS" and "Basico".

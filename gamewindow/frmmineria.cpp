@@ -40,9 +40,8 @@ platform::Label* PickLabel(QWidget* parent, QRect place) {
 }  // namespace
 
 frmMineria::frmMineria() {
-  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterOwner));
+  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterOwner), {500, 200});
   setWindowTitle(QStringLiteral("Mineria"));
-  setFixedSize(500, 200);
   for (int k = 0; k < 3; ++k) {
     const auto i = static_cast<std::size_t>(k);
     picPico[i] = new platform::PictureBox(this);

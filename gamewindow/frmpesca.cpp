@@ -37,9 +37,8 @@ platform::Label* GreenLabel(QWidget* parent, QRect place) {
 }  // namespace
 
 frmPesca::frmPesca() {
-  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterOwner));
+  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterOwner), {501, 200});
   setWindowTitle(QStringLiteral("PESCA"));
-  setFixedSize(501, 200);
   for (int k = 0; k < 4; ++k) {
     const auto i = static_cast<std::size_t>(k);
     const int x = kColumnX + k * kColumnWidth;

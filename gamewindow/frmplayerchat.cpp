@@ -28,10 +28,11 @@ constexpr platform::WindowFrame kToolWindow{.border = platform::Border::FixedToo
                                             .minButton = false,
                                             .maxButton = false,
                                             .showInTaskbar = false};
-// The same border with a task-bar entry, the way back to the window while it is minimised.
-constexpr platform::WindowFrame kOrdinaryWindow{.border = platform::Border::FixedToolWindow,
+// While minimised: an ordinary window with a task-bar entry, the way back to it. A window manager minimises only a
+// window whose functions include minimising (kwin refuses the others), so it has the minimise button's function.
+constexpr platform::WindowFrame kOrdinaryWindow{.border = platform::Border::FixedSingle,
                                                 .controlBox = false,
-                                                .minButton = false,
+                                                .minButton = true,
                                                 .maxButton = false,
                                                 .showInTaskbar = true};
 
@@ -83,9 +84,8 @@ void frmPlayerChat::RegisterServices() {
 }
 
 frmPlayerChat::frmPlayerChat() {
-  platform::SetFrame(*this, kToolWindow);
+  platform::SetFrame(*this, kToolWindow, {400, 400});
   setWindowTitle(QStringLiteral("Chat entre jugadores"));
-  setFixedSize(400, 400);
   setBackColor(RgbColor(255, 192, 128));
   setCursor(frmSolvane::get().cursor());
 
@@ -157,19 +157,24 @@ void frmPlayerChat::Label2_Click() { SendQuitChat(); }
 
 void frmPlayerChat::Label24_Click() {
   // A tool window has no task-bar entry, and many desktops offer no other way back to a minimised window: while
-  // minimised it is an ordinary window, and it becomes a tool window again once it is restored.
+  // minimised it is an ordinary window, and it becomes a tool window again once it is restored. A window manager
+  // reads a window's type, frame and owner as it maps the window, so the window is unmapped while they change and
+  // mapped again minimised.
   minimisedWithTaskBarEntry_ = true;
+  platform::Withdraw(*this);
   // Without an owner meanwhile: a window manager minimises an owned window's owner along with it.
-  platform::SetFrame(*this, kOrdinaryWindow);
   platform::SetOwner(*this, nullptr);
+  platform::SetFrame(*this, kOrdinaryWindow);
   showMinimized();
 }
 
 void frmPlayerChat::useToolWindow() {
   const bool shown = isVisible();
+  platform::Withdraw(*this);
   platform::SetFrame(*this, kToolWindow);
   platform::SetOwner(*this, &frmSolvane::get());
   if (shown) {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
   }
 }

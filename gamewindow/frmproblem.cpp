@@ -10,8 +10,7 @@
 #include <QPainter>
 
 frmProblem::frmProblem() {
-  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterOwner));
-  setFixedSize(395, 88);
+  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterOwner), {395, 88});
   CenterOnScreen(*this);
   NEW_CONTROL(lblMensaje, this)->setGeometry(56, 48, 321, 33);
   lblMensaje->setForeColor(0xFFFFFF);

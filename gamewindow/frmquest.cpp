@@ -7,9 +7,8 @@
 #include <QPainter>
 
 frmQuest::frmQuest() {
-  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterOwner));
+  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterOwner), {316, 355});
   setWindowTitle(QStringLiteral("Form1"));
-  setFixedSize(316, 355);
   // The layered window keyed on cyan: the background is cyan, and cyan shows what lies behind the window.
   setAttribute(Qt::WA_TranslucentBackground);
   NEW_CONTROL(lblTitulo, this)->setGeometry(24, 30, 268, 24);

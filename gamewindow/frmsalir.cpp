@@ -10,8 +10,7 @@
 #include <QPainter>
 
 frmSalir::frmSalir() {
-  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterOwner));
-  setFixedSize(394, 87);
+  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterOwner), {394, 87});
   NEW_CONTROL(Label1, QStringLiteral("si"), this);
   Label1->setHotArea(true);
   Label1->setGeometry(256, 16, 121, 17);

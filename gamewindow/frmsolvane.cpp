@@ -184,8 +184,7 @@ QImage RefreshPicture() {
 frmSolvane::frmSolvane() {
   platform::WindowFrame frame = platform::Borderless(platform::StartUp::CenterScreen);
   frame.showInTaskbar = true;
-  platform::SetFrame(*this, frame);
-  setFixedSize(800, 600);
+  platform::SetFrame(*this, frame, {800, 600});
   QFont tahoma(QStringLiteral("Tahoma"));
   tahoma.setPointSizeF(8.25);
   setFont(tahoma);

@@ -115,9 +115,8 @@ platform::Label* HotArea(QWidget* parent, const QString& caption, QRect place) {
 }  // namespace
 
 frmTrade::frmTrade() {
-  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterScreen));
+  platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterScreen), {626, 369});
   setWindowTitle(QStringLiteral("Comercio - Amberfall Online"));
-  setFixedSize(626, 369);
   CenterOnScreen(*this);
   setBackColor(0x80C0FF);  // RGB(255, 192, 128)
 

@@ -16,23 +16,21 @@
 #include <QTabWidget>
 
 EditorDialog::EditorDialog(const QString& caption, int width, int height, Frame frame) : frame_(frame) {
+  const QSize size(width, height);
   if (frame == Frame::Sizable) {
-    platform::SetFrame(*this, {.border = platform::Border::Sizable, .startUp = platform::StartUp::CenterScreen});
+    platform::SetFrame(*this, {.border = platform::Border::Sizable, .startUp = platform::StartUp::CenterScreen}, size);
   } else {
-    platform::SetFrame(*this, {.border = platform::Border::FixedSingle,
-                               .controlBox = frame == Frame::FixedWithClose,
-                               .minButton = false,
-                               .maxButton = false,
-                               .startUp = platform::StartUp::CenterScreen});
+    platform::SetFrame(*this,
+                       {.border = platform::Border::FixedSingle,
+                        .controlBox = frame == Frame::FixedWithClose,
+                        .minButton = false,
+                        .maxButton = false,
+                        .startUp = platform::StartUp::CenterScreen},
+                       size);
   }
   setWindowTitle(caption);
   // The dialogs name no face of their own: Windows' dialog default.
   setFont(platform::DefaultFace());
-  if (frame == Frame::Sizable) {
-    resize(width, height);
-  } else {
-    setFixedSize(width, height);
-  }
 }
 
 void EditorDialog::closeEvent(QCloseEvent* event) {

@@ -158,8 +158,8 @@ frmAttributes::frmAttributes() {
   fraLayers->setGeometry(kFrameLeft, 4, kFrameWidth, layersHeight);
   fraAttribs->setGeometry(kFrameLeft, 4, kFrameWidth, attribsHeight);
   fraAttribs->hide();
-  setFixedSize(kWidth, layersHeight + 8);
   // The window is as tall as the frame it shows.
+  platform::SetDesignSize(*this, {kWidth, layersHeight + 8});
   fraLayers->installEventFilter(this);
   fraAttribs->installEventFilter(this);
 
@@ -203,7 +203,7 @@ void frmAttributes::attributeClicked(int code) { OpenAttributeDialog(code); }
 
 bool frmAttributes::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Show && (watched == fraLayers || watched == fraAttribs)) {
-    setFixedSize(kWidth, static_cast<QWidget*>(watched)->geometry().bottom() + 5);
+    platform::SetDesignSize(*this, {kWidth, static_cast<QWidget*>(watched)->geometry().bottom() + 5});
   }
   return false;
 }

@@ -20,6 +20,7 @@
 #include "platform/keypreview.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
+#include "platform/windowdescription.h"
 #include "platform/windowing.h"
 #include "world/viewservices.h"
 #include "platform/windowframe.h"
@@ -99,9 +100,14 @@ frmMapEditor::frmMapEditor() {
   new platform::KeyPreview(
       this, [this](QKeyEvent& key) { return keyPressed(key); }, [this](QKeyEvent& key) { return keyReleased(key); });
 
-  move(11, 57);
+  // Left and Top name the outer frame's corner.
+  platform::MoveFrameTo(*this, {11, 57});
   applySizeRule();
-  resize(kScrollWidth + kDesignViewWidth, menuBar()->sizeHint().height() + kDesignViewHeight);
+  platform::SetDesignSize(*this,
+                          {kScrollWidth + kDesignViewWidth, menuBar()->sizeHint().height() + kDesignViewHeight});
+  // The palette stands beside the frame, which the window manager gives only once it maps the window.
+  connect(&platform::WindowDescription::of(*this), &platform::WindowDescription::framed, this,
+          &frmMapEditor::placePalette);
 }
 
 void frmMapEditor::buildMenus() {
@@ -292,8 +298,8 @@ void frmMapEditor::placePalette() {
     return;
   }
   frmAttributes& palette = frmAttributes::get();
-  const QRect editor = frameGeometry();
-  const QSize size = palette.frameGeometry().size();
+  const QRect editor = platform::OuterFrame(*this);
+  const QSize size = platform::OuterFrame(palette).size();
   const QRect room = screen() != nullptr ? screen()->availableGeometry() : QRect();
   QPoint at(editor.right() + 1, editor.top());
   if (!room.isEmpty()) {
@@ -303,7 +309,7 @@ void frmMapEditor::placePalette() {
     }
     at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - size.height())));
   }
-  palette.move(at);
+  platform::MoveFrameTo(palette, at);
 }
 
 void frmMapEditor::changeEvent(QEvent* event) {

@@ -5,7 +5,6 @@
 #include "platform/windowframe.h"
 #include "platform/windowing.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -69,11 +68,12 @@ QMessageBox::Icon IconOf(int style) {
   }
 }
 
-// A Windows message box: a dialog border with a close box, owned by the active window. Its caption is exactly
-// the one given, so an empty one stays empty (Qt would show the program's name).
+// A Windows message box: a dialog border with a close box, owned by the program's active window, as the window
+// manager reports none on some desktops. Its caption is exactly the one given, so an empty one stays empty (Qt
+// would show the program's name).
 void FrameAsMessageBox(QWidget& box) {
   SetFrame(box, {.border = Border::FixedDialog, .minButton = false, .maxButton = false, .startUp = StartUp::Manual});
-  if (QWidget* active = QApplication::activeWindow()) {
+  if (QWidget* active = ActiveWindow()) {
     SetOwner(box, active);
   }
 }
@@ -129,7 +129,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
   dialog.setOkButtonText(QStringLiteral("Aceptar"));
   dialog.setCancelButtonText(QStringLiteral("Cancelar"));
   if (topLeft) {
-    dialog.move(*topLeft);
+    MoveFrameTo(dialog, *topLeft);
   }
   QMetaObject::invokeMethod(&dialog, &RunModalWaitWork, Qt::QueuedConnection);
   return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();

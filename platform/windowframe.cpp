@@ -1,6 +1,7 @@
 #include "platform/windowframe.h"
 
-#include "platform/windowing.h"
+#include "platform/eventpump.h"
+#include "platform/windowdescription.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -72,21 +73,8 @@ Qt::WindowFlags QtFlagsOf(const WindowFrame& f, bool owned) {
   return flags;
 }
 
-// What each framed window carries between its shows.
-struct FrameState {
-  WindowFrame frame;
-  bool shown = false;         // the start-up place was made
-  bool centring = false;      // the place waits for the window manager's frame
-  QRect centreIn;             // where it is centred
-  QMargins placedWith;        // the frame the place was made with
-};
-
-QHash<const QWidget*, FrameState>& States() {
-  static QHash<const QWidget*, FrameState> states;
-  return states;
-}
-
-// The frame the window manager gave the last window of each kind, for a window placed before it is framed.
+// The frame the window manager gave the last window of each kind, for a window placed before it is framed: a
+// cache of the window managers' habits, not of any window.
 QHash<int, QMargins>& KnownMargins() {
   static QHash<int, QMargins> margins;
   return margins;
@@ -121,9 +109,33 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
   return atom;
 }
 
+// A state of a mapped window changes as EWMH says: the window manager keeps _NET_WM_STATE, and a client asks it
+// with a message to the root window for the one state meant.
+void RequestState(QWidget& window, const char* state, bool on) {
+  xcb_connection_t* c = X11Connection();
+  if (c == nullptr || window.windowHandle() == nullptr) {
+    return;
+  }
+  constexpr std::uint32_t kRemove = 0;
+  constexpr std::uint32_t kAdd = 1;
+  constexpr std::uint32_t kFromApplication = 1;
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = static_cast<xcb_window_t>(window.winId());
+  message.type = Atom(c, "_NET_WM_STATE");
+  message.data.data32[0] = on ? kAdd : kRemove;
+  message.data.data32[1] = Atom(c, state);
+  message.data.data32[3] = kFromApplication;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(c);
+}
+
 // The hints Qt leaves unset or sets otherwise, on the native window before it is mapped (Qt's show merges its own
-// _NET_WM_STATE atoms with those it finds there).
-void WriteHints(QWidget& window, const WindowFrame& f) {
+// _NET_WM_STATE atoms with those it finds there). Only then: once mapped, the window manager keeps the states.
+void WriteHints(QWidget& window, const WindowFrame& f, bool owned) {
   xcb_connection_t* c = X11Connection();
   if (c == nullptr || window.windowHandle() == nullptr) {
     return;
@@ -135,10 +147,10 @@ void WriteHints(QWidget& window, const WindowFrame& f) {
   const xcb_atom_t mwmAtom = Atom(c, "_MOTIF_WM_HINTS");
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, mwmAtom, mwmAtom, 32, mwm.size(), mwm.data());
 
-  const bool owned = Owner(window) != nullptr;
-  const xcb_atom_t type = Atom(c, IsToolBorder(f.border) ? "_NET_WM_WINDOW_TYPE_UTILITY"
-                                  : owned                ? "_NET_WM_WINDOW_TYPE_DIALOG"
-                                                         : "_NET_WM_WINDOW_TYPE_NORMAL");
+  // An unowned window is an ordinary one whatever its border, as Qt's flags make it.
+  const xcb_atom_t type = Atom(c, !owned                 ? "_NET_WM_WINDOW_TYPE_NORMAL"
+                                  : IsToolBorder(f.border) ? "_NET_WM_WINDOW_TYPE_UTILITY"
+                                                           : "_NET_WM_WINDOW_TYPE_DIALOG");
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, Atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &type);
 
   const xcb_atom_t stateAtom = Atom(c, "_NET_WM_STATE");
@@ -182,42 +194,70 @@ QMargins CurrentMargins(const QWidget& window) {
   return handle != nullptr && window.isVisible() ? handle->frameMargins() : QMargins();
 }
 
-void Place(QWidget& window, FrameState& state) {
-  QMargins margins = CurrentMargins(window);
-  if (margins.isNull() && state.frame.border != Border::None) {
-    margins = KnownMargins().value(MarginKind(state.frame));
+// The frame the window has, or before the window manager framed it the one the last window of its border got.
+QMargins EstimatedMargins(const QWidget& window) {
+  const QMargins margins = CurrentMargins(window);
+  const WindowDescription* description = WindowDescription::find(window);
+  if (!margins.isNull() || description == nullptr || !description->frame ||
+      description->frame->border == Border::None) {
+    return margins;
   }
-  state.placedWith = margins;
-  const QSize outer = window.size().grownBy(margins);
-  const QPoint outerTopLeft = state.centreIn.center() - QRect(QPoint(), outer).center();
-  // The client area's place, which the window manager keeps as it frames the window.
-  window.setGeometry(QRect(outerTopLeft + QPoint(margins.left(), margins.top()), window.size()));
+  return KnownMargins().value(MarginKind(*description->frame));
 }
 
-QRect StartUpArea(const QWidget& window, StartUp startUp) {
-  if (startUp == StartUp::CenterOwner) {
-    if (const QWidget* owner = Owner(window)) {
-      return OuterFrame(*owner);
-    }
+// The outer frame's corner at `corner`. Qt places a framed window by its frame; a window about to be mapped has no
+// frame yet, so the place is asked of the window manager with the frame's gravity (WM_NORMAL_HINTS), which puts
+// the corner of whatever frame it gives there.
+void PlaceFrameNow(QWidget& window, QPoint corner) {
+  window.move(corner);
+  if (QWindow* handle = window.windowHandle(); handle != nullptr && CurrentMargins(window).isNull()) {
+    handle->setFramePosition(corner);
   }
+}
+
+void CentreNow(QWidget& window, WindowDescription& description, const QRect& around) {
+  if (!around.isValid()) {
+    return;
+  }
+  description.centredIn = around;
+  description.placedWith = EstimatedMargins(window);
+  description.awaitingFrame = description.frame && description.frame->border != Border::None;
+  const QSize outer = window.size().grownBy(description.placedWith);
+  PlaceFrameNow(window, around.center() - QRect(QPoint(), outer).center());
+}
+
+QRect ScreenArea(const QWidget& window) {
   const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
   return screen != nullptr ? screen->availableGeometry() : QRect();
 }
 
+QRect CentringArea(const WindowDescription& description, WindowDescription::Centring centring) {
+  if (centring == WindowDescription::Centring::OnOwner && description.owner != nullptr) {
+    return OuterFrame(*description.owner);
+  }
+  return ScreenArea(description.window());
+}
+
 // Once the window manager has framed a window (it does not move the client area, so no move reaches the widget),
 // its frame is known when the native window is first exposed: a centred place made with another frame is made
-// again.
-void FrameKnown(QWidget& window, FrameState& state) {
+// again, and whoever places other windows by this one's frame is told.
+void FrameKnown(QWidget& window, WindowDescription& description) {
   const QMargins margins = CurrentMargins(window);
   if (margins.isNull()) {
     return;
   }
-  KnownMargins().insert(MarginKind(state.frame), margins);
-  if (state.centring) {
-    state.centring = false;
-    if (margins != state.placedWith) {
-      Place(window, state);
+  if (description.frame) {
+    KnownMargins().insert(MarginKind(*description.frame), margins);
+  }
+  if (description.awaitingFrame) {
+    description.awaitingFrame = false;
+    if (margins != description.placedWith) {
+      CentreNow(window, description, description.centredIn);
     }
+  }
+  if (margins != description.knownFrame) {
+    description.knownFrame = margins;
+    emit description.framed();
   }
 }
 
@@ -228,9 +268,8 @@ class ExposeWatcher final : public QObject {
  protected:
   bool eventFilter(QObject* /*watched*/, QEvent* event) override {
     if (event->type() == QEvent::Expose && window_ != nullptr) {
-      const auto found = States().find(window_.data());
-      if (found != States().end()) {
-        FrameKnown(*window_, *found);
+      if (WindowDescription* description = WindowDescription::find(*window_)) {
+        FrameKnown(*window_, *description);
       }
     }
     return false;
@@ -240,52 +279,114 @@ class ExposeWatcher final : public QObject {
   QPointer<QWidget> window_;
 };
 
-// Writes the hints before each show, makes the start-up place at the first, and makes a centred place again once
-// the window manager's frame is known.
-class FrameWatcher final : public QObject {
- public:
-  static FrameWatcher& instance() {
-    static auto* watcher = new FrameWatcher;
-    return *watcher;
-  }
+std::uint64_t& LastActivation() {
+  static std::uint64_t count = 0;
+  return count;
+}
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* window = static_cast<QWidget*>(watched);
-    const auto found = States().find(window);
-    if (found == States().end()) {
-      return false;
-    }
-    FrameState& state = *found;
-    switch (event->type()) {
-      case QEvent::Show:
-        if (!state.shown) {
-          state.shown = true;
-          if (state.frame.startUp == StartUp::CenterOwner || state.frame.startUp == StartUp::CenterScreen) {
-            CentreFrameIn(*window, StartUpArea(*window, state.frame.startUp));
-          }
-        }
-        WriteHints(*window, state.frame);
-        KeepEmptyCaption(*window);
-        if (QWindow* handle = window->windowHandle(); handle != nullptr && handle->findChild<ExposeWatcher*>() == nullptr) {
-          handle->installEventFilter(new ExposeWatcher(*handle, *window));
-        }
-        break;
-      case QEvent::WindowTitleChange:
-        KeepEmptyCaption(*window);
-        break;
-      case QEvent::Move:
-      case QEvent::Resize:
-        FrameKnown(*window, state);
-        break;
-      default:
-        break;
-    }
-    return false;
+int& DisabledWindows() {
+  static int count = 0;
+  return count;
+}
+
+void ApplyDesignSize(QWidget& window, const WindowDescription& description) {
+  if (!description.designSize.isValid()) {
+    return;
   }
-};
+  if (description.frame && IsSizable(description.frame->border)) {
+    window.resize(description.designSize);
+  } else {
+    window.setFixedSize(description.designSize);
+  }
+}
 
 }  // namespace
+
+WindowDescription::WindowDescription(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+
+WindowDescription::~WindowDescription() {
+  if (!enabled_) {
+    --DisabledWindows();
+  }
+}
+
+WindowDescription& WindowDescription::of(QWidget& window) {
+  if (WindowDescription* found = find(window)) {
+    return *found;
+  }
+  return *new WindowDescription(window);
+}
+
+WindowDescription* WindowDescription::find(const QWidget& window) {
+  return window.findChild<WindowDescription*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+int WindowDescription::disabledCount() { return DisabledWindows(); }
+
+void WindowDescription::setEnabled(bool enabled) {
+  if (enabled != enabled_) {
+    enabled_ = enabled;
+    DisabledWindows() += enabled ? -1 : 1;
+  }
+}
+
+// Writes the hints before each show the program makes, makes the start-up place at the first and a place asked
+// for meanwhile at each, and makes a centred place again once the window manager's frame is known. A show that
+// the window system reports (a window brought back from the task bar) is the window manager's: its states stay.
+bool WindowDescription::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != parent()) {
+    return false;
+  }
+  QWidget& shown = window();
+  switch (event->type()) {
+    case QEvent::Show:
+      activation = ++LastActivation();
+      if (event->spontaneous()) {
+        break;
+      }
+      if (frame && !startUpPlaced) {
+        startUpPlaced = true;
+        if (frame->startUp == StartUp::CenterOwner) {
+          pendingCentring = Centring::OnOwner;
+        } else if (frame->startUp == StartUp::CenterScreen) {
+          pendingCentring = Centring::InScreen;
+        }
+      }
+      if (pendingCentring != Centring::None) {
+        const QRect area = CentringArea(*this, pendingCentring);
+        pendingCentring = Centring::None;
+        pendingFrameCorner.reset();
+        CentreNow(shown, *this, area);
+      } else if (pendingFrameCorner) {
+        PlaceFrameNow(shown, *pendingFrameCorner);
+        pendingFrameCorner.reset();
+      }
+      if (frame) {
+        WriteHints(shown, *frame, owner != nullptr);
+        KeepEmptyCaption(shown);
+      }
+      if (QWindow* handle = shown.windowHandle();
+          handle != nullptr && handle->findChild<ExposeWatcher*>() == nullptr) {
+        handle->installEventFilter(new ExposeWatcher(*handle, shown));
+      }
+      break;
+    case QEvent::WindowActivate:
+      activation = ++LastActivation();
+      break;
+    case QEvent::WindowTitleChange:
+      if (frame) {
+        KeepEmptyCaption(shown);
+      }
+      break;
+    case QEvent::Move:
+    case QEvent::Resize:
+      FrameKnown(shown, *this);
+      break;
+    default:
+      break;
+  }
+  return false;
+}
 
 MotifHints MotifHintsOf(const WindowFrame& f) {
   MotifHints hints;
@@ -316,34 +417,38 @@ MotifHints MotifHintsOf(const WindowFrame& f) {
 }
 
 void SetFrame(QWidget& window, const WindowFrame& frame) {
-  if (!States().contains(&window)) {
-    window.installEventFilter(&FrameWatcher::instance());
-    QObject::connect(&window, &QObject::destroyed, [w = &window] { States().remove(w); });
+  WindowDescription& description = WindowDescription::of(window);
+  const bool wasInTaskbar = !description.frame || description.frame->showInTaskbar;
+  description.frame = frame;
+  UpdateFrameForOwner(window);
+  // A window that stays mapped through the change keeps its states with the window manager.
+  if (window.isVisible() && wasInTaskbar != frame.showInTaskbar) {
+    RequestState(window, "_NET_WM_STATE_SKIP_TASKBAR", !frame.showInTaskbar);
   }
-  States()[&window].frame = frame;
-  UpdateFrameForOwner(window, Owner(window));
+}
+
+void SetFrame(QWidget& window, const WindowFrame& frame, QSize designSize) {
+  SetFrame(window, frame);
+  SetDesignSize(window, designSize);
 }
 
 const WindowFrame* FrameOf(const QWidget& window) {
-  const auto found = States().constFind(&window);
-  return found != States().cend() ? &found->frame : nullptr;
+  const WindowDescription* description = WindowDescription::find(window);
+  return description != nullptr && description->frame ? &*description->frame : nullptr;
 }
 
-void SetDesignSize(QWidget& window, int width, int height) {
-  const WindowFrame* frame = FrameOf(window);
-  if (frame != nullptr && IsSizable(frame->border)) {
-    window.resize(width, height);
-  } else {
-    window.setFixedSize(width, height);
-  }
+void SetDesignSize(QWidget& window, QSize size) {
+  WindowDescription& description = WindowDescription::of(window);
+  description.designSize = size;
+  ApplyDesignSize(window, description);
 }
 
-void UpdateFrameForOwner(QWidget& window, const QWidget* owner) {
-  const auto found = States().constFind(&window);
-  if (found == States().cend()) {
+void UpdateFrameForOwner(QWidget& window) {
+  const WindowDescription* description = WindowDescription::find(window);
+  if (description == nullptr || !description->frame) {
     return;
   }
-  const Qt::WindowFlags flags = QtFlagsOf(found->frame, owner != nullptr);
+  const Qt::WindowFlags flags = QtFlagsOf(*description->frame, description->owner != nullptr);
   if (window.windowFlags() != flags || window.parentWidget() != nullptr) {
     const bool shown = window.isVisible();
     window.setParent(nullptr, flags);
@@ -353,23 +458,58 @@ void UpdateFrameForOwner(QWidget& window, const QWidget* owner) {
   }
 }
 
-void CentreFrameIn(QWidget& window, const QRect& around) {
-  if (!around.isValid()) {
-    return;
+void CenterOnOwner(QWidget& window) {
+  WindowDescription& description = WindowDescription::of(window);
+  if (window.isVisible()) {
+    CentreNow(window, description, CentringArea(description, WindowDescription::Centring::OnOwner));
+  } else {
+    description.pendingCentring = WindowDescription::Centring::OnOwner;
   }
-  if (FrameOf(window) == nullptr) {
-    // A window without a frame of its own: placed as it is.
-    window.move(around.center() - QRect(QPoint(), window.frameGeometry().size()).center());
-    return;
-  }
-  FrameState& state = States()[&window];
-  state.centreIn = around;
-  state.centring = state.frame.border != Border::None;
-  Place(window, state);
 }
 
-QRect OuterFrame(const QWidget& window) {
-  return window.geometry().marginsAdded(CurrentMargins(window));
+void CenterInScreen(QWidget& window) {
+  WindowDescription& description = WindowDescription::of(window);
+  if (window.isVisible()) {
+    CentreNow(window, description, ScreenArea(window));
+  } else {
+    description.pendingCentring = WindowDescription::Centring::InScreen;
+  }
 }
+
+void MoveFrameTo(QWidget& window, QPoint corner) {
+  WindowDescription& description = WindowDescription::of(window);
+  description.pendingCentring = WindowDescription::Centring::None;
+  description.awaitingFrame = false;
+  if (window.isVisible()) {
+    PlaceFrameNow(window, corner);
+  } else {
+    description.pendingFrameCorner = corner;
+    window.move(corner);
+  }
+}
+
+void Withdraw(QWidget& window) {
+  const bool mapped = window.isVisible();
+  window.hide();
+  xcb_connection_t* c = X11Connection();
+  if (!mapped || c == nullptr || window.windowHandle() == nullptr) {
+    return;
+  }
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  const xcb_atom_t wmState = Atom(c, "WM_STATE");
+  const auto withdrawn = [&] {
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, id, wmState, wmState, 0, 1), nullptr);
+    const bool gone = reply == nullptr || reply->type == XCB_ATOM_NONE || xcb_get_property_value_length(reply) < 4 ||
+                      *static_cast<const std::uint32_t*>(xcb_get_property_value(reply)) == 0;
+    std::free(reply);
+    return gone;
+  };
+  // The window manager's change of WM_STATE reaches the program as a property event, which ends each wait.
+  constexpr std::uint32_t kWithdrawMs = 1000;
+  WaitUntil(withdrawn, kWithdrawMs);
+}
+
+QRect OuterFrame(const QWidget& window) { return window.geometry().marginsAdded(EstimatedMargins(window)); }
 
 }  // namespace platform

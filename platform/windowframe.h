@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include <QPoint>
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
@@ -53,16 +55,19 @@ constexpr WindowFrame Borderless(StartUp startUp) {
 }
 constexpr WindowFrame kBorderless = Borderless(StartUp::Manual);
 
-// Gives the window its frame; it keeps it through later changes of its owner (platform/windowing.h). The
-// placement of `startUp` is made at the window's first show.
+// Gives the window its frame and its designed client size: fixed, as Windows keeps a form with a fixed border,
+// unless the frame is sizable. It keeps the frame through later changes of its owner (platform/windowing.h). The
+// placement of `startUp` is made at the window's first show. A mapped window whose frame changes its task-bar
+// state is told so as EWMH says, by a message to the root window, never by rewriting the property.
+void SetFrame(QWidget& window, const WindowFrame& frame, QSize designSize);
+// The same for a window whose size its own layout gives (the message and input boxes).
 void SetFrame(QWidget& window, const WindowFrame& frame);
 
 // The frame given, or none.
 const WindowFrame* FrameOf(const QWidget& window);
 
-// Gives the window its designed client size: fixed, as Windows keeps a form with a fixed border, unless the frame
-// given with SetFrame is sizable.
-void SetDesignSize(QWidget& window, int width, int height);
+// A new designed client size, for a window whose design grows with what it shows.
+void SetDesignSize(QWidget& window, QSize size);
 
 // _MOTIF_WM_HINTS as the frame asks for them (the Motif window manager's flags, functions and decorations).
 struct MotifHints {
@@ -74,15 +79,29 @@ struct MotifHints {
 MotifHints MotifHintsOf(const WindowFrame& frame);
 
 // Moves the window so that its outer frame, the window manager's border and title bar included, stands in the
-// middle of `around` (the owner's outer frame or the screen's work area), as Windows centres a form. Before the
-// window manager has framed the window its frame is taken to be that of the last window framed alike; once it
-// is framed the place is made again with the frame it got.
-void CentreFrameIn(QWidget& window, const QRect& around);
+// middle of its owner's outer frame (of the screen's work area without an owner), or of the screen's work area,
+// as Windows centres a form. A window not shown yet is placed at its next show, once its size is the one it shows
+// with. Before the window manager has framed the window its frame is taken to be that of the last window framed
+// alike; once it is framed the place is made again with the frame it got.
+void CenterOnOwner(QWidget& window);
+void CenterInScreen(QWidget& window);
 
-// The outer rectangle of the window, its window manager's frame included, as far as it is known.
+// A form's Left and Top: the outer frame's top-left corner stands at `corner`, whatever frame the window manager
+// gives it (the window manager places the frame by the window's gravity). A window not shown yet gets the place
+// as it is mapped.
+void MoveFrameTo(QWidget& window, QPoint corner);
+
+// Hides the window and lets events run until the window manager has withdrawn it (its WM_STATE gone), at most a
+// second: a window mapped again before that is, to a window manager, the window it still manages, and it keeps
+// the type and states it had (and may drop those written meanwhile). For a change of type, frame or owner that a
+// window manager reads only as it maps a window.
+void Withdraw(QWidget& window);
+
+// The outer rectangle of the window, its window manager's frame included; before the window manager has framed
+// it, with the frame of the last window framed alike.
 QRect OuterFrame(const QWidget& window);
 
-// Called by SetOwner (windowing) when the owner changes: the window's type follows it.
-void UpdateFrameForOwner(QWidget& window, const QWidget* owner);
+// Called by SetOwner (windowing) once the owner is set: the window's type follows it.
+void UpdateFrameForOwner(QWidget& window);
 
 }  // namespace platform

@@ -1,20 +1,17 @@
 #include "platform/windowing.h"
 
 #include "platform/modalwait.h"
-#include "platform/windowframe.h"
+#include "platform/windowdescription.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
-#include <QGuiApplication>
-#include <QHash>
-#include <QScreen>
 #include <QPointer>
-#include <QSet>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace platform {
 namespace {
@@ -31,28 +28,17 @@ class DisabledWindows final : public QObject {
     return *filter;
   }
 
-  void set(QWidget& window, bool enabled) {
-    if (enabled) {
-      windows_.remove(&window);
-    } else if (!windows_.contains(&window)) {
-      windows_.insert(&window);
-      connect(&window, &QObject::destroyed, this, [this, w = &window] { windows_.remove(w); });
-    }
-  }
-
-  bool contains(const QWidget& window) const { return windows_.contains(const_cast<QWidget*>(&window)); }
-
  protected:
   // The filter sees the events of every object of the process, the web engine's own among them; those come from
   // its library's code built without type information, on which the sanitizer's check of a member call fails. An
   // object is looked at only for input and only once its address is that of one of the program's widgets.
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (windows_.isEmpty() || !IsInput(event->type())) {
+    if (WindowDescription::disabledCount() == 0 || !IsInput(event->type())) {
       return false;
     }
     const QWidgetList widgets = QApplication::allWidgets();
     const auto widget = std::find(widgets.cbegin(), widgets.cend(), watched);
-    return widget != widgets.cend() && windows_.contains((*widget)->window());
+    return widget != widgets.cend() && !IsWindowEnabled(*(*widget)->window());
   }
 
  private:
@@ -75,8 +61,6 @@ class DisabledWindows final : public QObject {
         return false;
     }
   }
-
-  QSet<QWidget*> windows_;
 };
 
 std::function<void(QWidget&)>& ModalHook() {
@@ -101,41 +85,34 @@ class HideWatcher final : public QObject {
   QEventLoop& loop_;
 };
 
-QHash<const QWidget*, QPointer<QWidget>>& Owners() {
-  static QHash<const QWidget*, QPointer<QWidget>> owners;
-  return owners;
-}
-
 }  // namespace
 
-QWidget* Owner(const QWidget& window) { return Owners().value(&window).data(); }
-
-void CenterOnOwner(QWidget& window) {
-  if (const QWidget* owner = Owner(window)) {
-    CentreFrameIn(window, OuterFrame(*owner));
-  } else {
-    CenterInScreen(window);
-  }
+QWidget* Owner(const QWidget& window) {
+  const WindowDescription* description = WindowDescription::find(window);
+  return description != nullptr ? description->owner.data() : nullptr;
 }
 
-void CenterInScreen(QWidget& window) {
-  if (const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen()) {
-    CentreFrameIn(window, screen->availableGeometry());
+QWidget* ActiveWindow() {
+  QWidget* active = nullptr;
+  std::uint64_t latest = 0;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    const WindowDescription* description = WindowDescription::find(*window);
+    if (description != nullptr && description->activation > latest && window->isVisible() &&
+        !window->isMinimized()) {
+      active = window;
+      latest = description->activation;
+    }
   }
+  return active;
 }
 
 void SetOwner(QWidget& window, QWidget* owner) {
   if (owner != nullptr) {
     owner = owner->window();
-    if (!Owners().contains(&window)) {
-      QObject::connect(&window, &QObject::destroyed, [w = &window] { Owners().remove(w); });
-    }
-    Owners().insert(&window, owner);
-  } else {
-    Owners().remove(&window);
   }
+  WindowDescription::of(window).owner = owner;
   if (FrameOf(window) != nullptr) {
-    UpdateFrameForOwner(window, owner);
+    UpdateFrameForOwner(window);
   } else if (window.parentWidget() != nullptr || !window.isWindow()) {
     window.setParent(nullptr, window.windowFlags() | Qt::Window);
   }
@@ -148,9 +125,15 @@ void SetOwner(QWidget& window, QWidget* owner) {
   }
 }
 
-void SetWindowEnabled(QWidget& window, bool enabled) { DisabledWindows::instance().set(window, enabled); }
+void SetWindowEnabled(QWidget& window, bool enabled) {
+  DisabledWindows::instance();
+  WindowDescription::of(window).setEnabled(enabled);
+}
 
-bool IsWindowEnabled(const QWidget& window) { return !DisabledWindows::instance().contains(window); }
+bool IsWindowEnabled(const QWidget& window) {
+  const WindowDescription* description = WindowDescription::find(window);
+  return description == nullptr || description->enabled();
+}
 
 void ShowModal(QWidget& form) {
   QPointer<QWidget> alive(&form);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/windowframe.h"  // CenterOnOwner, CenterInScreen: a window's place by its frame
+
 #include <functional>
 
 class QWidget;
@@ -14,15 +16,15 @@ void SetOwner(QWidget& window, QWidget* owner);
 // The window's owner, null for none.
 QWidget* Owner(const QWidget& window);
 
-// Places a window's outer frame (platform/windowframe.h) in the middle of its owner's, or of the screen's work
-// area when it has none.
-void CenterOnOwner(QWidget& window);
-void CenterInScreen(QWidget& window);
-
 // A window's Enabled as the game uses it: a disabled window takes no clicks and no keys, but keeps its look (Qt's
 // own setEnabled greys every control) and leaves its owned windows usable. Enabled again, it takes input at once.
 void SetWindowEnabled(QWidget& window, bool enabled);
 bool IsWindowEnabled(const QWidget& window);
+
+// The program's own active window: of its shown windows, the one it last showed or that was last activated (a
+// window manager may report no activation at all: openbox sets no _NET_ACTIVE_WINDOW), minimised ones left out.
+// Null when none is shown.
+QWidget* ActiveWindow();
 
 // Shows `form` modally and returns once it is hidden or destroyed. Events keep running meanwhile (a nested event
 // loop), so timers, the socket and other windows' handlers run inside this call; input goes to `form` and to

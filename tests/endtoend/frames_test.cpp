@@ -1,7 +1,8 @@
-// Every window's frame as a window manager reads it, on a desktop of this program's own (Xvfb and openbox), at
-// the scale QT_SCALE_FACTOR gives: the Motif decorations and functions, the task-bar state, the owner a window is
-// transient for, its caption, and its place, the window manager's frame included. Minimising the game window
-// takes the windows it owns with it and brings them back over it.
+// Every window's frame as a window manager reads it, on a desktop of this program's own (Xvfb and the window manager
+// AMBERFALL_WINDOW_MANAGER names, openbox by default), at the scale QT_SCALE_FACTOR gives: the Motif decorations
+// and functions, the task-bar state, the owner a window is transient for, its caption, and its place, the window
+// manager's frame included. Minimising the game window takes the windows it owns with it and brings them back
+// over it; a message box is owned by the window the program last activated.
 #include "editors/frmadmin.h"
 #include "editors/frmclasschooser.h"
 #include "editors/frmclasseditor.h"
@@ -37,17 +38,30 @@
 #include "gamewindow/frmsalir.h"
 #include "gamewindow/frmsolvane.h"
 #include "gamewindow/frmtrade.h"
+#include "mapeditor/frmarena.h"
 #include "mapeditor/frmattributes.h"
+#include "mapeditor/frmbclass.h"
+#include "mapeditor/frmclasschange.h"
+#include "mapeditor/frmkeyopen.h"
 #include "mapeditor/frmmapeditor.h"
+#include "mapeditor/frmmapitem.h"
+#include "mapeditor/frmmapkey.h"
 #include "mapeditor/frmmapproperties.h"
 #include "mapeditor/frmmapwarp.h"
+#include "mapeditor/frmnotice.h"
 #include "mapeditor/frmnpcspawn.h"
 #include "mapeditor/frmquesteditor.h"
+#include "mapeditor/frmscript.h"
+#include "mapeditor/frmshop.h"
+#include "mapeditor/frmsign.h"
+#include "mapeditor/frmsound.h"
+#include "mapeditor/frmspritechange.h"
 #include "core/tables.h"
 #include "desktop.h"
 #include "gameclient.h"
 #include "platform/dialogs.h"
 #include "platform/eventpump.h"
+#include "platform/loadedform.h"
 #include "platform/windowing.h"
 #include "testprogram.h"
 
@@ -83,7 +97,9 @@ constexpr std::uint32_t fMax = 1U << 4;
 constexpr std::uint32_t fClose = 1U << 5;
 constexpr std::uint32_t kAll = fResize | fMove | fMin | fMax | fClose;
 
-enum class Place { Free, Screen, Owner };
+// Where the window manager puts it, centred on the screen or on the game window, or with its outer frame's corner
+// at a designed Left and Top.
+enum class Place { Free, Screen, Owner, At };
 constexpr bool kInTaskBar = false;
 constexpr bool kNotInTaskBar = true;
 
@@ -95,6 +111,7 @@ struct Case {
   std::uint32_t functions;
   bool skipTaskbar;
   Place place;
+  QPoint corner = {};  // Place::At: in the program's pixels
 };
 
 template <class Form>
@@ -137,6 +154,23 @@ bool CentredIn(const QRect& outer, const QRect& area) {
   const QPoint twiceOff = (outer.topLeft() + outer.bottomRight()) - (area.topLeft() + area.bottomRight());
   return std::abs(twiceOff.x()) <= 4 && std::abs(twiceOff.y()) <= 4;
 }
+
+double Scale() { return std::max(1.0, qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble()); }
+
+// A place of the program's pixels on the X server's, to a pixel: the window manager places the frame in its own.
+bool AtCorner(const QRect& outer, QPoint corner) {
+  const QPoint expected(static_cast<int>(corner.x() * Scale()), static_cast<int>(corner.y() * Scale()));
+  return (outer.topLeft() - expected).manhattanLength() <= 2;
+}
+
+bool WindowManagerSkipsTransients() {
+  const std::string manager = WindowManagerOfTest();
+  return manager == "xfwm4" || manager == "metacity";
+}
+
+// Exactly, or at a scale to a pixel and a half of the program's: there the window manager's one-pixel border is
+// half a pixel of the program's, which its frame margins round.
+bool Near(int seen, int expected) { return std::abs(seen - expected) <= (Scale() > 1 ? 3 : 0); }
 
 std::string Describe(const QRect& r) {
   return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
@@ -183,12 +217,24 @@ TEST_F(Frames, EveryWindowHasTheFrameOwnerCaptionAndPlaceItsDesignGives) {
       {"frmSalir", Of<frmSalir>(), true, 0, fMove, kNotInTaskBar, Place::Owner},
       {"frmProblem", Of<frmProblem>(), true, 0, fMove, kNotInTaskBar, Place::Owner},
       {"frmBugAndSuggest", Of<frmBugAndSuggest>(), true, B | T | M, fMove | fClose, kNotInTaskBar, Place::Owner},
-      {"frmMapEditor", Of<frmMapEditor>(), true, B | T | R, fMove | fResize, kInTaskBar, Place::Free},
+      {"frmMapEditor", Of<frmMapEditor>(), true, B | T | R, fMove | fResize, kInTaskBar, Place::At, {11, 57}},
       {"frmAttributes", Of<frmAttributes>(), true, B | T, fMove, kNotInTaskBar, Place::Free},
       {"frmMapProperties", Of<frmMapProperties>(), true, B | T, fMove, kInTaskBar, Place::Screen},
       {"frmMapWarp", Of<frmMapWarp>(), true, B | T, fMove, kInTaskBar, Place::Screen},
       {"frmNPCSpawn", Of<frmNPCSpawn>(), true, B | T | M, fMove | fClose, kInTaskBar, Place::Screen},
       {"frmQuestEditor", Of<frmQuestEditor>(), true, B | T | R | M | N | X, kAll, kInTaskBar, Place::Screen},
+      {"frmArena", Of<frmArena>(), true, B | T, fMove, kInTaskBar, Place::Screen},
+      {"frmBClass", Of<frmBClass>(), true, B | T, fMove, kInTaskBar, Place::Screen},
+      {"frmClassChange", Of<frmClassChange>(), true, B | T, fMove, kInTaskBar, Place::Screen},
+      {"frmKeyOpen", Of<frmKeyOpen>(), true, B | T, fMove, kInTaskBar, Place::Screen},
+      {"frmMapItem", Of<frmMapItem>(), true, B | T, fMove, kInTaskBar, Place::Screen},
+      {"frmMapKey", Of<frmMapKey>(), true, B | T, fMove, kInTaskBar, Place::Screen},
+      {"frmNotice", Of<frmNotice>(), true, B | T, fMove, kInTaskBar, Place::Screen},
+      {"frmScript", Of<frmScript>(), true, B | T, fMove, kInTaskBar, Place::Screen},
+      {"frmShop", Of<frmShop>(), true, B | T, fMove, kInTaskBar, Place::Screen},
+      {"frmSign", Of<frmSign>(), true, B | T, fMove, kInTaskBar, Place::Screen},
+      {"frmSound", Of<frmSound>(), true, B | T, fMove, kInTaskBar, Place::Screen},
+      {"frmSpriteChange", Of<frmSpriteChange>(), true, B | T, fMove, kInTaskBar, Place::Screen},
       {"frmIndex", Of<frmIndex>(), true, B | T, fMove, kNotInTaskBar, Place::Screen},
       {"frmadmin", Of<frmadmin>(), true, B | T | M, fMove | fClose, kInTaskBar, Place::Screen},
       {"frmMapReport", Of<frmMapReport>(), true, B | T | M, fMove | fClose, kInTaskBar, Place::Free},
@@ -205,6 +251,11 @@ TEST_F(Frames, EveryWindowHasTheFrameOwnerCaptionAndPlaceItsDesignGives) {
       {"frmClassChooser", Of<frmClassChooser>(), true, B | T | M, fMove | fClose, kInTaskBar, Place::Owner},
       {"frmClassEditor", Of<frmClassEditor>(), true, B | T | M, fMove | fClose, kInTaskBar, Place::Screen},
   };
+  // Every kind of window the program holds has its case (the window libraries are linked whole).
+  for (const platform::LoadedFormKind& kind : platform::LoadedFormKinds()) {
+    const auto named = [&](const Case& c) { return kind.name() == QLatin1StringView(c.name); };
+    EXPECT_TRUE(std::any_of(std::begin(cases), std::end(cases), named)) << kind.name().data() << " has no case";
+  }
   frmSolvane& game = frmSolvane::get();
   const QRect screen = RootGeometry(Connection());
   for (const Case& c : cases) {
@@ -222,14 +273,17 @@ TEST_F(Frames, EveryWindowHasTheFrameOwnerCaptionAndPlaceItsDesignGives) {
     const bool placed = Eventually([&] {
       const XWindowFrame f = Read(window);
       return f.wmState == 1 && (c.decorations == 0 || !f.extents.isNull()) &&
-             (c.place == Place::Free || CentredIn(f.outer(), area));
+             (c.place == Place::Free || (c.place == Place::At ? AtCorner(f.outer(), c.corner) : CentredIn(f.outer(), area)));
     });
     const XWindowFrame f = Read(window);
     EXPECT_TRUE(f.motifSet);
     EXPECT_EQ(f.motifFlags, 3U) << "functions and decorations";
     EXPECT_EQ(f.motifDecorations, c.decorations);
     EXPECT_EQ(f.motifFunctions, c.functions);
-    EXPECT_EQ(Has(f.states, "_NET_WM_STATE_SKIP_TASKBAR"), c.skipTaskbar);
+    // xfwm4 and metacity leave every transient window out of the task bar themselves.
+    if (c.skipTaskbar || !c.owned || !WindowManagerSkipsTransients()) {
+      EXPECT_EQ(Has(f.states, "_NET_WM_STATE_SKIP_TASKBAR"), c.skipTaskbar);
+    }
     EXPECT_EQ(f.transientFor, c.owned ? Id(game) : 0U) << "game window " << Id(game);
     const std::string caption = window.windowTitle().toStdString();
     EXPECT_TRUE(f.netNameSet && f.wmNameSet);
@@ -289,6 +343,150 @@ TEST_F(Frames, MinimisingTheGameWindowTakesItsOwnedWindowsAlongAndBringsThemBack
   ASSERT_NE(editorAt, stacking.end());
   EXPECT_GT(editorAt, gameAt) << "the editor stands over the game window";
   editor.hide();
+}
+
+// The map editor's Left and Top are its outer frame's corner, and the palette stands beside that frame, tops level,
+// once the window manager has framed both.
+TEST_F(Frames, TheMapEditorStandsAtItsPlaceByItsFrameAndThePaletteBesideIt) {
+  frmMapEditor::OpenMapEditor();
+  frmMapEditor& editor = frmMapEditor::get();
+  frmAttributes& palette = frmAttributes::get();
+  const bool placed = Eventually([&] {
+    const XWindowFrame e = Read(editor);
+    const XWindowFrame p = Read(palette);
+    return e.wmState == 1 && p.wmState == 1 && !e.extents.isNull() && !p.extents.isNull() &&
+           AtCorner(e.outer(), {11, 57}) && Near(p.outer().left(), e.outer().right() + 1) &&
+           Near(p.outer().top(), e.outer().top());
+  });
+  EXPECT_TRUE(placed) << "editor " << Describe(Read(editor).outer()) << ", palette " << Describe(Read(palette).outer());
+  frmMapEditor::CloseMapEditor();
+}
+
+// The private chat's "Minimizar" leaves it minimised as an ordinary window with a task-bar entry, the game window
+// left as it was, and a click on that entry (the task bar asks the window manager to activate the window) brings
+// it back as the owned tool window out of the task bar that it was.
+TEST_F(Frames, TheChatMinimisedComesBackFromItsTaskBarEntry) {
+  frmSolvane& game = frmSolvane::get();
+  frmPlayerChat& chat = frmPlayerChat::get();
+  const auto describe = [&] {
+    const XWindowFrame f = Read(chat);
+    std::string text = "state " + std::to_string(f.wmState) + ", owner " + std::to_string(f.transientFor) + ",";
+    for (const std::string& name : f.types) {
+      text += " " + name;
+    }
+    for (const std::string& name : f.states) {
+      text += " " + name;
+    }
+    return text;
+  };
+  const auto toolWindowBack = [&] {
+    const XWindowFrame f = Read(chat);
+    return f.wmState == 1 && Has(f.types, "_NET_WM_WINDOW_TYPE_UTILITY") &&
+           Has(f.states, "_NET_WM_STATE_SKIP_TASKBAR") && f.transientFor == Id(game) && chat.isVisible() &&
+           !chat.isMinimized();
+  };
+  chat.showChat();
+  ASSERT_TRUE(Eventually(toolWindowBack)) << describe();
+
+  chat.Label24_Click();
+  EXPECT_TRUE(Eventually([&] {
+    const XWindowFrame f = Read(chat);
+    return f.wmState == 3 && Has(f.types, "_NET_WM_WINDOW_TYPE_NORMAL") &&
+           !Has(f.states, "_NET_WM_STATE_SKIP_TASKBAR") && f.transientFor == 0;
+  })) << describe();
+  EXPECT_EQ(Read(game).wmState, 1U) << "the game window stays";
+
+  EXPECT_TRUE(Eventually([&] {
+    if (Read(chat).wmState != 1) {
+      RequestActivate(Connection(), Id(chat));
+    }
+    return toolWindowBack();
+  })) << describe();
+  // And it stays back: the program's own change of its frame does not minimise it again.
+  platform::WaitFor(300);
+  EXPECT_TRUE(toolWindowBack()) << describe();
+  chat.hide();
+}
+
+// A place asked for before the window's size is known is made with the size it is shown with.
+TEST_F(Frames, AWindowCentredBeforeItsSizeIsKnownIsCentredWithTheSizeItShowsWith) {
+  QWidget window;
+  platform::SetFrame(window, {.border = platform::Border::FixedSingle, .minButton = false, .maxButton = false},
+                     {200, 100});
+  platform::CenterInScreen(window);
+  platform::SetDesignSize(window, {400, 300});
+  window.show();
+  const QRect screen = RootGeometry(Connection());
+  EXPECT_TRUE(Eventually([&] {
+    const XWindowFrame f = Read(window);
+    return f.wmState == 1 && !f.extents.isNull() && CentredIn(f.outer(), screen);
+  })) << Describe(Read(window).outer());
+}
+
+// Every message and input box is owned by the window the program last showed or activated, also while another
+// program's window is active and the window manager names none of the program's.
+TEST_F(Frames, AMessageBoxIsOwnedByTheWindowTheProgramLastActivated) {
+  struct OwnerCase {
+    const char* what;
+    bool input;
+    bool otherProgramActive;
+    bool reportShown;  // the map report shown after the game window
+  };
+  const OwnerCase cases[] = {
+      {"message box", false, false, false},
+      {"input box", true, false, false},
+      {"message box, another program active", false, true, false},
+      {"input box, another program active", true, true, false},
+      {"message box over the map report", false, true, true},
+  };
+  frmSolvane& game = frmSolvane::get();
+  ForeignWindow other(qgetenv("DISPLAY").toStdString(), QRect(600, 500, 200, 150));
+  ASSERT_TRUE(other.ok());
+  for (const OwnerCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget* expected = &game;
+    if (c.reportShown) {
+      frmMapReport& report = frmMapReport::get();
+      report.show();
+      ASSERT_TRUE(Eventually([&] { return Read(report).wmState == 1; }));
+      expected = &report;
+    } else {
+      game.activateWindow();
+      RequestActivate(Connection(), Id(game));
+      ASSERT_TRUE(Eventually([&] { return QApplication::activeWindow() == &game; }));
+    }
+    if (c.otherProgramActive) {
+      ASSERT_TRUE(Eventually([&] {
+        RequestActivate(Connection(), other.id());
+        return QApplication::activeWindow() == nullptr;
+      }));
+    }
+    std::uint32_t owner = 0;
+    bool looked = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (box == nullptr || looked) {
+        return;
+      }
+      if (const XWindowFrame f = Read(*box); f.wmState == 1) {
+        owner = f.transientFor;
+        looked = true;
+        box->close();
+      }
+    });
+    look.start(10);
+    if (c.input) {
+      platform::InputBox(QStringLiteral("Cantidad?"), QStringLiteral("Depositar"));
+    } else {
+      platform::MsgBox(QStringLiteral("Hola"), platform::vbOKOnly);
+    }
+    ASSERT_TRUE(looked);
+    EXPECT_EQ(owner, Id(*expected));
+    if (c.reportShown) {
+      frmMapReport::get().hide();
+    }
+  }
 }
 
 // A message or input box shows its own caption, else the game's title, which is empty until the server has named
@@ -353,8 +551,9 @@ int main(int argc, char** argv) {
     const double scale = std::max(1.0, qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
     // AMBERFALL_FRAMES_BARE leaves the window manager out, for pictures of the windows without one (the frames'
     // places then fail).
-    desktop = std::make_unique<Desktop>(static_cast<int>(1280 * scale), static_cast<int>(960 * scale),
-                                        !qEnvironmentVariableIsSet("AMBERFALL_FRAMES_BARE"));
+    desktop = std::make_unique<Desktop>(
+        static_cast<int>(1280 * scale), static_cast<int>(960 * scale),
+        qEnvironmentVariableIsSet("AMBERFALL_FRAMES_BARE") ? std::string() : WindowManagerOfTest());
     if (!desktop->ok()) {
       std::fprintf(stderr, "no desktop: %s\n", desktop->error().c_str());
       return 1;

@@ -81,6 +81,27 @@ TEST(Windows, AnOwnedWindowIsItsOwnWindowKeptAboveItsOwner) {
   EXPECT_EQ(platform::Owner(w.owned), nullptr);
 }
 
+// The owner of a box: the window the program last showed or activated, whatever the window system reports.
+TEST(Windows, TheProgramsActiveWindowIsTheOneItLastShowedOrActivated) {
+  constexpr platform::WindowFrame kFrame{.border = platform::Border::FixedSingle};
+  QWidget first;
+  QWidget second;
+  platform::SetFrame(first, kFrame, {120, 60});
+  platform::SetFrame(second, kFrame, {120, 60});
+  EXPECT_EQ(platform::ActiveWindow(), nullptr);
+  first.show();
+  EXPECT_EQ(platform::ActiveWindow(), &first);
+  second.show();
+  EXPECT_EQ(platform::ActiveWindow(), &second);
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(&first, &activate);
+  EXPECT_EQ(platform::ActiveWindow(), &first);
+  first.hide();
+  EXPECT_EQ(platform::ActiveWindow(), &second);
+  second.showMinimized();
+  EXPECT_EQ(platform::ActiveWindow(), nullptr);
+}
+
 TEST(Windows, ADisabledWindowTakesNoInputKeepsItsLookAndSparesTheWindowsItOwns) {
   TwoWindows w;
   const QImage look = w.owner.grab().toImage();

@@ -3,9 +3,11 @@
 #include <xcb/xcb.h>
 
 #include <array>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include <fcntl.h>
@@ -19,7 +21,8 @@ namespace {
 // Generous for a loaded machine; each wait ends as soon as what it waits for has happened.
 constexpr int kStartMs = 60'000;
 
-pid_t Spawn(const std::vector<std::string>& args, int keepFd, const std::string& display) {
+pid_t Spawn(const std::vector<std::string>& args, int keepFd, const std::string& display,
+            const std::string& settings = {}) {
   const pid_t pid = ::fork();
   if (pid != 0) {
     return pid;
@@ -33,6 +36,9 @@ pid_t Spawn(const std::vector<std::string>& args, int keepFd, const std::string&
   if (!display.empty()) {
     ::setenv("DISPLAY", display.c_str(), 1);
   }
+  if (!settings.empty()) {
+    ::setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
+  }
   std::vector<char*> argv;
   for (const std::string& a : args) {
     argv.push_back(const_cast<char*>(a.c_str()));
@@ -42,17 +48,18 @@ pid_t Spawn(const std::vector<std::string>& args, int keepFd, const std::string&
   ::_exit(127);
 }
 
+// The child and what it started (its own process group: a window manager's session bus and its services).
 void Stop(pid_t& pid) {
   if (pid <= 0) {
     return;
   }
-  ::kill(pid, SIGTERM);
+  ::kill(-pid, SIGTERM);
   // The end of a child is the event; a process that ignores the signal is killed after the bound.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartMs);
   int status = 0;
   while (::waitpid(pid, &status, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(pid, SIGKILL);
+      ::kill(-pid, SIGKILL);
       ::waitpid(pid, &status, 0);
       break;
     }
@@ -124,16 +131,38 @@ void SendToRoot(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type, std::
 
 }  // namespace
 
-Desktop::Desktop(int width, int height, bool windowManager) {
+// How each window manager is started on a bare X server. xfwm4 reads its theme through xfconf, which it reaches
+// on a session bus of its own; kwin reads its settings from a folder of the desktop's own, so that nothing of the
+// machine's user changes its frames.
+std::vector<std::string> WindowManagerCommand(const std::string& name) {
+  if (name == "xfwm4") {
+    return {"dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"};
+  }
+  if (name == "metacity") {
+    return {"metacity", "--sm-disable", "--no-composite"};
+  }
+  if (name == "kwin") {
+    return {"kwin_x11"};
+  }
+  return {"openbox", "--sm-disable"};
+}
+
+Desktop::Desktop(int width, int height, bool windowManager)
+    : Desktop(width, height, windowManager ? std::string("openbox") : std::string()) {}
+
+Desktop::Desktop(int width, int height, const std::string& windowManager) {
   startServer(width, height);
-  if (ok() && windowManager) {
-    startWindowManager();
+  if (ok() && !windowManager.empty()) {
+    startWindowManager(windowManager);
   }
 }
 
 Desktop::~Desktop() {
   Stop(windowManager_);
   Stop(server_);
+  if (!settings_.empty()) {
+    std::filesystem::remove_all(settings_);
+  }
 }
 
 void Desktop::startServer(int width, int height) {
@@ -164,7 +193,7 @@ void Desktop::startServer(int width, int height) {
   display_ = ":" + number;
 }
 
-void Desktop::startWindowManager() {
+void Desktop::startWindowManager(const std::string& name) {
   xcb_connection_t* c = xcb_connect(display_.c_str(), nullptr);
   if (xcb_connection_has_error(c) != 0) {
     xcb_disconnect(c);
@@ -175,8 +204,18 @@ void Desktop::startWindowManager() {
   const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
   xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
   const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
-  windowManager_ = Spawn({"openbox", "--sm-disable"}, -1, display_);
-  // openbox has taken the screen once it names itself on the root window.
+  char folder[] = "/tmp/amberfall-desktop-XXXXXX";
+  if (::mkdtemp(folder) != nullptr) {
+    settings_ = folder;
+    // kwin frames with its default decoration and draws without compositing, as on a plain X desktop.
+    std::FILE* kwinrc = std::fopen((settings_ + "/kwinrc").c_str(), "w");
+    if (kwinrc != nullptr) {
+      std::fputs("[Compositing]\nEnabled=false\n", kwinrc);
+      std::fclose(kwinrc);
+    }
+  }
+  windowManager_ = Spawn(WindowManagerCommand(name), -1, display_, settings_);
+  // The window manager has taken the screen once it names itself on the root window.
   const auto announced = [&] {
     bool set = false;
     std::uint8_t format = 0;
@@ -199,7 +238,7 @@ void Desktop::startWindowManager() {
   }
   xcb_disconnect(c);
   if (!there) {
-    error_ = "openbox did not start on " + display_;
+    error_ = name + " did not start on " + display_;
   }
 }
 
@@ -248,6 +287,34 @@ QRect RootGeometry(xcb_connection_t* c) {
 
 std::vector<std::uint32_t> StackingOrder(xcb_connection_t* c) {
   return Words(c, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root, "_NET_CLIENT_LIST_STACKING");
+}
+
+ForeignWindow::ForeignWindow(const std::string& display, const QRect& place) {
+  connection_ = xcb_connect(display.c_str(), nullptr);
+  if (xcb_connection_has_error(connection_) != 0) {
+    return;
+  }
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+  const xcb_window_t window = xcb_generate_id(connection_);
+  const std::uint32_t values[] = {screen->white_pixel};
+  xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, screen->root, static_cast<std::int16_t>(place.x()),
+                    static_cast<std::int16_t>(place.y()), static_cast<std::uint16_t>(place.width()),
+                    static_cast<std::uint16_t>(place.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                    XCB_CW_BACK_PIXEL, values);
+  xcb_map_window(connection_, window);
+  xcb_flush(connection_);
+  window_ = window;
+}
+
+ForeignWindow::~ForeignWindow() {
+  if (connection_ != nullptr) {
+    xcb_disconnect(connection_);
+  }
+}
+
+std::string WindowManagerOfTest() {
+  const char* name = std::getenv("AMBERFALL_WINDOW_MANAGER");
+  return name != nullptr && *name != '\0' ? std::string(name) : std::string("openbox");
 }
 
 void RequestIconify(xcb_connection_t* c, std::uint32_t window) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // A person's desktop for the tests that look at windows: an X server of its own (Xvfb, on the display it picks
-// itself) and, if asked, a window manager (openbox) on it, both stopped when the session ends. Waits are for
+// itself) and, if asked, a window manager on it (openbox, xfwm4, metacity or kwin), both stopped when the session
+// ends. Waits are for
 // events (the server names its display on a pipe once it listens; the window manager is there once it has
 // announced itself on the root window), bounded only to keep a broken program from hanging the test.
 //
@@ -22,6 +23,8 @@ class Desktop {
  public:
   // Starts the server with a screen of `width` x `height` pixels and, with `windowManager`, openbox on it.
   Desktop(int width, int height, bool windowManager);
+  // The same with the window manager named ("openbox", "xfwm4", "metacity", "kwin"; empty for none).
+  Desktop(int width, int height, const std::string& windowManager);
   ~Desktop();
   Desktop(const Desktop&) = delete;
   Desktop& operator=(const Desktop&) = delete;
@@ -33,10 +36,11 @@ class Desktop {
 
  private:
   void startServer(int width, int height);
-  void startWindowManager();
+  void startWindowManager(const std::string& name);
 
   pid_t server_ = -1;
   pid_t windowManager_ = -1;
+  std::string settings_;  // a folder of the window manager's settings, removed at the end
   std::string display_;
   std::string error_;
 };
@@ -64,6 +68,25 @@ XWindowFrame ReadXWindowFrame(xcb_connection_t* connection, std::uint32_t window
 // The root window's size, and the windows of its stacking order from bottom to top (_NET_CLIENT_LIST_STACKING).
 QRect RootGeometry(xcb_connection_t* connection);
 std::vector<std::uint32_t> StackingOrder(xcb_connection_t* connection);
+
+// A window of another program: a client of its own on the display, with one mapped window, gone with the object.
+class ForeignWindow {
+ public:
+  ForeignWindow(const std::string& display, const QRect& place);
+  ~ForeignWindow();
+  ForeignWindow(const ForeignWindow&) = delete;
+  ForeignWindow& operator=(const ForeignWindow&) = delete;
+
+  bool ok() const { return window_ != 0; }
+  std::uint32_t id() const { return window_; }
+
+ private:
+  xcb_connection_t* connection_ = nullptr;
+  std::uint32_t window_ = 0;
+};
+
+// The window manager a test is asked to run under: $AMBERFALL_WINDOW_MANAGER, else openbox.
+std::string WindowManagerOfTest();
 
 // Asks the window manager to minimise the window (as xdotool windowminimize does) or to activate it.
 void RequestIconify(xcb_connection_t* connection, std::uint32_t window);
