@@ -3,6 +3,7 @@
 #include "platform/modalwait.h"
 #include "platform/windowframe.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -11,10 +12,12 @@
 #include <QScreen>
 #include <QPointer>
 #include <QSet>
+#include <QShortcut>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -50,6 +53,9 @@ class DisabledWindows final : public QObject {
     if (windows_.isEmpty() || !IsInput(event->type())) {
       return false;
     }
+    if (event->type() == QEvent::Shortcut && holdsShortcut(watched)) {
+      return true;
+    }
     const QWidgetList widgets = QApplication::allWidgets();
     const auto widget = std::find(widgets.cbegin(), widgets.cend(), watched);
     return widget != widgets.cend() && windows_.contains((*widget)->window());
@@ -74,6 +80,27 @@ class DisabledWindows final : public QObject {
       default:
         return false;
     }
+  }
+
+  // A shortcut goes to the action or the shortcut object that holds it, not to a widget: it is a disabled window's
+  // when a widget of that window carries the action (its menus' among them) or the window holds the object.
+  bool holdsShortcut(const QObject* watched) const {
+    const auto same = [watched](const QObject* object) { return object == watched; };
+    for (QWidget* window : windows_) {
+      const QList<QShortcut*> shortcuts = window->findChildren<QShortcut*>();
+      if (std::any_of(shortcuts.cbegin(), shortcuts.cend(), same)) {
+        return true;
+      }
+      QWidgetList widgets = window->findChildren<QWidget*>();
+      widgets << window;
+      for (const QWidget* widget : std::as_const(widgets)) {
+        const QList<QAction*> actions = widget->actions();
+        if (std::any_of(actions.cbegin(), actions.cend(), same)) {
+          return true;
+        }
+      }
+    }
+    return false;
   }
 
   QSet<QWidget*> windows_;
