@@ -53,10 +53,11 @@ TEST(AttributeBindings, ANameThatNothingAnswersToIsNamedAndTheProgramsTableHasNo
   EXPECT_EQ(unknown, QStringList());
   ASSERT_EQ(bound.size(), kTileAttributes.size() + 1);
   for (const TileAttribute& a : kTileAttributes) {
+    SCOPED_TRACE(static_cast<int>(a.code));
     const AttributeBinding& binding = AttributeBindingOf(a.code);
-    EXPECT_EQ(binding.dialog, a.dialog != nullptr ? AttributeDialogNamed(a.dialog) : nullptr) << static_cast<int>(a.code);
-    EXPECT_EQ(binding.parameters.size(), static_cast<std::size_t>(a.parameterCount())) << static_cast<int>(a.code);
-    EXPECT_EQ(binding.keepsOtherFields, a.otherFields == OtherFields::Kept) << static_cast<int>(a.code);
+    EXPECT_EQ(binding.dialog, a.dialog != nullptr ? AttributeDialogNamed(a.dialog) : nullptr);
+    EXPECT_EQ(binding.parameters.size(), static_cast<std::size_t>(a.parameterCount()));
+    EXPECT_EQ(binding.keepsOtherFields, a.otherFields == OtherFields::Kept);
   }
   const AttributeBinding& warp = AttributeBindingOf(TILE_TYPE_WARP);
   ASSERT_EQ(warp.parameters.size(), 3u);
