@@ -1,17 +1,9 @@
+#include "app/layerservices.h"
 #include "app/testdriver.h"
-#include "editors/recordeditors.h"
-#include "dispatch/dispatcher.h"
-#include "editors/frmadmin.h"
 #include "frontend/updater.h"
-#include "gamewindow/frmsolvane.h"
-#include "gamewindow/bankwindows.h"
-#include "gamewindow/frmplayerchat.h"
-#include "gamewindow/gamewindows.h"
-#include "mapeditor/frmmapeditor.h"
 #include "platform/faces.h"
 #include "platform/movieview.h"
 #include "platform/session.h"
-#include "world/display.h"
 
 #include <QApplication>
 
@@ -30,16 +22,7 @@ int main(int argc, char* argv[]) {
   // Before any window: every window names its faces.
   platform::LoadDesignedFaces();
 
-  // Each layer registers what the layers below it reach of it.
-  InstallServerMessageHandler();
-  frmSolvane::RegisterServices();
-  RegisterGameWindows();
-  RegisterBankWindows();
-  frmPlayerChat::RegisterServices();
-  frmMapEditor::RegisterServices();
-  frmadmin::RegisterServices();
-  RegisterRecordEditors();
-  RegisterDisplayService();
+  RegisterLayerServices();
   platform::InstallMovieViews();
   // Only for the end-to-end test: nothing happens unless AMBERFALL_TEST_DRIVER is set.
   InstallTestDriverIfRequested();

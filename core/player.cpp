@@ -9,14 +9,20 @@ namespace {
 // The record of a valid index, or nothing.
 Player* Find(std::int64_t index) { return Players.contains(index) ? &Players(index) : nullptr; }
 
-ItemSlot* InvSlot(std::int64_t index, std::int64_t slot) {
-  Player* p = Find(index);
-  return p != nullptr && p->Inv.contains(slot) ? &p->Inv(slot) : nullptr;
+// The inventory and the bank are one kind of table, read and written by one pair of routines: a field of a slot
+// of the player's `table` (Inv or Bank), 0 (or nothing written) for an index or a slot outside its table.
+std::int32_t GetSlot(std::int64_t index, Table<ItemSlot> Player::*table, std::int64_t slot,
+                     std::int32_t ItemSlot::*field) {
+  const Player* p = Find(index);
+  return p != nullptr && (p->*table).contains(slot) ? (p->*table)(slot).*field : 0;
 }
 
-ItemSlot* BankSlot(std::int64_t index, std::int64_t slot) {
+void SetSlot(std::int64_t index, Table<ItemSlot> Player::*table, std::int64_t slot, std::int32_t ItemSlot::*field,
+             std::int32_t value) {
   Player* p = Find(index);
-  return p != nullptr && p->Bank.contains(slot) ? &p->Bank(slot) : nullptr;
+  if (p != nullptr && (p->*table).contains(slot)) {
+    (p->*table)(slot).*field = value;
+  }
 }
 
 bool IsByte(std::int64_t value) { return value >= 0 && value <= 255; }
@@ -144,27 +150,19 @@ Byte GetPlayerDir(std::int64_t index) { return Get(index, &Player::Dir); }
 void SetPlayerDir(std::int64_t index, std::int64_t value) { SetByte(index, &Player::Dir, value); }
 
 std::int32_t GetPlayerInvItemNum(std::int64_t index, std::int64_t slot) {
-  const ItemSlot* s = InvSlot(index, slot);
-  return s != nullptr ? s->Num : 0;
+  return GetSlot(index, &Player::Inv, slot, &ItemSlot::Num);
 }
 void SetPlayerInvItemNum(std::int64_t index, std::int64_t slot, std::int32_t value) {
-  if (ItemSlot* s = InvSlot(index, slot)) {
-    s->Num = value;
-  }
+  SetSlot(index, &Player::Inv, slot, &ItemSlot::Num, value);
 }
 std::int32_t GetPlayerInvItemValue(std::int64_t index, std::int64_t slot) {
-  const ItemSlot* s = InvSlot(index, slot);
-  return s != nullptr ? s->Value : 0;
+  return GetSlot(index, &Player::Inv, slot, &ItemSlot::Value);
 }
 void SetPlayerInvItemValue(std::int64_t index, std::int64_t slot, std::int32_t value) {
-  if (ItemSlot* s = InvSlot(index, slot)) {
-    s->Value = value;
-  }
+  SetSlot(index, &Player::Inv, slot, &ItemSlot::Value, value);
 }
 void SetPlayerInvItemDur(std::int64_t index, std::int64_t slot, std::int32_t value) {
-  if (ItemSlot* s = InvSlot(index, slot)) {
-    s->Dur = value;
-  }
+  SetSlot(index, &Player::Inv, slot, &ItemSlot::Dur, value);
 }
 
 std::int32_t GetPlayerArmorSlot(std::int64_t index) { return Get(index, &Player::ArmorSlot); }
@@ -183,25 +181,17 @@ std::int32_t GetPlayerFairySlot(std::int64_t index) { return Get(index, &Player:
 void SetPlayerFairySlot(std::int64_t index, std::int32_t value) { Set(index, &Player::FairySlot, value); }
 
 std::int32_t GetPlayerBankItemNum(std::int64_t index, std::int64_t slot) {
-  const ItemSlot* s = BankSlot(index, slot);
-  return s != nullptr ? s->Num : 0;
+  return GetSlot(index, &Player::Bank, slot, &ItemSlot::Num);
 }
 void SetPlayerBankItemNum(std::int64_t index, std::int64_t slot, std::int32_t value) {
-  if (ItemSlot* s = BankSlot(index, slot)) {
-    s->Num = value;
-  }
+  SetSlot(index, &Player::Bank, slot, &ItemSlot::Num, value);
 }
 std::int32_t GetPlayerBankItemValue(std::int64_t index, std::int64_t slot) {
-  const ItemSlot* s = BankSlot(index, slot);
-  return s != nullptr ? s->Value : 0;
+  return GetSlot(index, &Player::Bank, slot, &ItemSlot::Value);
 }
 void SetPlayerBankItemValue(std::int64_t index, std::int64_t slot, std::int32_t value) {
-  if (ItemSlot* s = BankSlot(index, slot)) {
-    s->Value = value;
-  }
+  SetSlot(index, &Player::Bank, slot, &ItemSlot::Value, value);
 }
 void SetPlayerBankItemDur(std::int64_t index, std::int64_t slot, std::int32_t value) {
-  if (ItemSlot* s = BankSlot(index, slot)) {
-    s->Dur = value;
-  }
+  SetSlot(index, &Player::Bank, slot, &ItemSlot::Dur, value);
 }

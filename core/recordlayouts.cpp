@@ -126,6 +126,13 @@ constexpr WireField<RecordOf<Member>> Each = {
       return count;
     }};
 
+// A run of fields of the record itself, laid out by a table of its own that more than one layout shares.
+template <typename Record, const auto& Layout>
+constexpr WireField<Record> Run = {
+    [](OutgoingMessage& message, const Record& record) { AddFields(message, record, Layout); },
+    [](FieldReader& fields, Record& record) { ReadFields(fields, record, Layout); },
+    [](const Record& record) { return CountFields(record, Layout); }};
+
 // The order a grid's cells travel in: row by row (y outer, x inner) or column by column (x outer, y inner).
 enum class CellOrder { RowByRow, ColumnByColumn };
 
@@ -248,6 +255,29 @@ constexpr auto kSpellLayout = std::to_array<WireField<Spell>>({
     Int32<&Spell::Area>,
 });
 
+// --- Character class ----------------------------------------------------------------------------------------------
+
+// What both layouts of a class start with: the texts, then the points and the stats.
+constexpr auto kClassValuesLayout = std::to_array<WireField<CharacterClass>>({
+    Text<&CharacterClass::Name, Trim::WhenSent>, Text<&CharacterClass::Desc, Trim::WhenSent>,
+    Int32<&CharacterClass::HP>, Int32<&CharacterClass::MP>, Int32<&CharacterClass::SP>,
+    Int32<&CharacterClass::Str>, Int32<&CharacterClass::Def>, Int32<&CharacterClass::Speed>,
+    Int32<&CharacterClass::Magi>, Int32<&CharacterClass::Luck>,
+});
+
+// "newcharclasses": the two sprites before Locked, no start place.
+constexpr auto kNewCharacterClassLayout = std::to_array<WireField<CharacterClass>>({
+    Run<CharacterClass, kClassValuesLayout>,
+    Int32<&CharacterClass::MaleSprite>, Int32<&CharacterClass::FemaleSprite>, Int32<&CharacterClass::Locked>,
+});
+
+// "classdata" and "classesdata": Locked before the sprites, the start place after them.
+constexpr auto kClassLayout = std::to_array<WireField<CharacterClass>>({
+    Run<CharacterClass, kClassValuesLayout>,
+    Int32<&CharacterClass::Locked>, Int32<&CharacterClass::MaleSprite>, Int32<&CharacterClass::FemaleSprite>,
+    Int32<&CharacterClass::StartMap>, UInt8<&CharacterClass::StartX>, UInt8<&CharacterClass::StartY>,
+});
+
 // --- Emoticon, arrow, skill and quest -----------------------------------------------------------------------------
 
 constexpr auto kEmoticonLayout = std::to_array<WireField<Emoticon>>({
@@ -331,3 +361,24 @@ void ReadSkillFields(FieldReader& fields, Skill& skill) { ReadFields(fields, ski
 
 void AddQuestFields(OutgoingMessage& message, const Quest& quest) { AddFields(message, quest, kQuestLayout); }
 void ReadQuestFields(FieldReader& fields, Quest& quest) { ReadFields(fields, quest, kQuestLayout); }
+
+void AddClassFields(OutgoingMessage& message, const CharacterClass& k, ClassLayout layout) {
+  if (layout == ClassLayout::NewCharacter) {
+    AddFields(message, k, kNewCharacterClassLayout);
+  } else {
+    AddFields(message, k, kClassLayout);
+  }
+}
+
+void ReadClassFields(FieldReader& fields, CharacterClass& k, ClassLayout layout) {
+  if (layout == ClassLayout::NewCharacter) {
+    ReadFields(fields, k, kNewCharacterClassLayout);
+  } else {
+    ReadFields(fields, k, kClassLayout);
+  }
+}
+
+std::int64_t ClassFieldCount(ClassLayout layout) {
+  const CharacterClass k;
+  return layout == ClassLayout::NewCharacter ? CountFields(k, kNewCharacterClassLayout) : CountFields(k, kClassLayout);
+}

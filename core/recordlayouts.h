@@ -63,3 +63,12 @@ void ReadSkillFields(FieldReader& fields, Skill& skill);
 // trimmed when they arrive.
 void AddQuestFields(OutgoingMessage& message, const Quest& quest);
 void ReadQuestFields(FieldReader& fields, Quest& quest);
+
+// Character class, in the layout of its message; no number of its own (a class table's classes come in order).
+// Both start with the name and description (trimmed when sent), HP, MP, SP and the five stats. "newcharclasses"
+// then carries the sprites and Locked; "classdata" and "classesdata" carry Locked, the sprites, the start map and
+// the start place (8-bit).
+enum class ClassLayout { NewCharacter, Full };
+void AddClassFields(OutgoingMessage& message, const CharacterClass& k, ClassLayout layout);
+void ReadClassFields(FieldReader& fields, CharacterClass& k, ClassLayout layout);
+std::int64_t ClassFieldCount(ClassLayout layout);

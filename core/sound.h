@@ -9,11 +9,11 @@
 // The name last started by PlayBackgroundMusic, "" after a stop.
 extern QString CurrentMusic;
 
-// Plays a MIDI file once; RestartMusicIfStopped makes it loop. The song that plays is not restarted. A file
-// that is missing or cannot be played gives silence, without a message.
+// Plays a MIDI file, looping: the song starts again as soon as its last event has played. The song that plays is
+// not restarted. A file that is missing or cannot be played gives silence, without a message.
 void PlayBackgroundMusic(const QString& file);
 void StopBackgroundMusic();
-// Starts the song again from its beginning once it has ended; called by every frame.
+// Starts the song again from its beginning if it is open and not playing; called by every frame.
 void RestartMusicIfStopped();
 
 // Plays a WAV file once without waiting; it ends the effect that plays.

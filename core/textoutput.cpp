@@ -3,6 +3,7 @@
 #include "core/chatoutput.h"
 #include "platform/codepage.h"
 #include "platform/font.h"
+#include "platform/heldview.h"
 #include "platform/label.h"
 #include "platform/richtextbox.h"
 #include "platform/surface.h"
@@ -80,11 +81,15 @@ void AddText(const QString& text, int color) {
     return;
   }
   platform::RichTextBox& box = output->chatBox();
+  if (output->autoScrollOn()) {
+    AppendLine(box, text, ConsoleColor(color));
+    return;
+  }
+  // The caret put back alone would leave the view on the new line whenever the caret can still be seen there.
+  const platform::HeldView view(box);
   const int caret = box.selStart();
   AppendLine(box, text, ConsoleColor(color));
-  if (!output->autoScrollOn()) {
-    box.setSelStart(caret);
-  }
+  box.setSelStart(caret);
 }
 
 void AddRichText(platform::RichTextBox& box, const QString& text, std::int32_t color) {

@@ -3,14 +3,24 @@
 // The tile attribute codes, each described once: what the map editor's overlay draws on such a tile, the palette
 // option that paints it, the dialog that sets its parameters and where the painter puts each of them on the tile.
 // The world draws the letters, the palette makes its options and the painter and eyedropper move the parameters
-// from this one table; tests/core checks that every row is whole, tests/mapeditor that the editor answers to every
-// dialog and parameter named here.
+// from this one table. The editor binds the table's names once (mapeditor/attributebindings): a dialog or parameter
+// name that the editor does not have ends the program at its first use, naming it, and tests/mapeditor fails on it
+// first; tests/core checks that every row is whole and that no two rows share an option.
+//
+// A new code needs, in full:
+// - its enumerator in TileType and its row in kTileAttributes, in code order (the static_assert below checks it);
+//   its option's name and caption, its letter and colour, its place in the palette's frame (or -1);
+// - when it has parameters: each one's variable in mapeditor/attributeparams (declared, defined and named in
+//   kParameters) and the tile field it goes into, here;
+// - when it has a dialog: the dialog's window class in mapeditor/ and its row in AttributeDialogs()
+//   (mapeditor/attributedialogs.cpp), under the window name given here;
+// - when it changes walking: its case in TestTileAhead (world/movement.cpp); what else the game does on such a tile
+//   (signs, spawns, sprite shops) is the server's, or the code's own handler's where one reads the tile's Type.
 
 #include <array>
 #include <cstdint>
 
-// A tile's `Type`, as the server and the map cache hold it. A new code gets its enumerator and its row in
-// kTileAttributes below, and nothing else.
+// A tile's `Type`, as the server and the map cache hold it.
 enum TileType : std::uint8_t {
   TILE_TYPE_WALKABLE = 0,
   TILE_TYPE_BLOCKED = 1,

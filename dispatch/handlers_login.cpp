@@ -3,6 +3,7 @@
 
 #include "core/fieldreader.h"
 #include "core/mapcache.h"
+#include "core/recordlayouts.h"
 #include "core/tables.h"
 #include "dispatch/handlerservices.h"
 #include "frontend/frmnewchar.h"
@@ -15,55 +16,15 @@
 
 namespace {
 
-constexpr int kClassFieldsForNewCharacter = 13;
-constexpr int kClassFields = 16;
-
-// The fields every class message starts with: the texts, then the points and the stats.
-CharacterClass ReadClassValues(FieldReader& f) {
-  CharacterClass c;
-  c.Name = f.text();
-  c.Desc = f.text();
-  c.HP = f.number();
-  c.MP = f.number();
-  c.SP = f.number();
-  c.Str = f.number();
-  c.Def = f.number();
-  c.Speed = f.number();
-  c.Magi = f.number();
-  c.Luck = f.number();
-  return c;
-}
-
-// A class as "newcharclasses" sends it: the two sprites before Locked, no start position.
-CharacterClass ReadNewCharacterClass(FieldReader& f) {
-  CharacterClass c = ReadClassValues(f);
-  c.MaleSprite = f.number();
-  c.FemaleSprite = f.number();
-  c.Locked = f.number();
-  return c;
-}
-
-// A class as "classdata" and "classesdata" send it: Locked before the sprites, the start position after them.
-CharacterClass ReadClass(FieldReader& f) {
-  CharacterClass c = ReadClassValues(f);
-  c.Locked = f.number();
-  c.MaleSprite = f.number();
-  c.FemaleSprite = f.number();
-  c.StartMap = f.number();
-  c.StartX = f.byte();
-  c.StartY = f.byte();
-  return c;
-}
-
 // A whole class table: the highest class index, then every class; nothing is kept unless all of it is sound.
-bool ReadClassTable(FieldReader& f, int fieldsPerClass, CharacterClass (*read)(FieldReader&)) {
+bool ReadClassTable(FieldReader& f, ClassLayout layout) {
   const Byte highest = f.byte();
-  if (!f.requireCount(1 + qsizetype{fieldsPerClass} * (highest + 1))) {
+  if (!f.requireCount(1 + ClassFieldCount(layout) * (highest + 1))) {
     return false;
   }
   Table<CharacterClass> classes(0, highest);
   for (int c = 0; c <= highest; ++c) {
-    classes(c) = read(f);
+    ReadClassFields(f, classes(c), layout);
   }
   if (!f.ok()) {
     return false;
@@ -210,7 +171,7 @@ bool HandleLoginOk(FieldReader& fields) {
 }
 
 bool HandleNewCharClasses(FieldReader& fields) {
-  if (!ReadClassTable(fields, kClassFieldsForNewCharacter, ReadNewCharacterClass)) {
+  if (!ReadClassTable(fields, ClassLayout::NewCharacter)) {
     return false;
   }
   frmSendGetData::get().Picture4->hide();
@@ -225,7 +186,8 @@ bool HandleNewCharClasses(FieldReader& fields) {
 
 bool HandleClassData(FieldReader& fields) {
   const std::int32_t c = fields.number();
-  const CharacterClass values = ReadClass(fields);
+  CharacterClass values;
+  ReadClassFields(fields, values, ClassLayout::Full);
   if (!fields.require(Classes.contains(c) && c <= MaxClasses)) {
     return false;
   }
@@ -233,7 +195,7 @@ bool HandleClassData(FieldReader& fields) {
   return true;
 }
 
-bool HandleClassesData(FieldReader& fields) { return ReadClassTable(fields, kClassFields, ReadClass); }
+bool HandleClassesData(FieldReader& fields) { return ReadClassTable(fields, ClassLayout::Full); }
 
 bool HandleInGame(FieldReader& /*fields*/) {
   if (gameLoopRunning) {

@@ -20,6 +20,12 @@ void AddDebugLine(const QString& line) {
   AddTextToTextBox(*log.txtDebug, line, true);
 }
 
+// A message that was refused or skipped is told to whoever runs the program from a terminal; the log window holds
+// one line per message that came in, and nothing else. The name is one of the table's, in some letter case.
+void TellTerminal(const char* what, const QString& name) {
+  qWarning("((( %s Packet %s )))", what, qUtf8Printable(name));
+}
+
 }  // namespace
 
 void AddToDebugLog(const QString& line) {
@@ -59,12 +65,12 @@ void MessageDispatcher::dispatch(const QString& message) const {
   }
   if (route->waits != nullptr && platform::ModalWaitDepth() >= kMaxModalWaits && route->waits(fields)) {
     if (log) {
-      AddDebugLine(QStringLiteral("((( Skipped Packet ") + fields.name() + QStringLiteral(" )))"));
+      TellTerminal("Skipped", fields.name());
     }
     return;
   }
   // The handler may pump events and so run further messages, nested, before it returns (or never return).
   if (!route->handler(fields) && log) {
-    AddDebugLine(QStringLiteral("((( Rejected Packet ") + fields.name() + QStringLiteral(" )))"));
+    TellTerminal("Rejected", fields.name());
   }
 }

@@ -1,6 +1,6 @@
 #include "mapeditor/attributedialogs.h"
 
-#include "core/tileattributes.h"
+#include "mapeditor/attributebindings.h"
 #include "mapeditor/frmarena.h"
 #include "mapeditor/frmbclass.h"
 #include "mapeditor/frmclasschange.h"
@@ -72,11 +72,7 @@ const AttributeDialog* AttributeDialogNamed(std::string_view name) {
 }
 
 void OpenAttributeDialog(int code) {
-  const TileAttribute* attribute = TileAttributeOf(code);
-  if (attribute == nullptr || attribute->dialog == nullptr) {
-    return;  // no parameters
-  }
-  if (const AttributeDialog* dialog = AttributeDialogNamed(attribute->dialog)) {
+  if (const AttributeDialog* dialog = AttributeBindingOf(code).dialog) {
     dialog->run();
   }
 }

@@ -18,22 +18,6 @@ constexpr int kWidth = 140;
 constexpr int kFrameLeft = 5;
 constexpr int kFrameWidth = kWidth - 2 * kFrameLeft;
 
-// The header's handles, each bound to the option of its own name.
-struct OptionHandle {
-  platform::OptionButton* frmAttributes::*member;
-  const char* name;
-};
-
-#define HANDLE(member) OptionHandle{&frmAttributes::member, #member}
-constexpr OptionHandle kHandles[] = {
-    HANDLE(optBlocked), HANDLE(optWarp), HANDLE(optItem), HANDLE(optNpcAvoid), HANDLE(optKey), HANDLE(optKeyOpen),
-    HANDLE(optHeal), HANDLE(optKill), HANDLE(optShop), HANDLE(optCBlock), HANDLE(optArena), HANDLE(optSound),
-    HANDLE(optSprite), HANDLE(optSign), HANDLE(optDoor), HANDLE(optNotice), HANDLE(optChest), HANDLE(optClassChange),
-    HANDLE(optScripted), HANDLE(optNPC), HANDLE(optBank), HANDLE(optCasino), HANDLE(optPesca), HANDLE(optMineria),
-    HANDLE(optQuest),
-};
-#undef HANDLE
-
 // The attribute options in the order they are made: those the frame offers, top to bottom, then the members of
 // the group that it does not offer, in code order (the eyedropper selects them when it picks a tile of their kind).
 std::vector<const TileAttribute*> AttributeRows() {
@@ -142,13 +126,6 @@ frmAttributes::frmAttributes() {
     // Every click of the user counts, also on the option already selected (which only Qt's clicked reports).
     connect(option, &QAbstractButton::clicked, this, [this, code = row->code] { attributeClicked(code); });
   }
-  for (const OptionHandle& handle : kHandles) {
-    this->*handle.member =
-        fraAttribs->findChild<platform::OptionButton*>(QLatin1StringView(handle.name), Qt::FindDirectChildrenOnly);
-    if (this->*handle.member == nullptr) {
-      qFatal("frmAttributes: the tile attribute table has no option %s", handle.name);
-    }
-  }
   NEW_CONTROL(cmdClear2, QStringLiteral("Borrar"), fraAttribs);
   cmdClear2->setFont(Tahoma(8.25));
   cmdClear2->setGeometry(10, y + 5, kFrameWidth - 20, 25);
@@ -164,7 +141,7 @@ frmAttributes::frmAttributes() {
   fraAttribs->installEventFilter(this);
 
   optGround->setValue(true);
-  optBlocked->setValue(true);
+  attributes_.at(TILE_TYPE_BLOCKED)->setValue(true);
 }
 
 TileLayer frmAttributes::SelectedLayer() const {

@@ -29,40 +29,14 @@ class frmAttributes : public platform::LoadedForm<frmAttributes> {
   QPushButton* cmdClear;
 
   QGroupBox* fraAttribs;
-  // Handles for the editor's code and its tests; the options themselves are made from the tile attribute table,
-  // and every one is reached by its code (attributeOption) and by its name.
-  platform::OptionButton* optBlocked;
-  platform::OptionButton* optWarp;
-  platform::OptionButton* optItem;
-  platform::OptionButton* optNpcAvoid;
-  platform::OptionButton* optKey;
-  platform::OptionButton* optKeyOpen;
-  platform::OptionButton* optHeal;
-  platform::OptionButton* optKill;
-  platform::OptionButton* optShop;
-  platform::OptionButton* optCBlock;
-  platform::OptionButton* optArena;
-  platform::OptionButton* optSound;
-  platform::OptionButton* optSprite;
-  platform::OptionButton* optSign;
-  platform::OptionButton* optDoor;
-  platform::OptionButton* optNotice;
-  platform::OptionButton* optChest;
-  platform::OptionButton* optClassChange;
-  platform::OptionButton* optScripted;
-  platform::OptionButton* optNPC;
-  platform::OptionButton* optBank;
-  platform::OptionButton* optCasino;
-  platform::OptionButton* optPesca;
-  platform::OptionButton* optMineria;
-  platform::OptionButton* optQuest;
   QPushButton* cmdClear2;
 
   // The layer of the selected layer option.
   TileLayer SelectedLayer() const;
   // The attribute code (a row of kTileAttributes) of the selected attribute option.
   int SelectedAttribute() const;
-  // The option of an attribute code, null for a code without a row.
+  // The option of an attribute code, null for a code without a row. The options are made from the tile attribute
+  // table and named by it; this is how the program reaches one.
   platform::OptionButton* attributeOption(int code) const;
   // Selects the option of an attribute code as the user's click would, opening its dialog when it has one, also
   // when it is selected already. Codes without a row change nothing.

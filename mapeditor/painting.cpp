@@ -4,6 +4,7 @@
 #include "core/records.h"
 #include "core/tables.h"
 #include "core/tileattributes.h"
+#include "mapeditor/attributebindings.h"
 #include "mapeditor/attributeparams.h"
 #include "mapeditor/editorstate.h"
 #include "mapeditor/frmattributes.h"
@@ -60,39 +61,6 @@ std::int32_t CellNumber(std::int64_t rows, std::int64_t columns) {
   return static_cast<std::int32_t>((EditorTileRow + rows) * kTilesetColumns + EditorTileCol + columns);
 }
 
-struct Binding {
-  AttributeParameter parameter;
-  TileField field;
-};
-
-// What painting an attribute writes: its parameters into their fields, and whether the tile's other fields are
-// cleared or kept.
-struct AttributeRule {
-  std::vector<Binding> bindings;
-  bool keepsOtherFields = false;
-};
-
-// The tile attribute table's rows with their parameters found, for both ways: a stroke writes each parameter into
-// its field, the eyedropper reads it back. A code without a row writes and reads none.
-const AttributeRule& RuleOf(int code) {
-  static const std::vector<AttributeRule> rules = [] {
-    std::vector<AttributeRule> r(kTileAttributes.size() + 1);
-    for (const TileAttribute& attribute : kTileAttributes) {
-      AttributeRule& rule = r[attribute.code];
-      rule.keepsOtherFields = attribute.otherFields == OtherFields::Kept;
-      for (int i = 0; i < attribute.parameterCount(); ++i) {
-        const TileAttributeParameter& p = attribute.parameters[i];
-        if (const std::optional<AttributeParameter> parameter = AttributeParameterNamed(p.name)) {
-          rule.bindings.push_back({*parameter, p.field});
-        }
-      }
-    }
-    return r;
-  }();
-  static const AttributeRule none;
-  return code >= 0 && code < static_cast<int>(rules.size()) ? rules[static_cast<std::size_t>(code)] : none;
-}
-
 std::int32_t& Number(Tile& tile, TileField field) {
   switch (field) {
     case TileField::Param2: return tile.Param2;
@@ -120,11 +88,11 @@ void ClearParameters(Tile& tile) {
 // goes into its 32-bit field as an unsigned value.
 void PaintAttribute(Tile& tile, int code) {
   tile.Type = static_cast<Byte>(code);
-  const AttributeRule& rule = RuleOf(code);
-  if (!rule.keepsOtherFields) {
+  const AttributeBinding& binding = AttributeBindingOf(code);
+  if (!binding.keepsOtherFields) {
     ClearParameters(tile);
   }
-  for (const Binding& b : rule.bindings) {
+  for (const BoundParameter& b : binding.parameters) {
     std::visit(
         [&](auto* parameter) {
           if constexpr (std::is_same_v<decltype(parameter), QString*>) {
@@ -142,7 +110,7 @@ void PaintAttribute(Tile& tile, int code) {
 // elsewhere, which may hold any number there, is brought into 0..255.
 void PickAttribute(Tile& tile) {
   const int code = tile.Type;
-  for (const Binding& b : RuleOf(code).bindings) {
+  for (const BoundParameter& b : AttributeBindingOf(code).parameters) {
     std::visit(
         [&](auto* parameter) {
           using P = std::remove_pointer_t<decltype(parameter)>;

@@ -14,9 +14,9 @@ class MusicPlayer {
   virtual void closeAll() = 0;
   // Opens a MIDI file under the alias, in place of what it held; false when it cannot be played.
   virtual bool openSequence(const QString& path) = 0;
-  // Plays the open song once, from where it stands.
+  // Plays the open song from its start, over and over: once its last event has played it starts again at once.
   virtual void playMusic() = 0;
-  // A song is open and not playing (it has ended, or was never started).
+  // A song is open and not playing (it was never started, or its playing failed).
   virtual bool musicStopped() = 0;
   virtual void playMusicFromStart() = 0;
 };

@@ -181,8 +181,11 @@ bool SdlAudio::openSequence(const QString& path) {
 }
 
 void SdlAudio::playMusic() {
+  // The mixer's own looping starts the song again the moment its last event has played. A song played once is
+  // reported as playing for the synthesiser's grace time after that (about two seconds, for the last notes to
+  // fade), so a restart on its end would leave that silence between two plays, whatever the song's length.
   if (state_->music != nullptr) {
-    Mix_PlayMusic(state_->music, 0);
+    Mix_PlayMusic(state_->music, -1);
   }
 }
 

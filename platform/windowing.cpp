@@ -3,15 +3,18 @@
 #include "platform/modalwait.h"
 #include "platform/windowdescription.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
+#include <QShortcut>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -35,6 +38,9 @@ class DisabledWindows final : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (WindowDescription::disabledCount() == 0 || !IsInput(event->type())) {
       return false;
+    }
+    if (event->type() == QEvent::Shortcut && holdsShortcut(watched)) {
+      return true;
     }
     const QWidgetList widgets = QApplication::allWidgets();
     const auto widget = std::find(widgets.cbegin(), widgets.cend(), watched);
@@ -60,6 +66,30 @@ class DisabledWindows final : public QObject {
       default:
         return false;
     }
+  }
+
+  // A shortcut goes to the action or the shortcut object that holds it, not to a widget: it is a disabled window's
+  // when a widget of that window carries the action (its menus' among them) or the window holds the object.
+  bool holdsShortcut(const QObject* watched) const {
+    const auto same = [watched](const QObject* object) { return object == watched; };
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (IsWindowEnabled(*window)) {
+        continue;
+      }
+      const QList<QShortcut*> shortcuts = window->findChildren<QShortcut*>();
+      if (std::any_of(shortcuts.cbegin(), shortcuts.cend(), same)) {
+        return true;
+      }
+      QWidgetList widgets = window->findChildren<QWidget*>();
+      widgets << window;
+      for (const QWidget* widget : std::as_const(widgets)) {
+        const QList<QAction*> actions = widget->actions();
+        if (std::any_of(actions.cbegin(), actions.cend(), same)) {
+          return true;
+        }
+      }
+    }
+    return false;
   }
 };
 

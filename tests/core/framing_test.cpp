@@ -275,7 +275,8 @@ void ExpectWireAndBack(const Record& record, const WireSample& sample, Add add, 
     sent.append(fields.field(i));
   }
   EXPECT_EQ(Mismatch(sent, sample.wire()), "");
-  if constexpr (!std::is_same_v<Record, Map>) {  // a map's count follows its grid (MapMessageFieldCount)
+  // A map's count follows its grid (MapMessageFieldCount), a class's its layout (ClassFieldCount).
+  if constexpr (!std::is_same_v<Record, Map> && !std::is_same_v<Record, CharacterClass>) {
     EXPECT_EQ(sent.size(), LayoutFieldCount<Record>());  // the count a handler requires before it reads
   }
   read(fields, into);
@@ -376,6 +377,32 @@ TEST(RecordLayouts, EveryRecordReadsBackWhatWasWritten) {
     s.numbers(quest.PointsReq, quest.ItemReq, quest.RewardItem, quest.RewardAmount);
     s.texts(quest.StateText(1), quest.StateText(2), quest.StateText(3), quest.StateText(4));
     ExpectWireAndBack(quest, s, AddQuestFields, ReadQuestFields);
+  }
+  {
+    SCOPED_TRACE("class, as newcharclasses and as classdata");
+    const auto values = [](WireSample& s, CharacterClass& k) {
+      s.text(k.Name, QStringLiteral("Guerrero"));
+      s.text(k.Desc, QStringLiteral("Fuerte"));
+      s.numbers(k.HP, k.MP, k.SP, k.Str, k.Def, k.Speed, k.Magi, k.Luck);
+    };
+    WireSample n;
+    CharacterClass forNew;
+    values(n, forNew);
+    n.numbers(forNew.MaleSprite, forNew.FemaleSprite, forNew.Locked);  // no start place
+    ExpectWireAndBack(
+        forNew, n,
+        [](OutgoingMessage& m, const CharacterClass& k) { AddClassFields(m, k, ClassLayout::NewCharacter); },
+        [](FieldReader& r, CharacterClass& k) { ReadClassFields(r, k, ClassLayout::NewCharacter); });
+    EXPECT_EQ(ClassFieldCount(ClassLayout::NewCharacter), n.wire().size());
+    WireSample f;
+    CharacterClass full;
+    values(f, full);
+    f.numbers(full.Locked, full.MaleSprite, full.FemaleSprite, full.StartMap);
+    f.bytes(full.StartX, full.StartY);
+    ExpectWireAndBack(
+        full, f, [](OutgoingMessage& m, const CharacterClass& k) { AddClassFields(m, k, ClassLayout::Full); },
+        [](FieldReader& r, CharacterClass& k) { ReadClassFields(r, k, ClassLayout::Full); });
+    EXPECT_EQ(ClassFieldCount(ClassLayout::Full), f.wire().size());
   }
   {
     SCOPED_TRACE("map");

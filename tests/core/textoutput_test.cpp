@@ -79,6 +79,60 @@ TEST_F(AddTextTest, WithAutoScrollOffNeitherTheCaretNorTheViewFollows) {
   EXPECT_TRUE(endInView());
 }
 
+// Wherever the caret and the view stand, new lines with auto-scroll off leave both where they were, even when the
+// remembered caret still lies inside the view after the lines came in.
+TEST(AddTextHeldView, WithAutoScrollOffNewLinesMoveNeitherTheCaretNorTheViewWhereverTheyStand) {
+  enum class Caret { Start, Middle, End };
+  enum class View { Top, Middle, Bottom, WithTheCaret };
+  const struct {
+    const char* name;
+    Caret caret;
+    View view;
+    int lines;
+  } cases[] = {
+      {"a full box at its bottom, four lines", Caret::End, View::WithTheCaret, 4},
+      {"a full box at its bottom, one line", Caret::End, View::WithTheCaret, 1},
+      {"caret at the start, in view", Caret::Start, View::WithTheCaret, 4},
+      {"caret at the start, view at the bottom", Caret::Start, View::Bottom, 4},
+      {"caret at the end, view at the top", Caret::End, View::Top, 4},
+      {"caret and view in the middle", Caret::Middle, View::WithTheCaret, 20},
+      {"caret at the end, view in the middle", Caret::End, View::Middle, 4},
+  };
+  for (const auto& c : cases) {
+    FakeChat chat;
+    SetChatOutput(&chat);
+    chat.box.resize(240, 80);
+    chat.box.show();
+    for (int i = 0; i < 60; ++i) {
+      AddText(QStringLiteral("línea %1").arg(i), 15);
+    }
+    QScrollBar& bar = *chat.box.verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 0) << c.name;
+    const int caret = c.caret == Caret::Start    ? 3
+                      : c.caret == Caret::Middle ? chat.box.textLength() / 2
+                                                 : chat.box.textLength() - 1;
+    chat.box.setSelStart(caret);
+    if (c.view == View::Top) {
+      bar.setValue(0);
+    } else if (c.view == View::Middle) {
+      bar.setValue(bar.maximum() / 2);
+    } else if (c.view == View::Bottom) {
+      bar.setValue(bar.maximum());
+    }
+    const int top = bar.value();
+    const int left = chat.box.horizontalScrollBar()->value();
+    chat.autoScroll = false;
+    for (int i = 0; i < c.lines; ++i) {
+      AddText(QStringLiteral("nueva %1").arg(i), 15);
+    }
+    EXPECT_EQ(chat.box.selStart(), caret) << c.name;
+    EXPECT_EQ(bar.value(), top) << c.name;
+    EXPECT_EQ(chat.box.horizontalScrollBar()->value(), left) << c.name;
+    EXPECT_TRUE(chat.box.text().endsWith(QStringLiteral("\nnueva %1").arg(c.lines - 1))) << c.name;
+    SetChatOutput(nullptr);
+  }
+}
+
 TEST_F(AddTextTest, AColourOutsideTheConsoleRangeShowsTheLineInWhite) {
   // The chat messages carry their colour from the server.
   for (const int colour : {16, 255, -1, 32767, -32768}) {

@@ -9,6 +9,7 @@
 #include "platform/commandline.h"
 #include "platform/eventpump.h"
 #include "platform/movieplayer.h"
+#include "qtmessages.h"
 #include "scriptedserver.h"
 #include "testfolder.h"
 
@@ -111,18 +112,23 @@ TEST_F(Dispatching, RunsTheHandlerWithTheFieldsAndLogsEveryMessageInOrderWithDeb
   platform::SetCommandLine(QStringLiteral("  -debug "));
   g_seen.clear();
   const MessageDispatcher dispatcher({{QStringLiteral("test"), NameMatch::AnyCase, &RecordingHandler}});
+  const QtMessages terminal;
   dispatcher.dispatch(T("TEST|uno|7|"));
   dispatcher.dispatch(T("nadie|1|"));
   dispatcher.dispatch(T("test|dos|40000|"));
   dispatcher.dispatch(T("|x|"));
+  dispatcher.dispatch(T("Test|cuatro|-40000|"));
   EXPECT_EQ(g_seen, QStringList{"TEST:uno:7"});
+  // The log holds the one line of every message; a refused one is told on the terminal only.
   EXPECT_EQ(Lines(), QStringList({
                          "((( Processed Packet TEST )))",
                          "((( Processed Packet nadie )))",
                          "((( Processed Packet test )))",
-                         "((( Rejected Packet test )))",
                          "((( Processed Packet  )))",
+                         "((( Processed Packet Test )))",
                      }));
+  EXPECT_EQ(terminal.lines.filter(QStringLiteral(" Packet ")),
+            QStringList({"((( Rejected Packet test )))", "((( Rejected Packet Test )))"}));
   EXPECT_TRUE(frmDebug::get().isVisible());
   EXPECT_EQ(frmDebug::get().windowTitle(), QStringLiteral("Engine Debug"));
 }
@@ -165,13 +171,17 @@ TEST_F(Dispatching, MessagesFromTheServerReachTheDispatcherThroughTheGameWindows
   ASSERT_TRUE(ConnectToServer());
   ASSERT_TRUE(server.waitForClient());
 
+  const QtMessages terminal;
   server.send(ScriptedServer::Frame("PlayerMove", {"2", "3"}) + ScriptedServer::Frame("Mensaje", {"x"}) +
               ScriptedServer::Frame("checkformap", {"1", "5"}));
   // Both routed messages are too short for their handlers and refused; "Mensaje" is no name of the table.
-  ASSERT_TRUE(platform::WaitUntil([] { return Lines().size() >= 5; }, 3000));
-  EXPECT_EQ(Lines(), QStringList({"((( Processed Packet PlayerMove )))", "((( Rejected Packet PlayerMove )))",
-                                  "((( Processed Packet Mensaje )))",
-                                  "((( Processed Packet checkformap )))", "((( Rejected Packet checkformap )))"}));
+  ASSERT_TRUE(platform::WaitUntil(
+      [&terminal] { return Lines().size() >= 3 && terminal.lines.filter(QStringLiteral(" Packet ")).size() >= 2; },
+      3000));
+  EXPECT_EQ(Lines(), QStringList({"((( Processed Packet PlayerMove )))", "((( Processed Packet Mensaje )))",
+                                  "((( Processed Packet checkformap )))"}));
+  EXPECT_EQ(terminal.lines.filter(QStringLiteral(" Packet ")),
+            QStringList({"((( Rejected Packet PlayerMove )))", "((( Rejected Packet checkformap )))"}));
 
   CloseSocket();
   SetServerMessageHandler({});

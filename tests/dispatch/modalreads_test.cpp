@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/modalwait.h"
 #include "platform/windowing.h"
+#include "qtmessages.h"
 
 #include <utility>
 #include <vector>
@@ -120,8 +121,8 @@ TEST_F(ModalReads, ABoxOpenedFromInsideAWindowsWaitNests) {
 }
 
 // Box after box nests only so deep: beyond the bound a message that would open one more wait is skipped whole
-// (the "-debug" log says so), and the other messages are still handled, in order.
-TEST_F(ModalReads, BeyondTheBoundAMessageThatWouldWaitIsSkippedAndLogged) {
+// (with "-debug" the terminal is told), and the other messages are still handled, in order.
+TEST_F(ModalReads, BeyondTheBoundAMessageThatWouldWaitIsSkippedAndToldOnTheTerminal) {
   platform::SetCommandLine(QStringLiteral("-debug"));
   constexpr int kBound = MessageDispatcher::kMaxModalWaits;
   QStringList read;
@@ -140,6 +141,7 @@ TEST_F(ModalReads, BeyondTheBoundAMessageThatWouldWaitIsSkippedAndLogged) {
     ADD_FAILURE() << "a window opened";
     form.hide();
   });
+  const QtMessages terminal;
   ReceiveText(OneRead(read));
 
   ASSERT_EQ(answered.size(), kBound);
@@ -149,17 +151,20 @@ TEST_F(ModalReads, BeyondTheBoundAMessageThatWouldWaitIsSkippedAndLogged) {
   EXPECT_FALSE(frmBank::isLoaded());
   EXPECT_EQ(std::as_const(PlayerQuestStates)(1), 5);  // no window for this quest message, so not skipped
   EXPECT_EQ(GetPlayerPoints(1), 7);
+  // The log has one line a message; the skipped ones are told on the terminal.
   QStringList expected;
+  QStringList skipped;
   for (int i = 1; i <= kBound + 8; ++i) {
     expected << QStringLiteral("((( Processed Packet plainmsg )))");
     if (i > kBound) {
-      expected << QStringLiteral("((( Skipped Packet plainmsg )))");
+      skipped << QStringLiteral("((( Skipped Packet plainmsg )))");
     }
   }
-  expected << QStringLiteral("((( Processed Packet openbank )))") << QStringLiteral("((( Skipped Packet openbank )))")
-           << QStringLiteral("((( Processed Packet quest )))")
+  expected << QStringLiteral("((( Processed Packet openbank )))") << QStringLiteral("((( Processed Packet quest )))")
            << QStringLiteral("((( Processed Packet playerpoints )))");
+  skipped << QStringLiteral("((( Skipped Packet openbank )))");
   EXPECT_EQ(LogLines(), expected);
+  EXPECT_EQ(terminal.lines.filter(QStringLiteral(" Packet ")), skipped);
   EXPECT_EQ(platform::ModalWaitDepth(), 0);
 }
 

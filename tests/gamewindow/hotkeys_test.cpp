@@ -1,18 +1,25 @@
 // The game window's keys, its view's mouse and its buttons, driven by real events on the window.
 #include "gamewindowfixture.h"
 
+#include "dispatch/bankservices.h"
 #include "gamewindow/frmguild.h"
+#include "gamewindow/frmhelp.h"
+#include "gamewindow/frmtrade.h"
 #include "gamewindow/frmsalir.h"
 #include "gamewindow/gamewindowservices.h"
 #include "mapeditor/frmmapeditor.h"
 #include "platform/eventpump.h"
 #include "platform/tickcount.h"
+#include "platform/windowing.h"
 #include "world/camera.h"
 #include "world/frameloop.h"
 #include "world/overlays.h"
 
 #include <QMouseEvent>
 #include <QTest>
+#include <QWindow>
+
+#include <functional>
 
 namespace {
 
@@ -158,6 +165,77 @@ TEST_F(HotKeys, F1AndF4AreForStaffF2F3AndTheShortcutsForEveryone) {
   EXPECT_EQ(frmGuild::get().parentWidget(), nullptr);  // owned, not a child: disabling the game window spares it
   SetAdminPanelService(nullptr);
   frmGuild::Unload();
+}
+
+// While another window holds the game window disabled (the help, the shop) or under its modal loop (the bank), none
+// of the game window's keys, clicks or shortcuts gets through, even with the game window active, as a click on it
+// makes it under a window manager; once it is given back, they do.
+TEST_F(HotKeys, AWindowThatAnotherDisablesTakesNoKeyClickOrShortcut) {
+  using WhileOpen = std::function<void()>;
+  const struct {
+    const char* name;
+    std::function<void(const WhileOpen&)> open;  // opens the window, runs the attempts, closes it
+  } cases[] = {
+      {"the help",
+       [](const WhileOpen& attempts) {
+         OpenHelp();
+         attempts();
+         QTest::mouseClick(frmHelp::get().Label5, Qt::LeftButton);
+       }},
+      {"the shop",
+       [](const WhileOpen& attempts) {
+         BankWindows().openShop(false);
+         attempts();
+         QTest::mouseClick(frmTrade::get().picCancel, Qt::LeftButton);
+       }},
+      {"the bank",
+       [](const WhileOpen& attempts) {
+         platform::SetModalHook([&attempts](QWidget& bank) {
+           attempts();
+           bank.hide();
+         });
+         BankWindows().openBank(QStringLiteral("Banco"));
+         platform::SetModalHook({});
+       }},
+  };
+  window().show();
+  const auto activate = [this] {
+    window().picOptions->hide();
+    window().picGuildAdmin->hide();
+    window().activateWindow();
+    return QTest::qWaitForWindowActive(&window());
+  };
+  // Keys and clicks as the window system hands them to the game window, where Qt's own modality applies.
+  const auto clickOn = [this](QWidget* control) {
+    QTest::mouseClick(window().windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      control->mapTo(&window(), control->rect().center()));
+  };
+  for (const auto& c : cases) {
+    c.open([&] {
+      activate();
+      QWindow* game = window().windowHandle();
+      QTest::keyClick(game, Qt::Key_O, Qt::ControlModifier);
+      QTest::keyClick(game, Qt::Key_G, Qt::ControlModifier);
+      QTest::keyClick(game, Qt::Key_F2);
+      QTest::keyClick(game, Qt::Key_F3);
+      clickOn(window().Label2);
+      clickOn(window().Label13);
+      EXPECT_FALSE(window().picOptions->isVisible()) << c.name;
+      EXPECT_FALSE(window().picGuildAdmin->isVisible()) << c.name;
+    });
+    EXPECT_TRUE(platform::IsWindowEnabled(window())) << c.name;
+    ASSERT_TRUE(activate()) << c.name;
+    QTest::keyClick(window().windowHandle(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(window().picOptions->isVisible()) << c.name;
+    QTest::keyClick(window().windowHandle(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(window().picGuildAdmin->isVisible()) << c.name;
+    window().picOptions->hide();
+    window().picGuildAdmin->hide();
+    clickOn(window().Label2);
+    EXPECT_TRUE(window().picOptions->isVisible()) << c.name;
+    clickOn(window().Label13);
+    EXPECT_TRUE(window().picGuildAdmin->isVisible()) << c.name;
+  }
 }
 
 TEST_F(HotKeys, InsertCastsTheMemorisedSpellOnlyWhenStandingAndRested) {

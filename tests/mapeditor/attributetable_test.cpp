@@ -1,6 +1,8 @@
 #include "core/tileattributes.h"
+#include "mapeditor/attributebindings.h"
 #include "mapeditorfixture.h"
 
+#include <array>
 #include <set>
 #include <string>
 
@@ -40,6 +42,40 @@ TEST_F(AttributeTable, TheEditorAnswersToEveryOptionDialogAndParameterTheTableNa
   platform::SetModalHook({});
   EXPECT_EQ(AttributeDialogNamed("frmNoSuchDialog"), nullptr);
   EXPECT_FALSE(AttributeParameterNamed("EditorNoSuchParameter").has_value());
+}
+
+// A dialog or parameter name that nothing of the editor answers to is treated one way, wherever it is used: the
+// binding of the table names it (and the program's first use of the table ends there). The program's own table
+// has none, and a row whose names are all found binds them in its order.
+TEST(AttributeBindings, ANameThatNothingAnswersToIsNamedAndTheProgramsTableHasNone) {
+  QStringList unknown;
+  const std::vector<AttributeBinding> bound = BindAttributes(kTileAttributes, unknown);
+  EXPECT_EQ(unknown, QStringList());
+  ASSERT_EQ(bound.size(), kTileAttributes.size() + 1);
+  for (const TileAttribute& a : kTileAttributes) {
+    SCOPED_TRACE(static_cast<int>(a.code));
+    const AttributeBinding& binding = AttributeBindingOf(a.code);
+    EXPECT_EQ(binding.dialog, a.dialog != nullptr ? AttributeDialogNamed(a.dialog) : nullptr);
+    EXPECT_EQ(binding.parameters.size(), static_cast<std::size_t>(a.parameterCount()));
+    EXPECT_EQ(binding.keepsOtherFields, a.otherFields == OtherFields::Kept);
+  }
+  const AttributeBinding& warp = AttributeBindingOf(TILE_TYPE_WARP);
+  ASSERT_EQ(warp.parameters.size(), 3u);
+  EXPECT_EQ(warp.parameters[1].parameter, AttributeParameter(&EditorWarpX));
+  EXPECT_EQ(warp.parameters[1].field, TileField::Param2);
+  EXPECT_EQ(AttributeBindingOf(0).dialog, nullptr);
+  EXPECT_TRUE(AttributeBindingOf(26).parameters.empty());
+
+  std::array<TileAttribute, 3> misspelt = {kTileAttributes[0], kTileAttributes[1], kTileAttributes[2]};
+  misspelt[1].dialog = "frmMapWrap";
+  misspelt[1].parameters[1].name = "EditorWarpXX";
+  misspelt[2].parameters[0].name = "EditorItemNumber";
+  unknown.clear();
+  const std::vector<AttributeBinding> partly = BindAttributes(misspelt, unknown);
+  EXPECT_EQ(unknown, QStringList({"frmMapWrap", "EditorWarpXX", "EditorItemNumber"}));
+  ASSERT_EQ(partly.size(), 4u);
+  EXPECT_EQ(partly[TILE_TYPE_WARP].dialog, nullptr);
+  EXPECT_EQ(partly[TILE_TYPE_WARP].parameters.size(), 2u);
 }
 
 // The other way round: a dialog or a parameter of the editor that no row names would never open or be painted.

@@ -13,6 +13,8 @@
 #include "platform/dialogs.h"
 #include "platform/windowing.h"
 
+#include <utility>
+
 #include <QImage>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -113,7 +115,7 @@ TEST_F(MapEditor, EditmapOpensBothWindowsOverTheGameWindowOnTilesetZero) {
   EXPECT_TRUE(palette.fraLayers->isVisible());
   EXPECT_FALSE(palette.fraAttribs->isVisible());
   EXPECT_TRUE(palette.optGround->isChecked());
-  EXPECT_TRUE(palette.optBlocked->isChecked());
+  EXPECT_TRUE(palette.attributeOption(TILE_TYPE_BLOCKED)->isChecked());
   // Neither window closes from its frame or on Esc.
   QTest::keyClick(&editor, Qt::Key_Escape);
   editor.windowHandle()->close();
@@ -135,7 +137,7 @@ TEST_F(MapEditor, ReopeningKeepsTheChoicesButShowsTilesetZeroAndAPalette) {
   EXPECT_EQ(EditorTileset, 3);
   QTest::mouseClick(palette.optFringe2, Qt::LeftButton);
   editor.mnuType.at(2)->trigger();
-  QTest::mouseClick(palette.optHeal, Qt::LeftButton);
+  QTest::mouseClick(palette.attributeOption(TILE_TYPE_HEAL), Qt::LeftButton);
   editor.mnuType.at(1)->trigger();
   Press({70, 40});
   editor.mnuType.at(2)->trigger();
@@ -585,12 +587,13 @@ TEST_F(MapEditor, ThePaletteOffersItsOptionsInOrderAndHidesThreeMembers) {
   EXPECT_EQ(shown(palette.fraLayers), layers);
   frmMapEditor::get().mnuType.at(2)->trigger();
   EXPECT_EQ(shown(palette.fraAttribs), offered);
-  for (platform::OptionButton* hidden : {palette.optChest, palette.optClassChange, palette.optNPC}) {
-    EXPECT_FALSE(hidden->isVisible()) << hidden->text().toStdString();
+  const std::pair<int, const char*> hidden[] = {{17, "optChest"}, {18, "optClassChange"}, {20, "optNPC"}};
+  for (const auto& [code, name] : hidden) {
+    platform::OptionButton* option = palette.attributeOption(code);
+    ASSERT_NE(option, nullptr) << name;
+    EXPECT_EQ(option->objectName(), QLatin1StringView(name));
+    EXPECT_FALSE(option->isVisible()) << name;
   }
-  EXPECT_EQ(palette.attributeOption(17), palette.optChest);
-  EXPECT_EQ(palette.attributeOption(18), palette.optClassChange);
-  EXPECT_EQ(palette.attributeOption(20), palette.optNPC);
   EXPECT_EQ(palette.attributeOption(0), nullptr);
   EXPECT_EQ(palette.attributeOption(26), nullptr);
 }
@@ -599,13 +602,13 @@ TEST_F(MapEditor, EveryClickOnAnOptionWithADialogOpensItAlsoWhenItIsSelected) {
   OpenFromServer();
   frmMapEditor::get().mnuType.at(2)->trigger();
   frmAttributes& palette = frmAttributes::get();
-  QTest::mouseClick(palette.optWarp, Qt::LeftButton);
-  QTest::mouseClick(palette.optWarp, Qt::LeftButton);
+  QTest::mouseClick(palette.attributeOption(TILE_TYPE_WARP), Qt::LeftButton);
+  QTest::mouseClick(palette.attributeOption(TILE_TYPE_WARP), Qt::LeftButton);
   EXPECT_EQ(dialogs, (QStringList{QStringLiteral("Ir al Mapa:"), QStringLiteral("Ir al Mapa:")}));
   EXPECT_EQ(palette.SelectedAttribute(), TILE_TYPE_WARP);  // whatever the dialog's outcome
   dialogs.clear();
-  for (platform::OptionButton* plain : {palette.optBlocked, palette.optHeal, palette.optDoor, palette.optBank}) {
-    QTest::mouseClick(plain, Qt::LeftButton);
+  for (const int plain : {TILE_TYPE_BLOCKED, TILE_TYPE_HEAL, TILE_TYPE_DOOR, TILE_TYPE_BANK}) {
+    QTest::mouseClick(palette.attributeOption(plain), Qt::LeftButton);
   }
   EXPECT_EQ(dialogs, QStringList{});
   EXPECT_EQ(palette.SelectedAttribute(), TILE_TYPE_BANK);
@@ -618,7 +621,7 @@ TEST_F(MapEditor, EveryClickOnAnOptionWithADialogOpensItAlsoWhenItIsSelected) {
   palette.SelectAttribute(TILE_TYPE_NPC_SPAWN);
   EXPECT_EQ(dialogs.size(), 3);
   EXPECT_EQ(palette.SelectedAttribute(), TILE_TYPE_NPC_SPAWN);
-  EXPECT_FALSE(palette.optWarp->isChecked());
+  EXPECT_FALSE(palette.attributeOption(TILE_TYPE_WARP)->isChecked());
   palette.SelectAttribute(0);
   palette.SelectAttribute(26);
   EXPECT_EQ(dialogs.size(), 3);

@@ -5,36 +5,20 @@
 // every loaded window unloaded (every kind of platform/loadedform's list). Header only: the test programs that use
 // it link the layers themselves.
 
+#include "app/layerservices.h"
 #include "core/connection.h"
 #include "core/tables.h"
-#include "dispatch/dispatcher.h"
 #include "dispatch/handlerservices.h"
-#include "editors/frmadmin.h"
-#include "editors/recordeditors.h"
-#include "gamewindow/bankwindows.h"
-#include "gamewindow/frmplayerchat.h"
-#include "gamewindow/frmsolvane.h"
-#include "gamewindow/gamewindows.h"
-#include "mapeditor/frmmapeditor.h"
 #include "platform/eventpump.h"
 #include "platform/loadedform.h"
 #include "platform/shutdown.h"
-#include "world/display.h"
 
 struct ProgramEnded {};
 
 class GameClient {
  public:
   GameClient() {
-    InstallServerMessageHandler();
-    frmSolvane::RegisterServices();
-    RegisterGameWindows();
-    RegisterBankWindows();
-    frmPlayerChat::RegisterServices();
-    frmMapEditor::RegisterServices();
-    frmadmin::RegisterServices();
-    RegisterRecordEditors();
-    RegisterDisplayService();
+    RegisterLayerServices();
     platform::SetEndProgramHandler([] { throw ProgramEnded{}; });
   }
 

@@ -222,33 +222,12 @@ void GameServer::onLogin(Client& c, FieldReader& f) {
   sendAllChars(c);
 }
 
-namespace {
-
-// The fields every class message starts with: the texts, then the points and the stats.
-OutgoingMessage& AddClassValues(OutgoingMessage& message, const CharacterClass& k) {
-  return message.addText(k.Name.trimmed())
-      .addText(k.Desc.trimmed())
-      .addNumber(k.HP)
-      .addNumber(k.MP)
-      .addNumber(k.SP)
-      .addNumber(k.Str)
-      .addNumber(k.Def)
-      .addNumber(k.Speed)
-      .addNumber(k.Magi)
-      .addNumber(k.Luck);
-}
-
-}  // namespace
-
 void GameServer::onGetClasses(Client& c, FieldReader& /*f*/) {
   const Table<CharacterClass>& classes = world_.classes();
   OutgoingMessage message(u"newcharclasses");
   message.addNumber(world_.maxClass());
   for (const CharacterClass& k : classes) {
-    AddClassValues(message, k)
-        .addNumber(k.MaleSprite)
-        .addNumber(k.FemaleSprite)
-        .addNumber(k.Locked);
+    AddClassFields(message, k, ClassLayout::NewCharacter);
   }
   send(c, message);
 }
@@ -376,13 +355,7 @@ void GameServer::sendGameData(Client& c) {
   OutgoingMessage classes(u"classesdata");
   classes.addNumber(world_.maxClass());
   for (const CharacterClass& k : world_.classes()) {
-    AddClassValues(classes, k)
-        .addNumber(k.Locked)
-        .addNumber(k.MaleSprite)
-        .addNumber(k.FemaleSprite)
-        .addNumber(k.StartMap)
-        .addNumber(k.StartX)
-        .addNumber(k.StartY);
+    AddClassFields(classes, k, ClassLayout::Full);
   }
   send(c, classes);
 
