@@ -460,7 +460,7 @@ TEST_F(UpdaterOnScreen, TheWindowIsDrawnFromItsFirstShowAndItsBarMovesWhileThePa
     const bool drawn = look.background > 0.3 && look.statusText;
     drawnWhileComing += drawn ? 1 : 0;
     undrawnWhileComing += drawn ? 0 : 1;
-    if (drawn && coming.isNull() && w.lblFileName->caption().isEmpty()) {
+    if (drawn && coming.isNull()) {
       coming = shot;
     }
     if (drawn || ++waited > 200) {
@@ -474,9 +474,10 @@ TEST_F(UpdaterOnScreen, TheWindowIsDrawnFromItsFirstShowAndItsBarMovesWhileThePa
     if (w.objProgreso->max() != kFile) {
       return;
     }
-    const QImage shot = grab();
-    bar.append(LookAt(shot, w).barFilled);
-    if (copying.isNull() && value >= kFile / 2) {
+    // A quarter and three quarters through the copy (the screen shows the step before).
+    if ((bar.isEmpty() && value >= kFile / 4) || (bar.size() == 1 && value >= 3 * kFile / 4)) {
+      const QImage shot = grab();
+      bar.append(LookAt(shot, w).barFilled);
       copying = shot;
     }
   });
@@ -490,8 +491,9 @@ TEST_F(UpdaterOnScreen, TheWindowIsDrawnFromItsFirstShowAndItsBarMovesWhileThePa
   EXPECT_EQ(root.read(QStringLiteral("game/GFX/grande.bin")).size(), kFile);
   EXPECT_GT(drawnWhileComing, 0) << looks << " looks";
   EXPECT_EQ(undrawnWhileComing, 0) << "grabs of the window not drawn while the file came, of " << looks;
-  ASSERT_FALSE(bar.isEmpty());
-  EXPECT_LT(bar.first(), bar.last()) << "the bar moved while the file was copied";
+  ASSERT_EQ(bar.size(), 2);
+  EXPECT_GT(bar[0], 0);
+  EXPECT_GT(bar[1], bar[0] * 2) << "the bar moved while the file was copied";
   EXPECT_FALSE(coming.isNull());
   EXPECT_FALSE(copying.isNull());
   if (!shots.isEmpty()) {
