@@ -23,11 +23,13 @@ int main(int argc, char* argv[]) {
   platform::LoadDesignedFaces();
 
   RegisterLayerServices();
-  platform::InstallMovieViews();
   // Only for the end-to-end test: nothing happens unless AMBERFALL_TEST_DRIVER is set.
   InstallTestDriverIfRequested();
 
   // The updater window, the question to the game server and, once it answers, the update pass.
   Main();
+  // Movies play only in the game, long after this; the web engine's start, which holds this thread for over half a
+  // second, then waits until the windows shown are drawn.
+  platform::InstallMovieViews();
   return QApplication::exec();
 }

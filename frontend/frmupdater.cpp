@@ -9,6 +9,7 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/rararchive.h"
+#include "platform/tickcount.h"
 #include "platform/windowframe.h"
 
 #include <algorithm>
@@ -27,6 +28,9 @@ namespace {
 constexpr int kWidth = 420;
 constexpr int kHeight = 320;
 constexpr qsizetype kPieceBytes = 1024;
+// How often events run while an archive unpacks: often enough for the window to follow, rarely enough that
+// archives of many small entries are not slowed.
+constexpr std::uint32_t kEventsEveryMs = 20;
 constexpr std::uint32_t kLabelColour = 0x4FB8F0;  // RGB(240, 184, 79), red in the low byte
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 const QColor kBackground(64, 64, 64);
@@ -274,7 +278,15 @@ void frmUpdater::DownloadFiles() {
     // Only the lower-case extension is unpacked, as the archives have always been named.
     if (installed && GetFileExtension(*target) == u"rar") {
       lblEstado->setCaption(QStringLiteral("Descomprimiendo archivo..."));
-      const platform::ExtractResult extraction = platform::ExtractArchive(*target, folder);
+      // Events run while the archive unpacks, as during its download: the window stays drawn and answers.
+      std::uint32_t lastEvents = platform::TickCount();
+      const platform::ExtractResult extraction =
+          platform::ExtractArchive(*target, folder, platform::DefaultMaxExtractBytes, [&lastEvents] {
+            if (platform::TicksBetween(lastEvents, platform::TickCount()) >= kEventsEveryMs) {
+              platform::DoEvents();
+              lastEvents = platform::TickCount();
+            }
+          });
       installed = extraction.success;
       // An archive that did not unpack whole stays, so that what went wrong can be seen and the next pass tries it
       // again; the player sees it among the failed files, the reason goes to the terminal.

@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QWindow>
 
 UpdaterAnswer UpdaterServer;
 QList<std::int32_t> PendingDownloads;
@@ -25,6 +26,8 @@ QStringList FailedInstalls;
 namespace {
 
 std::uint32_t serverAnswerTimeoutMs = kDefaultServerAnswerTimeoutMs;
+// How long the start waits for the window manager to show the updater window: one that never does holds nothing.
+constexpr std::uint32_t kFirstShowWaitMs = 3000;
 // Set when the server's "updater" answer has reached RunUpdate since StartUpdater asked for it.
 bool answerArrived = false;
 // A pass lets events run throughout; a second answer arriving meanwhile must not start a pass inside it.
@@ -115,6 +118,11 @@ void Main() {
   updater.lblEstado->setCaption(QString());
   updater.objProgreso->trySetValue(0);
   updater.show();
+  // Drawn before the work that follows holds this thread (the game window loads before the connection is made):
+  // until the window manager shows it, it is a black frame on the screen.
+  platform::WaitUntil(
+      [&updater] { return updater.windowHandle() != nullptr && updater.windowHandle()->isExposed(); },
+      kFirstShowWaitMs);
   StartUpdater();
 }
 

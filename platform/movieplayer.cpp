@@ -12,14 +12,19 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace platform {
 namespace {
 
 // The frame rectangle takes at most 5 + 4 x 31 bits (17 bytes); the rate and the count follow it.
 constexpr int kHeaderBodyBytes = 17 + 4;
-constexpr qsizetype kReadPiece = 4096;
+// What the header's 21 bytes may take of a packed movie: the first block of any real movie gives them within a
+// few hundred bytes; a stream that gives nothing for longer is not read on.
+constexpr qsizetype kHeaderPackedBytes = 4096;
 constexpr int kLzmaPropsBytes = 5;
+// The largest dictionary an LZMA movie may state: no movie the program unpacks (at most 256 MiB) needs more.
+constexpr std::uint32_t kMaxLzmaDictionary = std::uint32_t{256} << 20;
 // A movie is read whole, from its file or over HTTP, before it is shown; larger files are not movies the game
 // shows (of those only the header is read).
 constexpr std::int64_t kMaxDownloadBytes = std::int64_t{64} << 20;
@@ -52,17 +57,12 @@ QByteArray InflateZlib(QIODevice& file) {
   std::array<unsigned char, kHeaderBodyBytes> out{};
   stream.next_out = out.data();
   stream.avail_out = out.size();
+  QByteArray piece = file.read(kHeaderPackedBytes);
+  stream.next_in = reinterpret_cast<Bytef*>(piece.data());
+  stream.avail_in = static_cast<uInt>(piece.size());
   int status = Z_OK;
-  while (stream.avail_out > 0 && status == Z_OK) {
-    QByteArray piece = file.read(kReadPiece);
-    if (piece.isEmpty()) {
-      break;
-    }
-    stream.next_in = reinterpret_cast<Bytef*>(piece.data());
-    stream.avail_in = static_cast<uInt>(piece.size());
-    while (stream.avail_in > 0 && stream.avail_out > 0 && status == Z_OK) {
-      status = inflate(&stream, Z_NO_FLUSH);
-    }
+  while (stream.avail_in > 0 && stream.avail_out > 0 && status == Z_OK) {
+    status = inflate(&stream, Z_NO_FLUSH);
   }
   const auto produced = static_cast<qsizetype>(out.size() - stream.avail_out);
   inflateEnd(&stream);
@@ -72,37 +72,46 @@ QByteArray InflateZlib(QIODevice& file) {
   return QByteArray(reinterpret_cast<const char*>(out.data()), produced);
 }
 
+// A raw LZMA decoder for the five bytes of properties at `props`, its dictionary no larger than `largest`
+// (what is to be unpacked; matches reach no further back). False for properties that are not LZMA's, and for a
+// dictionary larger than any movie needs: the file does not choose how much memory is reserved.
+// `limited` tells whether the dictionary is smaller than the properties state.
+bool StartLzma(lzma_stream& stream, const std::uint8_t* props, std::uint64_t largest, bool* limited = nullptr) {
+  lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
+  if (lzma_properties_decode(&filters[0], nullptr, props, kLzmaPropsBytes) != LZMA_OK) {
+    return false;
+  }
+  auto* options = static_cast<lzma_options_lzma*>(filters[0].options);
+  const bool fits = options->dict_size <= kMaxLzmaDictionary;
+  const std::uint32_t stated = std::max(options->dict_size, LZMA_DICT_SIZE_MIN);
+  options->dict_size = static_cast<std::uint32_t>(std::clamp<std::uint64_t>(largest, LZMA_DICT_SIZE_MIN, stated));
+  if (limited != nullptr) {
+    *limited = options->dict_size < stated;
+  }
+  const lzma_ret started = fits ? lzma_raw_decoder(&stream, filters) : LZMA_OPTIONS_ERROR;
+  free(filters[0].options);  // NOLINT: liblzma allocates it with malloc
+  return started == LZMA_OK;
+}
+
 // The LZMA movie: four bytes of compressed length, five of LZMA properties, then raw LZMA data.
 QByteArray InflateLzma(QIODevice& file) {
   const QByteArray lead = file.read(4 + kLzmaPropsBytes);
   if (lead.size() < 4 + kLzmaPropsBytes) {
     return {};
   }
-  lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
-  const auto* props = reinterpret_cast<const std::uint8_t*>(lead.constData() + 4);
-  if (lzma_properties_decode(&filters[0], nullptr, props, kLzmaPropsBytes) != LZMA_OK) {
-    return {};
-  }
   lzma_stream stream = LZMA_STREAM_INIT;
-  const lzma_ret started = lzma_raw_decoder(&stream, filters);
-  free(filters[0].options);  // NOLINT: liblzma allocates it with malloc
-  if (started != LZMA_OK) {
+  if (!StartLzma(stream, reinterpret_cast<const std::uint8_t*>(lead.constData() + 4), kHeaderBodyBytes)) {
     return {};
   }
   std::array<std::uint8_t, kHeaderBodyBytes> out{};
   stream.next_out = out.data();
   stream.avail_out = out.size();
+  const QByteArray piece = file.read(kHeaderPackedBytes);
+  stream.next_in = reinterpret_cast<const std::uint8_t*>(piece.constData());
+  stream.avail_in = static_cast<std::size_t>(piece.size());
   lzma_ret status = LZMA_OK;
-  while (stream.avail_out > 0 && status == LZMA_OK) {
-    const QByteArray piece = file.read(kReadPiece);
-    if (piece.isEmpty()) {
-      break;
-    }
-    stream.next_in = reinterpret_cast<const std::uint8_t*>(piece.constData());
-    stream.avail_in = static_cast<std::size_t>(piece.size());
-    while (stream.avail_in > 0 && stream.avail_out > 0 && status == LZMA_OK) {
-      status = lzma_code(&stream, LZMA_RUN);
-    }
+  while (stream.avail_in > 0 && stream.avail_out > 0 && status == LZMA_OK) {
+    status = lzma_code(&stream, LZMA_RUN);
   }
   const auto produced = static_cast<qsizetype>(out.size() - stream.avail_out);
   lzma_end(&stream);
@@ -151,8 +160,15 @@ std::optional<MovieHeader> ReadMovieHeader(const QByteArray& start) {
 
 namespace {
 
-// What a movie may unpack to for its frames to be reported; a larger one is counted by the clock.
+// What a movie may unpack to for its frames to be reported, and what it may become with its reports; a larger one
+// is counted by the clock.
 constexpr qsizetype kMaxReportedBytes = qsizetype{256} << 20;
+// The most frames a movie's header can count; a movie of more frame ends is counted by the clock.
+constexpr int kMaxReportedFrames = 0xFFFF;
+// An unpacked movie's buffer starts at this and doubles as its data comes, up to what the header states.
+constexpr qsizetype kFirstUnpackBytes = qsizetype{64} << 10;
+// The first dictionary an LZMA movie is unpacked with.
+constexpr std::uint64_t kFirstLzmaDictionary = std::uint64_t{1} << 20;
 
 enum TagCode : int { kTagEnd = 0, kTagShowFrame = 1, kTagDoAction = 12, kTagFileAttributes = 69 };
 constexpr std::uint8_t kActionScript3 = 0x08;  // of the file attributes' flags
@@ -204,22 +220,37 @@ QByteArray GoToAction(int frame) {
   return Tag(kTagDoAction, actions);
 }
 
+// Grows `out` (of which `filled` bytes are data) for more data, doubling up to `size`; the room it gives.
+qsizetype Grow(QByteArray& out, qsizetype filled, qsizetype size) {
+  if (out.size() == filled && filled < size) {
+    out.resize(std::min(size, std::max(kFirstUnpackBytes, filled * 2)));
+  }
+  return out.size() - filled;
+}
+
 // The whole body of a compressed movie, `size` bytes or what of them its data holds; nothing for broken data.
 std::optional<QByteArray> UnpackZlib(const QByteArray& packed, qsizetype size) {
   z_stream stream{};
   if (inflateInit(&stream) != Z_OK) {
     return std::nullopt;
   }
-  QByteArray out(size, '\0');
+  QByteArray out;
+  qsizetype filled = 0;
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
   stream.avail_in = static_cast<uInt>(packed.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(size);
   int status = Z_OK;
-  while (status == Z_OK && stream.avail_out > 0 && stream.avail_in > 0) {
+  // Until the body is whole, or all the data is read and all it gave is out.
+  while (status == Z_OK && Grow(out, filled, size) > 0) {
+    const qsizetype room = std::min<qsizetype>(out.size() - filled, std::numeric_limits<uInt>::max());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data() + filled);
+    stream.avail_out = static_cast<uInt>(room);
     status = inflate(&stream, Z_NO_FLUSH);
+    filled += room - static_cast<qsizetype>(stream.avail_out);
+    if (stream.avail_out > 0 && stream.avail_in == 0) {
+      break;
+    }
   }
-  out.resize(size - static_cast<qsizetype>(stream.avail_out));
+  out.resize(filled);
   inflateEnd(&stream);
   if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) {
     return std::nullopt;
@@ -227,37 +258,56 @@ std::optional<QByteArray> UnpackZlib(const QByteArray& packed, qsizetype size) {
   return out;
 }
 
-// `packed`: the five bytes of LZMA properties, then raw LZMA data.
+// The body unpacked with a dictionary of at most `dictionary` bytes; `tooSmall` when a match reached further back
+// than that dictionary held while the movie's own would have held it.
+std::optional<QByteArray> UnpackLzmaWith(const QByteArray& packed, qsizetype size, std::uint64_t dictionary,
+                                         bool& tooSmall) {
+  tooSmall = false;
+  const auto* props = reinterpret_cast<const std::uint8_t*>(packed.constData());
+  lzma_stream stream = LZMA_STREAM_INIT;
+  bool limited = false;
+  if (!StartLzma(stream, props, std::min(static_cast<std::uint64_t>(size), dictionary), &limited)) {
+    return std::nullopt;
+  }
+  QByteArray out;
+  qsizetype filled = 0;
+  stream.next_in = props + kLzmaPropsBytes;
+  stream.avail_in = static_cast<std::size_t>(packed.size() - kLzmaPropsBytes);
+  lzma_ret status = LZMA_OK;
+  // Until the body is whole, or all the data is read and all it gave is out.
+  while (status == LZMA_OK && Grow(out, filled, size) > 0) {
+    const qsizetype room = out.size() - filled;
+    stream.next_out = reinterpret_cast<std::uint8_t*>(out.data() + filled);
+    stream.avail_out = static_cast<std::size_t>(room);
+    status = lzma_code(&stream, LZMA_RUN);
+    filled += room - static_cast<qsizetype>(stream.avail_out);
+    if (stream.avail_out > 0 && stream.avail_in == 0) {
+      break;
+    }
+  }
+  out.resize(filled);
+  lzma_end(&stream);
+  if (status != LZMA_OK && status != LZMA_STREAM_END) {
+    tooSmall = status == LZMA_DATA_ERROR && limited && dictionary < static_cast<std::uint64_t>(size);
+    return std::nullopt;
+  }
+  return out;
+}
+
+// `packed`: the five bytes of LZMA properties, then raw LZMA data. liblzma reserves the whole dictionary at once,
+// so the dictionary is what the data needs, found by trying: a small one first, and each larger one only when a
+// match reached further back than the last held (at most the movie's own, and never above its length).
 std::optional<QByteArray> UnpackLzma(const QByteArray& packed, qsizetype size) {
   if (packed.size() < kLzmaPropsBytes) {
     return std::nullopt;
   }
-  lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
-  const auto* props = reinterpret_cast<const std::uint8_t*>(packed.constData());
-  if (lzma_properties_decode(&filters[0], nullptr, props, kLzmaPropsBytes) != LZMA_OK) {
-    return std::nullopt;
+  for (std::uint64_t dictionary = kFirstLzmaDictionary;; dictionary *= 16) {
+    bool tooSmall = false;
+    std::optional<QByteArray> body = UnpackLzmaWith(packed, size, dictionary, tooSmall);
+    if (!tooSmall) {
+      return body;
+    }
   }
-  lzma_stream stream = LZMA_STREAM_INIT;
-  const lzma_ret started = lzma_raw_decoder(&stream, filters);
-  free(filters[0].options);  // NOLINT: liblzma allocates it with malloc
-  if (started != LZMA_OK) {
-    return std::nullopt;
-  }
-  QByteArray out(size, '\0');
-  stream.next_in = props + kLzmaPropsBytes;
-  stream.avail_in = static_cast<std::size_t>(packed.size() - kLzmaPropsBytes);
-  stream.next_out = reinterpret_cast<std::uint8_t*>(out.data());
-  stream.avail_out = static_cast<std::size_t>(size);
-  lzma_ret status = LZMA_OK;
-  while (status == LZMA_OK && stream.avail_out > 0 && stream.avail_in > 0) {
-    status = lzma_code(&stream, LZMA_RUN);
-  }
-  out.resize(size - static_cast<qsizetype>(stream.avail_out));
-  lzma_end(&stream);
-  if (status != LZMA_OK && status != LZMA_STREAM_END) {
-    return std::nullopt;
-  }
-  return out;
 }
 
 }  // namespace
@@ -323,6 +373,11 @@ std::optional<QByteArray> WithFrameReports(const QByteArray& movie, int startFra
       }
     }
     if (code == kTagShowFrame) {
+      // The reports stay within what a movie may be and what its header can count: past either the movie is given
+      // as it is (and the walk ends here, however many frames follow).
+      if (frame > kMaxReportedFrames || out.size() + frameTags.size() + (next - at) > kMaxReportedBytes - 64) {
+        return std::nullopt;
+      }
       out += ReportAction(frame) + frameTags;
       if (frame == 1 && startFrame > 0) {
         out += GoToAction(std::min(startFrame, 0xFFFF));
@@ -340,6 +395,9 @@ std::optional<QByteArray> WithFrameReports(const QByteArray& movie, int startFra
   }
   // What follows the last frame (its end tag and anything after it) stays as it was.
   out += frameTags + body.mid(at);
+  if (out.size() > kMaxReportedBytes) {
+    return std::nullopt;
+  }
   QByteArray result("FWS", 3);
   result.append(movie.at(3));
   AppendLe(result, static_cast<std::uint32_t>(8 + out.size()), 4);

@@ -24,7 +24,9 @@ struct MovieHeader {
 };
 
 // Reads the header of a movie from the start of its file: "FWS" plain, "CWS" with the rest of the file in zlib,
-// "ZWS" in LZMA. Only the bytes the header needs are read and inflated. Nothing for anything else.
+// "ZWS" in LZMA. Only the bytes the header needs are read and inflated, from at most 4 KiB of packed data, with a
+// fixed small memory whatever the file states. Nothing for anything else, and for an LZMA movie that states a
+// dictionary above 256 MiB.
 std::optional<MovieHeader> ReadMovieHeader(QIODevice& file);
 std::optional<MovieHeader> ReadMovieHeader(const QByteArray& start);
 
@@ -38,7 +40,8 @@ inline constexpr char kFrameReportPrefix[] = "amberfall-frame:";
 // own scripts, so a jump they make reports where it lands, last. With `startFrame` above 0 its first frame ends
 // with a jump on to that frame (from 0) that plays on, after its own scripts ran, as a movie loaded and then set
 // to a frame. Nothing for an ActionScript 3 movie (its frames would need its bytecode rewritten), a movie without
-// frames, one whose tags run past its end or that is not a movie, and one above 256 MiB unpacked.
+// frames, one whose tags run past its end or that is not a movie, one above 256 MiB unpacked or with its reports,
+// and one of more frame ends than its header can count (65 535): the walk stops at the first bound passed.
 std::optional<QByteArray> WithFrameReports(const QByteArray& movie, int startFrame = 0);
 
 // What shows a movie's pictures and plays its sound inside the movie player's place. It is given the movie's

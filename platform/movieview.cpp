@@ -2,6 +2,7 @@
 
 #include "platform/movieplayer.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEnginePage>
@@ -26,6 +28,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -457,16 +460,36 @@ void PrepareMovieViews() {
   }
 }
 
+namespace {
+
+constexpr int kDrawnLookMs = 20;
+constexpr int kDrawnLooks = 250;  // 5 s: a window the window manager never shows does not keep the engine back
+
+// Starts the engine once every window shown has had its first picture, looking again every kDrawnLookMs until
+// then: the start holds this thread for over half a second, and a window shown just before it stayed black all
+// that time (the updater window, from its first show into its pass).
+void StartEngineOnceDrawn(int looks) {
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  const bool waiting = std::any_of(windows.begin(), windows.end(), [](const QWidget* window) {
+    return window->isVisible() && window->windowHandle() != nullptr && !window->windowHandle()->isExposed();
+  });
+  if (waiting && looks < kDrawnLooks) {
+    QTimer::singleShot(kDrawnLookMs, QCoreApplication::instance(), [looks] { StartEngineOnceDrawn(looks + 1); });
+    return;
+  }
+  if (!engine.failed && RuffleIsThere()) {
+    MovieProfile();
+  }
+}
+
+}  // namespace
+
 void InstallMovieViews() {
   SetMovieScreenFactory(&MakeWebMovieScreen);
   // The engine itself starts once the program runs, ahead of the first movie: over half a second of this
   // thread's time (one and a half beside six busy processes) that a movie would otherwise wait for, for some
   // 50 MiB held meanwhile. Its render process and Ruffle, the bulk of a movie's memory, start only with a movie's screen.
-  QTimer::singleShot(0, QCoreApplication::instance(), [] {
-    if (!engine.failed && RuffleIsThere()) {
-      MovieProfile();
-    }
-  });
+  QTimer::singleShot(0, QCoreApplication::instance(), [] { StartEngineOnceDrawn(0); });
 }
 
 QString RuffleFolder() {

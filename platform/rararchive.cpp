@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 
@@ -130,10 +132,41 @@ std::optional<std::uint64_t> VarInt(const QByteArray& bytes, qsizetype& at) {
 
 constexpr int kMaxEntries = 1'000'000;
 
+// What a walk over an archive's headers found: the entries' facts, or nothing when the headers cannot be read
+// here (another layout, encrypted headers), or why the archive is damaged.
+struct HeaderWalk {
+  std::optional<std::vector<EntryFacts>> facts;
+  QString damage;
+};
+
+HeaderWalk Unreadable() { return {}; }
+
+// A block whose stated length would bring the walk back to where it stood (or before it) would be read forever,
+// and one that ends beyond the file cannot be whole: either ends the walk.
+HeaderWalk Damaged(std::int64_t at) {
+  return {std::nullopt, QStringLiteral("the archive is damaged: its block at byte %1 does not end inside the file")
+                            .arg(at)};
+}
+
+// The start of the block after the one at `at`, made of `head` and `data` bytes; nothing when that block does not
+// end after its start and inside the file.
+std::optional<std::int64_t> NextBlock(std::int64_t at, std::uint64_t head, std::uint64_t data,
+                                      std::int64_t fileSize) {
+  if (at < 0 || at >= fileSize || head == 0) {
+    return std::nullopt;
+  }
+  const auto room = static_cast<std::uint64_t>(fileSize - at);
+  if (head > room || data > room - head) {
+    return std::nullopt;
+  }
+  return at + static_cast<std::int64_t>(head + data);
+}
+
 // The file and folder entries of a RAR 4 archive in order: blocks of a 7-byte base (checksum, type, flags, size),
 // file blocks followed by their packed data.
-std::optional<std::vector<EntryFacts>> Rar4Facts(QFile& file) {
+HeaderWalk Rar4Facts(QFile& file) {
   std::vector<EntryFacts> facts;
+  const std::int64_t fileSize = file.size();
   std::int64_t at = 7;
   QByteArray base;
   while (ReadAt(file, at, 7, base) && facts.size() < kMaxEntries) {
@@ -141,22 +174,25 @@ std::optional<std::vector<EntryFacts>> Rar4Facts(QFile& file) {
     const std::uint32_t flags = Le(base, 3, 2);
     const std::uint32_t headSize = Le(base, 5, 2);
     if (headSize < 7 || (type == 0x73 && (flags & 0x80) != 0)) {
-      return std::nullopt;  // not readable here, or headers that only a password opens
+      return Unreadable();  // not readable here, or headers that only a password opens
     }
     if (type == 0x7B) {
-      return facts;
+      return {std::move(facts), {}};
     }
     std::uint64_t dataSize = 0;
     if (type == 0x74 || type == 0x7A || (flags & 0x8000) != 0) {
       QByteArray head;
+      if (!NextBlock(at, headSize, 0, fileSize)) {
+        return Damaged(at);
+      }
       if (!ReadAt(file, at, headSize, head) || head.size() < 11) {
-        return std::nullopt;
+        return Unreadable();
       }
       const bool large = (type == 0x74 || type == 0x7A) && (flags & 0x100) != 0 && head.size() >= 40;
       dataSize = Le(head, 7, 4) | (large ? std::uint64_t{Le(head, 32, 4)} << 32 : 0);
       if (type == 0x74) {
         if (head.size() < 32) {
-          return std::nullopt;
+          return Unreadable();
         }
         EntryFacts entry;
         entry.directory = (flags & 0xE0) == 0xE0;
@@ -166,15 +202,20 @@ std::optional<std::vector<EntryFacts>> Rar4Facts(QFile& file) {
         facts.push_back(entry);
       }
     }
-    at += headSize + static_cast<std::int64_t>(dataSize);
+    const std::optional<std::int64_t> next = NextBlock(at, headSize, dataSize, fileSize);
+    if (!next) {
+      return Damaged(at);
+    }
+    at = *next;
   }
-  return facts;
+  return {std::move(facts), {}};
 }
 
 // The file and folder entries of a RAR 5 archive in order: headers of a CRC-32, a size and variable-length
 // fields, each followed by its data area.
-std::optional<std::vector<EntryFacts>> Rar5Facts(QFile& file) {
+HeaderWalk Rar5Facts(QFile& file) {
   std::vector<EntryFacts> facts;
+  const std::int64_t fileSize = file.size();
   std::int64_t at = 8;
   QByteArray start;
   while (ReadAt(file, at, 7, start) && facts.size() < kMaxEntries) {
@@ -182,43 +223,46 @@ std::optional<std::vector<EntryFacts>> Rar5Facts(QFile& file) {
     const std::optional<std::uint64_t> size = VarInt(start, pos);
     // A header is at most 2 MiB.
     if (!size || *size == 0 || *size > (std::uint64_t{2} << 20)) {
-      return std::nullopt;
+      return Unreadable();
     }
     QByteArray head;
+    if (!NextBlock(at, static_cast<std::uint64_t>(pos) + *size, 0, fileSize)) {
+      return Damaged(at);
+    }
     if (!ReadAt(file, at + pos, static_cast<qsizetype>(*size), head)) {
-      return std::nullopt;
+      return Unreadable();
     }
     qsizetype p = 0;
     const std::optional<std::uint64_t> type = VarInt(head, p);
     const std::optional<std::uint64_t> flags = VarInt(head, p);
     if (!type || !flags || ((*flags & 0x1) != 0 && !VarInt(head, p))) {
-      return std::nullopt;
+      return Unreadable();
     }
     std::uint64_t dataSize = 0;
     if ((*flags & 0x2) != 0) {
       const std::optional<std::uint64_t> data = VarInt(head, p);
       if (!data || *data > (std::uint64_t{1} << 62)) {
-        return std::nullopt;
+        return Unreadable();
       }
       dataSize = *data;
     }
     if (*type == 4) {
-      return std::nullopt;  // the headers are encrypted
+      return Unreadable();  // the headers are encrypted
     }
     if (*type == 5) {
-      return facts;
+      return {std::move(facts), {}};
     }
     if (*type == 2) {
       const std::optional<std::uint64_t> fileFlags = VarInt(head, p);
       const std::optional<std::uint64_t> unpacked = VarInt(head, p);
       if (!fileFlags || !unpacked || !VarInt(head, p)) {
-        return std::nullopt;
+        return Unreadable();
       }
       p += (*fileFlags & 0x2) != 0 ? 4 : 0;
       EntryFacts entry;
       if ((*fileFlags & 0x4) != 0) {
         if (p + 4 > head.size()) {
-          return std::nullopt;
+          return Unreadable();
         }
         entry.crc = Le(head, p, 4);
       }
@@ -229,18 +273,22 @@ std::optional<std::vector<EntryFacts>> Rar5Facts(QFile& file) {
       entry.split = (*flags & 0x18) != 0;
       facts.push_back(entry);
     }
-    at += pos + static_cast<std::int64_t>(*size) + static_cast<std::int64_t>(dataSize);
+    const std::optional<std::int64_t> next = NextBlock(at, static_cast<std::uint64_t>(pos) + *size, dataSize, fileSize);
+    if (!next) {
+      return Damaged(at);
+    }
+    at = *next;
   }
-  return facts;
+  return {std::move(facts), {}};
 }
 
 // The entries' facts, or nothing when the headers cannot be read here (another layout, encrypted headers); the
 // library's own checks are all there is then.
-std::optional<std::vector<EntryFacts>> ReadEntryFacts(const QString& path) {
+HeaderWalk ReadEntryFacts(const QString& path) {
   QFile file(path);
   QByteArray signature;
   if (!file.open(QIODevice::ReadOnly) || !ReadAt(file, 0, 8, signature)) {
-    return std::nullopt;
+    return Unreadable();
   }
   if (signature.startsWith(QByteArrayView("Rar!\x1A\x07\x00", 7))) {
     return Rar4Facts(file);
@@ -248,7 +296,7 @@ std::optional<std::vector<EntryFacts>> ReadEntryFacts(const QString& path) {
   if (signature == QByteArrayView("Rar!\x1A\x07\x01\x00", 8)) {
     return Rar5Facts(file);
   }
-  return std::nullopt;
+  return Unreadable();
 }
 
 // The parts of an entry's name below the target folder, or nothing when the name is absolute or a part is
@@ -274,21 +322,52 @@ std::optional<QStringList> SafeParts(QString name) {
   return parts;
 }
 
-// The entry of `dir` named `part` without regard to case, the exact spelling first, as the program's own
-// paths are matched.
-QString MatchEntry(const QString& dir, const QString& part) {
-  if (QFileInfo(dir + u'/' + part).exists() || QFileInfo(dir + u'/' + part).isSymLink()) {
-    return part;
+// The names in the folders met so far, each folder listed once and kept in step as entries land in it: listing a
+// folder again for every entry made an archive of n new entries take time in n squared.
+class FolderNames {
+ public:
+  // The entry of `dir` named `part` without regard to case, the exact spelling first, as the program's own
+  // paths are matched.
+  QString match(const QString& dir, const QString& part) {
+    if (QFileInfo(dir + u'/' + part).exists() || QFileInfo(dir + u'/' + part).isSymLink()) {
+      return part;
+    }
+    const QHash<QString, QString>& names = listed(dir);
+    const auto found = names.constFind(part.toCaseFolded());
+    return found != names.constEnd() && found->compare(part, Qt::CaseInsensitive) == 0 ? *found : part;
   }
-  const QStringList entries =
-      QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-  for (const QString& entry : entries) {
-    if (entry.compare(part, Qt::CaseInsensitive) == 0) {
-      return entry;
+
+  // `name` now stands in `dir`.
+  void landed(const QString& dir, const QString& name) { Keep(listed(dir), name); }
+
+  // `dir` was made just now, empty.
+  void made(const QString& dir) { folders_.insert(dir, {}); }
+
+ private:
+  // The folder's names by their case-folded form; of names that differ only in case, the first in name order.
+  QHash<QString, QString>& listed(const QString& dir) {
+    auto it = folders_.find(dir);
+    if (it == folders_.end()) {
+      QHash<QString, QString> names;
+      const QStringList entries =
+          QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+      for (const QString& entry : entries) {
+        Keep(names, entry);
+      }
+      it = folders_.insert(dir, names);
+    }
+    return *it;
+  }
+
+  static void Keep(QHash<QString, QString>& names, const QString& name) {
+    const QString folded = name.toCaseFolded();
+    if (!names.contains(folded)) {
+      names.insert(folded, name);
     }
   }
-  return part;
-}
+
+  QHash<QString, QHash<QString, QString>> folders_;
+};
 
 bool IsInside(const QString& root, const QString& path) {
   const QString canonical = QFileInfo(path).canonicalFilePath();
@@ -297,10 +376,12 @@ bool IsInside(const QString& root, const QString& path) {
 
 // Finds or makes each folder of `parts` below `root`; the path of the last one, or nothing when a part is a
 // link, a file, or resolves outside the root.
-std::optional<QString> MakeFolders(const QString& root, const QStringList& parts) {
+std::optional<QString> MakeFolders(FolderNames& names, const QString& root, const QStringList& parts) {
   QString path = root;
   for (const QString& part : parts) {
-    path += u'/' + MatchEntry(path, part);
+    const QString parent = path;
+    const QString spelled = names.match(parent, part);
+    path += u'/' + spelled;
     const QFileInfo info(path);
     if (info.isSymLink()) {
       return std::nullopt;
@@ -309,6 +390,8 @@ std::optional<QString> MakeFolders(const QString& root, const QStringList& parts
       if (!QDir().mkdir(path)) {
         return std::nullopt;
       }
+      names.landed(parent, spelled);
+      names.made(path);
     } else if (!info.isDir()) {
       return std::nullopt;
     }
@@ -341,14 +424,20 @@ class EntryExtractor {
     }
     switch (archive_entry_filetype(entry)) {
       case AE_IFDIR:
-        if (!MakeFolders(root_, *parts)) {
+        if (!MakeFolders(names_, root_, *parts)) {
           return QStringLiteral("cannot make the folder inside the target folder");
         }
         return std::nullopt;
       case AE_IFREG:
         return extractFile(entry, *parts, facts, written);
-      default:
-        return QStringLiteral("neither a file nor a folder");
+      case AE_IFLNK:
+        return QStringLiteral("a link");
+      default: {
+        // What the library said of this header, where it said anything, is the reason.
+        const char* said = archive_error_string(reader_);
+        return said != nullptr ? QStringLiteral("neither a file nor a folder (%1)").arg(LibraryError(reader_))
+                               : QStringLiteral("neither a file nor a folder");
+      }
     }
   }
 
@@ -362,11 +451,12 @@ class EntryExtractor {
       exhausted_ = true;
       return QStringLiteral("the size limit was reached");
     }
-    const std::optional<QString> folder = MakeFolders(root_, parts.mid(0, parts.size() - 1));
+    const std::optional<QString> folder = MakeFolders(names_, root_, parts.mid(0, parts.size() - 1));
     if (!folder) {
       return QStringLiteral("cannot make the folder inside the target folder");
     }
-    const QString target = *folder + u'/' + MatchEntry(*folder, parts.last());
+    const QString spelled = names_.match(*folder, parts.last());
+    const QString target = *folder + u'/' + spelled;
     if (QFileInfo(target).isDir() && !QFileInfo(target).isSymLink()) {
       return QStringLiteral("a folder of that name exists");
     }
@@ -386,6 +476,7 @@ class EntryExtractor {
       QFile::remove(temporary);
       return QStringLiteral("cannot put the file in place");
     }
+    names_.landed(*folder, spelled);
     written.append(target);
     return std::nullopt;
   }
@@ -454,13 +545,43 @@ class EntryExtractor {
   archive* reader_;
   archive* disk_;
   QString root_;
+  FolderNames names_;
   std::int64_t budget_;
   bool exhausted_ = false;
 };
 
+// Why an archive did not unpack whole, for the log: the first few entries refused, each with its reason, and how
+// the library's read ended when it ended on an error, in one line of bounded length.
+class Reasons {
+ public:
+  void add(const QString& reason) {
+    if (reasons_.contains(reason)) {
+      return;
+    }
+    if (reasons_.size() < kShown) {
+      reasons_.append(reason);
+    } else {
+      ++more_;
+    }
+  }
+  QString text() const {
+    QString joined = reasons_.join(QStringLiteral("; "));
+    if (more_ > 0) {
+      joined += QStringLiteral("; and %1 more").arg(more_);
+    }
+    return joined;
+  }
+
+ private:
+  static constexpr int kShown = 4;
+  QStringList reasons_;
+  int more_ = 0;
+};
+
 }  // namespace
 
-ExtractResult ExtractArchive(const QString& archivePath, const QString& targetFolder, std::int64_t maxTotalBytes) {
+ExtractResult ExtractArchive(const QString& archivePath, const QString& targetFolder, std::int64_t maxTotalBytes,
+                             const std::function<void()>& betweenEntries) {
   ExtractResult result;
   // The canonical form has no links left in it, so the checks below see only what the archive could add.
   const QString root = QFileInfo(targetFolder).canonicalFilePath();
@@ -468,6 +589,12 @@ ExtractResult ExtractArchive(const QString& archivePath, const QString& targetFo
     result.error = QStringLiteral("the target folder does not exist: %1").arg(targetFolder);
     return result;
   }
+  HeaderWalk walk = ReadEntryFacts(archivePath);
+  if (!walk.damage.isEmpty()) {
+    result.error = walk.damage;
+    return result;
+  }
+  std::optional<std::vector<EntryFacts>>& facts = walk.facts;
   const Utf8Locale names;
   const Reader reader(archive_read_new());
   const Writer disk(archive_write_disk_new());
@@ -485,11 +612,16 @@ ExtractResult ExtractArchive(const QString& archivePath, const QString& targetFo
   }
 
   EntryExtractor extractor(reader.get(), disk.get(), root, maxTotalBytes);
-  std::optional<std::vector<EntryFacts>> facts = ReadEntryFacts(archivePath);
+  Reasons reasons;
   std::size_t index = 0;
   bool readToEnd = false;
   for (;;) {
+    if (betweenEntries) {
+      betweenEntries();
+    }
     archive_entry* entry = nullptr;
+    // What the library says of this header alone: a warning it gives comes with its reason.
+    archive_clear_error(reader.get());
     const int status = archive_read_next_header(reader.get(), &entry);
     if (status == ARCHIVE_EOF) {
       readToEnd = true;
@@ -497,9 +629,7 @@ ExtractResult ExtractArchive(const QString& archivePath, const QString& targetFo
     }
     // A warning (a name the library could not convert) leaves a usable entry; the name checks decide.
     if ((status != ARCHIVE_OK && status != ARCHIVE_WARN) || entry == nullptr) {
-      if (result.error.isEmpty()) {
-        result.error = LibraryError(reader.get());
-      }
+      reasons.add(LibraryError(reader.get()));
       break;
     }
     const QString name = DecodeName(entry);
@@ -515,12 +645,11 @@ ExtractResult ExtractArchive(const QString& archivePath, const QString& targetFo
     }
     if (const std::optional<QString> why = extractor.extract(entry, name, own, result.written)) {
       result.refused.append(name);
-      if (result.error.isEmpty()) {
-        result.error = name + QStringLiteral(": ") + *why;
-      }
+      reasons.add(name + QStringLiteral(": ") + *why);
     }
   }
   result.success = readToEnd && result.refused.isEmpty();
+  result.error = reasons.text();
   return result;
 }
 

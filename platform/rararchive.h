@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include <QString>
 #include <QStringList>
@@ -15,7 +16,8 @@ struct ExtractResult {
   QStringList written;
   // The entries refused or not written, by their names in the archive.
   QStringList refused;
-  // The first thing that went wrong, for the log; "" on success.
+  // What went wrong, for the log, in one line: the first few entries refused with their reasons and the
+  // library's own reason where its read ended on an error; "" on success.
   QString error;
 };
 
@@ -32,8 +34,12 @@ inline constexpr std::int64_t DefaultMaxExtractBytes = std::int64_t{4} << 30;
 // into place only when the library read it without an error and it has the size and CRC-32 its header gives
 // (the library checks neither of a stored entry); an entry split over the volumes of a set is refused. A failed
 // entry leaves the older file as it was. At most `maxTotalBytes` are written in all;
-// the entry that would pass the bound is refused, and so is everything after it.
+// the entry that would pass the bound is refused, and so is everything after it. The archive's own headers are
+// walked first: a block that would not take the walk forward and end inside the file makes the archive damaged,
+// and nothing of it is written. `betweenEntries`, when given, runs before each entry is read (the caller lets
+// events run there).
 ExtractResult ExtractArchive(const QString& archivePath, const QString& targetFolder,
-                             std::int64_t maxTotalBytes = DefaultMaxExtractBytes);
+                             std::int64_t maxTotalBytes = DefaultMaxExtractBytes,
+                             const std::function<void()>& betweenEntries = {});
 
 }  // namespace platform

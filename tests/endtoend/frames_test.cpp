@@ -58,11 +58,16 @@
 #include "mapeditor/frmspritechange.h"
 #include "core/tables.h"
 #include "desktop.h"
+#include "frontend/updater.h"
 #include "gameclient.h"
+#include "httpfixture.h"
 #include "platform/dialogs.h"
 #include "platform/eventpump.h"
 #include "platform/loadedform.h"
+#include "platform/paths.h"
 #include "platform/windowing.h"
+#include "scriptedserver.h"
+#include "testfolder.h"
 #include "testprogram.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +80,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QDir>
 #include <QImage>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -539,6 +546,158 @@ TEST_F(Frames, AMessageBoxWithoutACaptionHasTheGamesTitleAndAnEmptyOneStaysEmpty
     }
   }
   platform::SetApplicationTitle(QString());
+}
+
+// What a grab of the updater window shows of its design: the share of its background colour, whether its status
+// line holds text in the labels' colour, and how far its bar is filled (in pixels of the grab).
+struct UpdaterLook {
+  double background = 0;
+  bool statusText = false;
+  int barFilled = 0;
+};
+
+UpdaterLook LookAt(const QImage& shot, const frmUpdater& window) {
+  UpdaterLook look;
+  if (shot.isNull() || window.width() <= 0) {
+    return look;
+  }
+  const double ratio = static_cast<double>(shot.width()) / window.width();
+  const auto scaled = [ratio](const QRect& r) {
+    return QRect(static_cast<int>(r.x() * ratio), static_cast<int>(r.y() * ratio), static_cast<int>(r.width() * ratio),
+                 static_cast<int>(r.height() * ratio));
+  };
+  qint64 background = 0;
+  for (int y = 0; y < shot.height(); ++y) {
+    for (int x = 0; x < shot.width(); ++x) {
+      background += (shot.pixel(x, y) & 0xFFFFFFu) == 0x404040u ? 1 : 0;
+    }
+  }
+  look.background = static_cast<double>(background) / (static_cast<double>(shot.width()) * shot.height());
+  const QRect status = scaled(window.lblEstado->geometry()).intersected(shot.rect());
+  for (int y = status.top(); y <= status.bottom() && !look.statusText; ++y) {
+    for (int x = status.left(); x <= status.right() && !look.statusText; ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      look.statusText = c.red() > 200 && c.green() > 140 && c.blue() < 130;  // RGB(240, 184, 79), its text
+    }
+  }
+  const QRect bar = scaled(window.objProgreso->geometry()).intersected(shot.rect());
+  for (int x = bar.left(); x <= bar.right(); ++x) {
+    const QColor c = shot.pixelColor(x, bar.center().y());
+    look.barFilled += c.red() > 120 && c.red() > c.green() + 30 && c.green() > c.blue() ? 1 : 0;
+  }
+  return look;
+}
+
+// The updater window as the player sees it from the program's start: drawn from its first show, and while its pass
+// runs (the download of a file the web server sends slowly, a piece at a time, and its copy into the file) its
+// background, its status line and its bar, which moves with the pieces.
+class UpdaterOnScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    ASSERT_TRUE(QDir().mkpath(root.file("game")));
+    platform::SetProgramFolder(root.file("game"));
+    platform::SetMsgBoxResponder([](const platform::MsgBoxRequest&) { return platform::vbOK; });
+    server.writeClientSettings();
+  }
+  void TearDown() override {
+    platform::SetMsgBoxResponder({});
+    frmUpdater::Unload();
+    platform::FlushDeferredDeletes();
+  }
+
+  TestFolder root;
+  GameClient client;
+  HttpFixture http;
+  ScriptedServer server;
+};
+
+TEST_F(UpdaterOnScreen, TheWindowIsDrawnFromItsFirstShowAndItsBarMovesWhileThePassRuns) {
+  constexpr qsizetype kFile = 96 * 1024;
+  constexpr qsizetype kPiece = 16 * 1024;
+  http.serve("/upd/UpdaterServ.ini", "[ServerInfo]\r\nArchivos=1\r\n[Archivo1]\r\nNombre=grande.bin\r\n"
+                                      "Carpeta=GFX\r\nCarpetaHost=f\r\nVersion=1\r\nDescripcion=Texturas nuevas\r\n");
+  http.servePaced("/upd/f/grande.bin", QByteArray(kFile, 'x'), kPiece);
+  server.setScript([this](const QStringList& fields) {
+    if (fields.value(0) == u"getupdaterserver") {
+      server.sendMessage(QStringLiteral("updater"),
+                         {QStringLiteral("server"), http.url(QStringLiteral("/upd")), "1", "1", "1"});
+    }
+  });
+  const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
+  const QString shots = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
+
+  // Each look grabs the window from the screen. Once the file is asked for, the server sends its next piece only
+  // when a grab has shown the window drawn (or a bound has passed, so that a window never drawn fails the test and
+  // does not hang it); during the copy into the file the bar is measured at each step.
+  const auto grab = [] {
+    return QGuiApplication::primaryScreen()->grabWindow(frmUpdater::get().winId()).toImage();
+  };
+  int looks = 0;
+  int drawnWhileComing = 0;
+  int undrawnWhileComing = 0;
+  int waited = 0;
+  QList<int> bar;
+  QImage coming;
+  QImage copying;
+  QTimer tick;
+  tick.setInterval(10);
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    const bool fileAsked = std::any_of(http.requests().begin(), http.requests().end(),
+                                       [](const QByteArray& head) { return head.contains("/f/grande.bin"); });
+    if (!fileAsked || !frmUpdater::isLoaded()) {
+      return;
+    }
+    frmUpdater& w = frmUpdater::get();
+    if (w.objProgreso->max() == kFile) {
+      return;  // the copy has begun
+    }
+    const QImage shot = grab();
+    const UpdaterLook look = LookAt(shot, w);
+    ++looks;
+    const bool drawn = look.background > 0.3 && look.statusText;
+    drawnWhileComing += drawn ? 1 : 0;
+    undrawnWhileComing += drawn ? 0 : 1;
+    if (drawn && coming.isNull()) {
+      coming = shot;
+    }
+    if (drawn || ++waited > 200) {
+      waited = 0;
+      http.sendNextPiece();
+    }
+  });
+  const QMetaObject::Connection steps = QObject::connect(frmUpdater::get().objProgreso, &QProgressBar::valueChanged,
+                                                         [&](int value) {
+    frmUpdater& w = frmUpdater::get();
+    if (w.objProgreso->max() != kFile) {
+      return;
+    }
+    // A quarter and three quarters through the copy (the screen shows the step before).
+    if ((bar.isEmpty() && value >= kFile / 4) || (bar.size() == 1 && value >= 3 * kFile / 4)) {
+      const QImage shot = grab();
+      bar.append(LookAt(shot, w).barFilled);
+      copying = shot;
+    }
+  });
+  tick.start();
+  Main();
+  tick.stop();
+  QObject::disconnect(steps);
+
+  frmUpdater& w = frmUpdater::get();
+  EXPECT_EQ(w.lblEstado->caption(), QStringLiteral("ACTUALIZADO!"));
+  EXPECT_EQ(root.read(QStringLiteral("game/GFX/grande.bin")).size(), kFile);
+  EXPECT_GT(drawnWhileComing, 0) << looks << " looks";
+  EXPECT_EQ(undrawnWhileComing, 0) << "grabs of the window not drawn while the file came, of " << looks;
+  ASSERT_EQ(bar.size(), 2);
+  EXPECT_GT(bar[0], 0);
+  EXPECT_GT(bar[1], bar[0] * 2) << "the bar moved while the file was copied";
+  EXPECT_FALSE(coming.isNull());
+  EXPECT_FALSE(copying.isNull());
+  if (!shots.isEmpty()) {
+    coming.save(QStringLiteral("%1/updater-downloading-%2.png").arg(shots, scale));
+    copying.save(QStringLiteral("%1/updater-copying-%2.png").arg(shots, scale));
+  }
 }
 
 }  // namespace

@@ -399,12 +399,19 @@ TEST_F(Updater, AnArchiveThatDidNotUnpackWholeIsListedSaidKeptAndTriedAgain) {
   const struct {
     const char* what;
     QByteArray archive;
+    const char* reason;
   } cases[] = {
       {"first volume of a RAR 5 set",
-       RarBuilder(Format::Rar5).addFile("tiles3.bmp", half).continuedInNextVolume(whole).build()},
+       RarBuilder(Format::Rar5).addFile("tiles3.bmp", half).continuedInNextVolume(whole).build(), "tiles3.bmp: "},
       {"RAR 4 data with a wrong checksum",
-       RarBuilder().addFile("tiles3.bmp", whole).withWrongChecksum().addFile("notas.txt", "hola").build()},
-      {"RAR 4 data the library cannot decode", RarBuilder().addFile("tiles3.bmp", half).packedWithBestMethod().build()},
+       RarBuilder().addFile("tiles3.bmp", whole).withWrongChecksum().addFile("notas.txt", "hola").build(),
+       "tiles3.bmp: "},
+      {"RAR 4 data the library cannot decode", RarBuilder().addFile("tiles3.bmp", half).packedWithBestMethod().build(),
+       "tiles3.bmp: "},
+      // Its header walk would never have ended: the pass hung, and so did every later start.
+      {"a RAR 4 block that leads back to itself",
+       RarBuilder::WithBlockLeadingBackToItself(RarBuilder().addFile("tiles3.bmp", whole).build()),
+       "the archive is damaged: its block at byte "},
   };
   static QStringList* lines = nullptr;
   for (const auto& c : cases) {
@@ -428,7 +435,7 @@ TEST_F(Updater, AnArchiveThatDidNotUnpackWholeIsListedSaidKeptAndTriedAgain) {
     EXPECT_EQ(estado(), QStringLiteral("1 archivos fallaron"));
     const QStringList about = said.filter(QStringLiteral("files/pack.rar"));
     ASSERT_EQ(about.size(), 1) << said.join(u'|').toStdString();
-    EXPECT_TRUE(about[0].contains(QStringLiteral("tiles3.bmp: "))) << about[0].toStdString();
+    EXPECT_TRUE(about[0].contains(QLatin1StringView(c.reason))) << about[0].toStdString();
     EXPECT_FALSE(about[0].contains(u'\n'));
     EXPECT_EQ(Tree(home("GFX")).filter(QStringLiteral(".part")), QStringList());
   }

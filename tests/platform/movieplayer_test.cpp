@@ -8,7 +8,12 @@
 #include <QWidget>
 #include <QTemporaryDir>
 
+#include <cstdlib>
+#include <functional>
 #include <optional>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -202,6 +207,91 @@ TEST(FrameReports, MoviesWhoseFramesCannotBeReportedAreLeftToTheClock) {
     EXPECT_FALSE(platform::WithFrameReports(c.movie)) << c.name;
   }
   EXPECT_TRUE(platform::WithFrameReports(good));
+}
+
+// A movie of more frame ends than its header can count would gain a report for each (a few bytes of frame ends
+// packed into kilobytes become gigabytes): it is left to the clock, and the walk ends there.
+TEST(FrameReports, AMovieWhoseReportsWouldPassTheBoundIsLeftToTheClock) {
+  for (const char* signature : {"FWS", "CWS", "ZWS"}) {
+    SCOPED_TRACE(signature);
+    const QList<QByteArray> most(0xFFFF);
+    const std::optional<QByteArray> counted = platform::WithFrameReports(Movie(12 << 8, most, {}, signature, 13));
+    ASSERT_TRUE(counted);
+    EXPECT_EQ(Tags(*counted).size(), 2 * 0xFFFF + 1);
+    const QList<QByteArray> more(0xFFFF + 1);
+    EXPECT_FALSE(platform::WithFrameReports(Movie(12 << 8, more, {}, signature, 13)));
+  }
+}
+
+// `movie` stating `length` as its unpacked length.
+QByteArray Claiming(QByteArray movie, std::uint32_t length) {
+  movie.replace(4, 4, moviefiles::Le32(length));
+  return movie;
+}
+
+// An LZMA movie whose properties state the dictionary `size`.
+QByteArray WithDictionary(QByteArray movie, std::uint32_t size) {
+  movie.replace(12 + 1, 4, moviefiles::Le32(size));
+  return movie;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Limits this process's address space to what it holds now and `allowance` bytes more.
+void AllowOnly(std::uint64_t allowance) {
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  std::uint64_t pages = 0;
+  if (statm.open(QIODevice::ReadOnly)) {
+    pages = statm.readAll().split(' ').value(0).toULongLong();
+  }
+  const auto limit = static_cast<rlim_t>(pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)) + allowance);
+  const rlimit bound{limit, limit};
+  setrlimit(RLIMIT_AS, &bound);
+}
+
+// A movie's stated length and dictionary choose no memory: the header and the reports of movies that state
+// 256 MiB and large dictionaries are read by a process that may take only 64 MiB more, and a dictionary above
+// what any movie needs is refused.
+TEST(FrameReports, TheMemoryTakenFollowsTheDataNotWhatTheFileStates) {
+  if (kAddressSanitizer) {
+    GTEST_SKIP() << "the address sanitizer's own reservations need no address-space limit";
+  }
+  const QByteArray zws = Movie(12 << 8, {{}, {}, {}}, {}, "ZWS", 13);
+  const QByteArray cws = Movie(12 << 8, {{}, {}, {}}, {}, "CWS", 10);
+  const std::uint32_t claimed = (std::uint32_t{256} << 20) - 1;
+  const struct {
+    const char* what;
+    std::function<bool()> read;
+  } cases[] = {
+      {"the header of an LZMA movie of a 200 MiB dictionary",
+       [&] { return platform::ReadMovieHeader(WithDictionary(zws, 200u << 20)).has_value(); }},
+      {"the reports of an LZMA movie of a 200 MiB dictionary that states 256 MiB",
+       [&] { return platform::WithFrameReports(Claiming(WithDictionary(zws, 200u << 20), claimed)).has_value(); }},
+      {"the reports of a zlib movie that states 256 MiB",
+       [&] { return platform::WithFrameReports(Claiming(cws, claimed)).has_value(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EXIT(
+        {
+          AllowOnly(std::uint64_t{64} << 20);
+          std::_Exit(c.read() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+  EXPECT_FALSE(platform::ReadMovieHeader(WithDictionary(zws, 0xFFFFFFFFu)));
+  EXPECT_FALSE(platform::WithFrameReports(WithDictionary(zws, 0xFFFFFFFFu)));
+  EXPECT_TRUE(platform::ReadMovieHeader(WithDictionary(zws, 256u << 20)));
 }
 
 // A screen that shows nothing and tells what the test makes it tell.

@@ -238,6 +238,86 @@ TEST_F(Extract, AnEntryNotReadWholeAndRightNeverReplacesTheOlderFile) {
   }
 }
 
+// Header walks that would read one block forever or leave the file end as a damaged archive, at once and before
+// anything is written; the reason names the block.
+TEST_F(Extract, ABlockThatLeadsBackOrOutOfTheFileEndsTheWalkAsDamaged) {
+  const QByteArray data = Bytes(5000);
+  const QByteArray rar4 = RarBuilder().addFile("first.txt", "first").addFile("second.bin", data).build();
+  const QByteArray rar5 =
+      RarBuilder(RarBuilder::Format::Rar5).addFile("first.txt", "first").addFile("second.bin", data).build();
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {
+      {"RAR 4, a service block that leads back to itself",
+       RarBuilder::WithBlockLeadingBackToItself(RarBuilder().addFile("first.txt", "first").build())},
+      {"RAR 4, cut in the data", rar4.first(rar4.indexOf(data) + 3000)},
+      {"RAR 5, cut in the data", rar5.first(rar5.indexOf(data) + 3000)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(target()).removeRecursively();
+    QDir().mkpath(target());
+    folder.write("pack.rar", c.bytes);
+    const ExtractResult result = ExtractArchive(archive(), target());
+    EXPECT_FALSE(result.success);
+    EXPECT_TRUE(result.error.startsWith(QStringLiteral("the archive is damaged: its block at byte ")))
+        << result.error.toStdString();
+    EXPECT_EQ(result.written, QStringList());
+    EXPECT_EQ(Tree(target()), QStringList());
+  }
+}
+
+// Each new entry is matched against its folder without regard to case from one listing of the folder, kept in
+// step as entries land: many entries in one folder (spelled in another case than the folder on disk, and two
+// spellings of one name among them) land where one at a time would, and the caller's pause runs between them.
+TEST_F(Extract, ManyEntriesOfOneFolderLandInTheFolderAsSpelledOnDisk) {
+  constexpr int kEntries = 30'000;
+  QDir().mkpath(inTarget("Sonidos"));
+  folder.write("Target/Sonidos/Viejo.wav", "old");
+  RarBuilder rar;
+  for (int i = 0; i < kEntries; ++i) {
+    rar.addFile("SONIDOS\\s" + QByteArray::number(i) + ".wav", QByteArray(1, static_cast<char>(i)));
+  }
+  rar.addFile("sonidos\\viejo.WAV", "new").addFile("Sonidos\\S7.WAV", "seven");
+  rar.write(archive());
+  int pauses = 0;
+  const ExtractResult result =
+      ExtractArchive(archive(), target(), platform::DefaultMaxExtractBytes, [&pauses] { ++pauses; });
+  EXPECT_TRUE(result.success) << result.error.toStdString();
+  EXPECT_EQ(result.written.size(), kEntries + 2);
+  EXPECT_GT(pauses, kEntries);
+  EXPECT_EQ(QDir(target()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Sonidos"});
+  EXPECT_EQ(QDir(inTarget("Sonidos")).entryList(QDir::Files).size(), kEntries + 1);
+  EXPECT_EQ(folder.read("Target/Sonidos/Viejo.wav"), QByteArray("new"));
+  EXPECT_EQ(folder.read("Target/Sonidos/s7.wav"), QByteArray("seven"));
+  EXPECT_EQ(folder.read("Target/Sonidos/s12345.wav"), QByteArray(1, static_cast<char>(12345 & 0xFF)));
+}
+
+// The log line tells what went wrong with each entry refused, the library's reason among them, not only the first
+// refusal: here a link comes before data the library cannot decode.
+TEST_F(Extract, TheReasonOfEachEntryRefusedIsSaidTheLibrarysAmongThem) {
+  const ExtractResult result = extract(RarBuilder()
+                                           .addUnixEntry("link", 0120777, "elsewhere")
+                                           .addFile("tiles0.bmp", Bytes(2500))
+                                           .packedWithBestMethod()
+                                           .addFile("notas.txt", "hola"));
+  EXPECT_FALSE(result.success);
+  EXPECT_EQ(result.refused, (QStringList{"link", "tiles0.bmp"}));
+  EXPECT_TRUE(result.error.startsWith(QStringLiteral("link: a link; tiles0.bmp: "))) << result.error.toStdString();
+  EXPECT_GT(result.error.size(), QStringLiteral("link: a link; tiles0.bmp: ").size() + 5);
+  EXPECT_EQ(folder.read("Target/notas.txt"), QByteArray("hola"));
+
+  // Many refusals make one line of a few of them.
+  RarBuilder many;
+  for (int i = 0; i < 50; ++i) {
+    many.addFile("../fuera" + QByteArray::number(i) + ".txt", "x");
+  }
+  const ExtractResult refused = extract(many);
+  EXPECT_EQ(refused.refused.size(), 50);
+  EXPECT_TRUE(refused.error.endsWith(QStringLiteral("; and 46 more"))) << refused.error.toStdString();
+}
+
 TEST_F(Extract, StopsAtTheSizeBound) {
   const ExtractResult result =
       extract(RarBuilder().addFile("a.bin", Bytes(60)).addFile("b.bin", Bytes(60)).addFile("c.bin", Bytes(10)), 100);

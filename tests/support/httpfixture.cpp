@@ -1,5 +1,7 @@
 #include "httpfixture.h"
 
+#include <algorithm>
+
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -37,6 +39,30 @@ void HttpFixture::dropMidBody(const QByteArray& path, const QByteArray& body, qs
 
 void HttpFixture::stall(const QByteArray& path, const QByteArray& body, qsizetype sent) {
   routes_.insert(path, Route{Kind::Stall, 200, "OK", {}, body, sent});
+}
+
+void HttpFixture::servePaced(const QByteArray& path, const QByteArray& body, qsizetype piece) {
+  routes_.insert(path, Route{Kind::Paced, 200, "OK", {}, body, piece});
+}
+
+bool HttpFixture::sendNextPiece() {
+  bool any = false;
+  for (Paced& p : paced_) {
+    QTcpSocket* socket = p.socket.data();
+    if (socket == nullptr || socket->state() != QAbstractSocket::ConnectedState) {
+      continue;
+    }
+    any = true;
+    const qsizetype piece = std::min(p.piece, p.rest.size());
+    socket->write(p.rest.first(piece));
+    p.rest.remove(0, piece);
+    socket->flush();
+    if (p.rest.isEmpty()) {
+      socket->disconnectFromHost();
+    }
+  }
+  paced_.removeIf([](const Paced& p) { return p.socket == nullptr || p.rest.isEmpty(); });
+  return any;
 }
 
 void HttpFixture::ignore(const QByteArray& path) { routes_.insert(path, Route{Kind::Ignore, 0, {}, {}, {}, 0}); }
@@ -86,9 +112,14 @@ void HttpFixture::respond(QTcpSocket* socket, const QByteArray& path) {
   }
   response += "\r\n";
   const bool whole = route.kind == Kind::Whole || route.kind == Kind::UntilClose;
-  response += whole ? route.body : route.body.first(route.sent);
+  const qsizetype sent = std::min(route.sent, route.body.size());
+  response += whole ? route.body : route.body.first(sent);
   socket->write(response);
   socket->flush();
+  if (route.kind == Kind::Paced && sent < route.body.size()) {
+    paced_.append({socket, route.body.mid(sent), route.sent});
+    return;
+  }
   if (route.kind != Kind::Stall) {
     socket->disconnectFromHost();
   }

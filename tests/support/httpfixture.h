@@ -4,10 +4,11 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QTcpSocket>
 
 class QTcpServer;
-class QTcpSocket;
 
 // A tiny HTTP/1.1 server on loopback for the transfer tests. Each path answers as the test set it up (a whole
 // response, a redirect, a body cut off or stalled, no answer at all); a path nobody set up answers "404 Not
@@ -36,6 +37,12 @@ class HttpFixture : public QObject {
                    const QByteArray& reason = "OK");
   // The same, but the connection then stays open and silent.
   void stall(const QByteArray& path, const QByteArray& body, qsizetype sent);
+  // The status, the headers announcing the whole body and its first `piece` bytes; each further piece of that size
+  // only when sendNextPiece() is called, and the connection closes after the last. A server that sends its file
+  // slowly, at the test's pace.
+  void servePaced(const QByteArray& path, const QByteArray& body, qsizetype piece);
+  // Sends the next piece of every paced response under way; false when none was under way.
+  bool sendNextPiece();
   // Reads the request and never answers.
   void ignore(const QByteArray& path);
   // Reads the request and closes the connection without answering.
@@ -45,7 +52,7 @@ class HttpFixture : public QObject {
   const QList<QByteArray>& requests() const { return requests_; }
 
  private:
-  enum class Kind { Whole, UntilClose, Cut, Stall, Ignore, HangUp };
+  enum class Kind { Whole, UntilClose, Cut, Stall, Paced, Ignore, HangUp };
   struct Route {
     Kind kind = Kind::Whole;
     int status = 200;
@@ -63,4 +70,11 @@ class HttpFixture : public QObject {
   QHash<QByteArray, Route> routes_;
   QHash<QTcpSocket*, QByteArray> pending_;
   QList<QByteArray> requests_;
+  // The paced responses under way: what is left to send and the size of a piece.
+  struct Paced {
+    QPointer<QTcpSocket> socket;
+    QByteArray rest;
+    qsizetype piece = 0;
+  };
+  QList<Paced> paced_;
 };

@@ -11,6 +11,8 @@ namespace {
 constexpr std::uint8_t kMainHeader = 0x73;
 constexpr std::uint8_t kFileHeader = 0x74;
 constexpr std::uint8_t kEndOfArchive = 0x7B;
+constexpr std::uint8_t kServiceHeader = 0x7A;
+constexpr std::uint16_t kLargeSizes = 0x0100;  // file and service headers: the sizes have a high half
 
 constexpr std::uint16_t kLongBlock = 0x8000;      // a data size follows the header
 constexpr std::uint16_t kUnicodeName = 0x0200;
@@ -192,6 +194,28 @@ RarBuilder& RarBuilder::continuedInNextVolume(const QByteArray& wholeData) {
 RarBuilder& RarBuilder::packedWithBestMethod() {
   last().bestMethod = true;
   return *this;
+}
+
+QByteArray RarBuilder::WithBlockLeadingBackToItself(const QByteArray& rar4) {
+  const QByteArray name = "CMT";
+  const std::uint32_t headSize = 7 + 25 + 8 + static_cast<std::uint32_t>(name.size());
+  const std::uint64_t dataSize = ~std::uint64_t{headSize} + 1;  // minus the header's size
+  QByteArray rest;
+  Put32(rest, static_cast<std::uint32_t>(dataSize & 0xFFFFFFFF));  // packed size, low half
+  Put32(rest, 0);                                                   // unpacked size
+  rest.append(static_cast<char>(kHostWin32));
+  Put32(rest, 0);  // CRC-32
+  Put32(rest, kDosTime);
+  rest.append(static_cast<char>(kVersion29));
+  rest.append(static_cast<char>(kMethodStore));
+  Put16(rest, static_cast<std::uint32_t>(name.size()));
+  Put32(rest, 0);                                          // attributes
+  Put32(rest, static_cast<std::uint32_t>(dataSize >> 32));  // packed size, high half
+  Put32(rest, 0);                                          // unpacked size, high half
+  rest.append(name);
+  const qsizetype end = rar4.size() - 7;
+  const auto flags = static_cast<std::uint16_t>(kLongBlock | kLargeSizes);
+  return rar4.first(end) + Block(kServiceHeader, flags, rest) + rar4.mid(end);
 }
 
 QByteArray RarBuilder::build() const { return format_ == Format::Rar4 ? buildRar4() : buildRar5(); }

@@ -38,6 +38,10 @@ class RarBuilder {
   // Writes the archive to `path`; throws when it cannot.
   void write(const QString& path) const;
 
+  // A RAR 4 archive with one more block before its end: a service block (type 0x7A, with 64-bit sizes) whose data
+  // size is minus its header's size, so that, taken as it stands, it leads a header walk back to its own start.
+  static QByteArray WithBlockLeadingBackToItself(const QByteArray& rar4);
+
   // The format's checksum (CRC-32, the zlib polynomial).
   static std::uint32_t Crc32(QByteArrayView bytes);
 

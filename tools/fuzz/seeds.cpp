@@ -1,7 +1,8 @@
 // Writes the seed corpora of the fuzz targets and the byte stream's dictionary from the project's own
 // fixtures: the test server's road into the game and what it sends in the game, the routes of the dispatcher, the
 // test world's maps as the cache holds them, the first-run settings, the test server's update list and archives made
-// by the tests' RAR builder. The sheets come from the generated game files (tools/fuzz/make-seeds copies them).
+// by the tests' RAR builder, the tests' movies. The sheets and the intro movie come from the generated game files
+// (tools/fuzz/make-seeds copies them).
 //
 //   amberfall-fuzzseeds <output folder>
 
@@ -11,6 +12,7 @@
 #include "core/tables.h"
 #include "dispatch/dispatcher.h"
 #include "platform/codepage.h"
+#include "moviefiles.h"
 #include "platform/paths.h"
 #include "rarbuilder.h"
 #include "tools/fuzz/fuzzsupport.h"
@@ -171,6 +173,28 @@ void WriteUpdater(const QString& out) {
   seed(QStringLiteral("empty"), {}, {}, {});
 }
 
+// The movies of the tests, plain and packed both ways: frame scripts, a long tag, the file attributes (with and
+// without ActionScript 3). The intro movie of the game files is copied beside them (tools/fuzz/make-seeds).
+void WriteMovies(const QString& out) {
+  using namespace moviefiles;
+  const QByteArray attributes = Tag(69, QByteArray("\x01\0\0\0", 4));
+  const struct {
+    const char* name;
+    QList<QByteArray> frames;
+    QByteArray lead;
+  } movies[] = {
+      {"scripts", {Background(1, 2, 3) + DoAction(StopAction()), Tag(777, QByteArray(200, 'x')), {}}, {}},
+      {"attributes", {DoAction(GoToAndPlayAction(2)), {}, DoAction(KeepTimeAction("t"))}, attributes},
+      {"actionscript3", {{}, {}}, ActionScript3()},
+  };
+  for (const auto& m : movies) {
+    for (const char* signature : {"FWS", "CWS", "ZWS"}) {
+      Write(out + QStringLiteral("/movie/%1-%2").arg(QLatin1StringView(m.name), QLatin1StringView(signature)),
+            Movie(12 << 8, m.frames, m.lead, signature, signature[0] == 'Z' ? 13 : 8));
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -188,5 +212,6 @@ int main(int argc, char** argv) {
   WriteMapCache(out);
   WriteSettings(out);
   WriteUpdater(out);
+  WriteMovies(out);
   return 0;
 }
