@@ -613,7 +613,8 @@ TEST_F(TwoRuns, ARunThatJoinsPlaysOnTheServerOfTheRunGoingInTheNextFreeFolderOrA
             QString::number(first.gamePort));
 
   const auto logIn = [](const char* name) {
-    return QStringList{"click frmSendGetData.picLogin", Wait("visible frmSendGetData.Picture2"),
+    return QStringList{Wait("visible frmSendGetData.picLogin"), "click frmSendGetData.picLogin",
+                       Wait("visible frmSendGetData.Picture2"),
                        "click frmSendGetData.txtName", QStringLiteral("type %1").arg(QLatin1StringView(name)),
                        "click frmSendGetData.txtPassword", "type secreto",
                        Wait("text frmSendGetData.txtPassword secreto"), "click frmSendGetData.picConnect",

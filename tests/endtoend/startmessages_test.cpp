@@ -44,6 +44,7 @@ TEST(DevRun, ARefusedOptionIsNamedInOneLineAndHelpListsTheOptions) {
   TestFolder built;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("AMBERFALL_BUILT"), built.path());
+  env.remove(QStringLiteral("AMBERFALL_HOME"));
   const struct {
     QStringList options;
     const char* says;

@@ -115,7 +115,7 @@ if(fault STREQUAL "")
   file(STRINGS ${WORK}/tree/CMakeCache.txt folder REGEX "^AMBERFALL_RUFFLE_FOLDER:")
   file(READ ${WORK}/tree/build.ninja ninja)
   if(NOT configure_result EQUAL 0 OR NOT folder STREQUAL "AMBERFALL_RUFFLE_FOLDER:INTERNAL=${RUFFLE_DIR}"
-     OR ninja MATCHES "fetchruffle")
+     OR ninja MATCHES "Fetching Ruffle|fetch_ruffle")
     fail("a whole named copy is not used where it is (${folder}): ${configure_output}")
   endif()
 else()
