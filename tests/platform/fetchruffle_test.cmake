@@ -96,13 +96,28 @@ endif()
 # A copy named by AMBERFALL_RUFFLE_DIR, as a configuration of the project takes it: one that is not whole ends it
 # naming what it lacks; the build's own whole copy is used where it is, and nothing is fetched.
 function(configure)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${ARGN} ${CMAKE_COMMAND} -S ${SOURCE} -B ${WORK}/tree -G ${GENERATOR}
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=AMBERFALL_RUFFLE_DIR ${ARGN} ${CMAKE_COMMAND} -S ${SOURCE} -B ${WORK}/tree -G ${GENERATOR}
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   # CMake wraps the lines of its errors.
   string(REGEX REPLACE "[ \n]+" " " output "${output}")
   set(configure_result ${result} PARENT_SCOPE)
   set(configure_output "${output}" PARENT_SCOPE)
 endfunction()
+# First a tree that fetches, without the registry: its build goes on, saying why, and the next has nothing to do.
+configure(npm_config_offline=true npm_config_cache=${WORK}/npm-cache)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env npm_config_offline=true npm_config_cache=${WORK}/npm-cache
+    ${CMAKE_COMMAND} --build ${WORK}/tree --target amberfall_ruffle
+  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT configure_result EQUAL 0 OR NOT result EQUAL 0 OR NOT output MATCHES "Ruffle ${VERSION} was not fetched \\(npm: ENOTCACHED")
+  fail("a tree without the registry does not build on saying why: ${configure_output} ${output}")
+endif()
+if(GENERATOR STREQUAL "Ninja")
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK}/tree --target amberfall_ruffle -- -n
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 0 OR NOT output MATCHES "no work to do")
+    fail("a build without Ruffle fetches it again each time: ${output}")
+  endif()
+endif()
 file(MAKE_DIRECTORY ${WORK}/empty)
 configure(AMBERFALL_RUFFLE_DIR=${WORK}/empty)
 if(configure_result EQUAL 0 OR NOT configure_output MATCHES
