@@ -1,54 +1,92 @@
 # Fetches the pinned Ruffle package with npm and keeps the files the movie page serves: the player's script, its
-# core and its WebAssembly, and the licences. Run as a script (cmake -P) with NPM, VERSION, SHA256 (the package's
-# digest), SCRIPT_SHA256 (its player script's) and OUT set; the package is checked against its pinned digest before
-# anything of it is kept.
+# cores and their WebAssembly, and the licences, each of them listed with its digest in the manifest. Run as a
+# script (cmake -P) with NPM, VERSION, SHA256 (the package's digest), MANIFEST (ruffle.sha256) and OUT set; the
+# package is checked against its pinned digest and the files kept against the manifest.
 #
-# A folder that holds the pinned player already is kept as it is and nothing is fetched: the build runs this
-# script again whenever the script is newer than the player's file, and a build that has Ruffle must not need the
-# registry. The player's script is copied last, so its presence with the pinned digest means the folder is whole.
-set(player ${OUT}/ruffle.js)
-if(EXISTS ${player})
-  file(SHA256 ${player} held)
-  if(held STREQUAL SCRIPT_SHA256)
-    # The package's files carry its own timestamps (1985): the player's is made newer than this script, which
-    # tells the build the fetch is done.
-    file(TOUCH ${player})
-    return()
+# With STAMP and BUILD set (the build's own fetch), a fetch that fails does not fail the build: the program plays
+# movies without Ruffle, so the build goes on with one line that says so, why and how to fetch it later (the
+# target fetch_ruffle of BUILD), and the stamp is written either way, so that a build without the registry does
+# not wait for npm's retries each time. Without them (fetch_ruffle) a failure is the command's.
+#
+# A folder that holds the pinned copy whole is kept as it is and nothing is fetched: a build that has Ruffle must
+# not need the registry.
+include(${CMAKE_CURRENT_LIST_DIR}/rufflecopy.cmake)
+
+function(done text)
+  if(STAMP)
+    file(WRITE ${STAMP} "${text}\n")
   endif()
+endfunction()
+
+function(not_fetched why)
+  if(NOT STAMP)
+    message(FATAL_ERROR "Ruffle ${VERSION} was not fetched into ${OUT}: ${why}")
+  endif()
+  message(NOTICE "Ruffle ${VERSION} was not fetched (${why}): the build goes on without it, and the movie window "
+    "shows each movie's name and progress without its pictures or sound. To add it later: "
+    "`cmake --build ${BUILD} --target fetch_ruffle` once npm reaches its registry, or AMBERFALL_RUFFLE_DIR naming "
+    "a whole copy of @ruffle-rs/ruffle@${VERSION} when the build is configured")
+  done("without Ruffle: ${why}")
+endfunction()
+
+ruffle_copy_fault(${OUT} ${MANIFEST} fault)
+if(fault STREQUAL "")
+  done("Ruffle ${VERSION}")
+  return()
 endif()
+# Another version, or a part of one, is not served in place of the pinned one.
+file(REMOVE_RECURSE ${OUT})
 
 set(work ${OUT}.download)
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
-# npm's errors go to its error output, which a failure shows; its notices would only fill the build's.
+if(NOT NPM OR NOT EXISTS ${NPM})
+  not_fetched("npm is not installed")
+  return()
+endif()
+# npm's errors go to its error output, of which a failure says the first that tells why; its notices would only
+# fill the build's output.
 execute_process(COMMAND ${NPM} pack --loglevel=error --ignore-scripts --pack-destination ${work}
     @ruffle-rs/ruffle@${VERSION}
   WORKING_DIRECTORY ${work} RESULT_VARIABLE result OUTPUT_VARIABLE packed ERROR_VARIABLE errors)
 file(GLOB archive ${work}/*.tgz)
 if(NOT result EQUAL 0 OR NOT archive)
-  string(STRIP "${errors}" errors)
-  if(errors STREQUAL "")
-    set(errors "npm said nothing (its result: ${result})")
+  # npm's own lines begin "npm error" (npm 10 and later) or "npm ERR!": the code, then the message, then the
+  # details and a stack.
+  string(REGEX REPLACE "(^|\n)npm (error|ERR!) ?" "\\1" errors "${errors}")
+  string(REGEX MATCH "(^|\n)code ([^\n]*)" code "${errors}")
+  set(code ${CMAKE_MATCH_2})
+  string(REGEX REPLACE "(^|\n)(code|syscall|errno) [^\n]*" "" said "${errors}")
+  string(STRIP "${said}" said)
+  string(REGEX REPLACE "\n.*" "" said "${said}")
+  if(said STREQUAL "" AND code STREQUAL "")
+    set(why "npm said nothing, its result: ${result}")
+  elseif(said STREQUAL "" OR code STREQUAL "")
+    set(why "npm: ${code}${said}")
+  else()
+    set(why "npm: ${code}, ${said}")
   endif()
   file(REMOVE_RECURSE ${work})
-  message(FATAL_ERROR "npm could not fetch @ruffle-rs/ruffle@${VERSION} into ${OUT}: ${errors}")
+  not_fetched("${why}")
+  return()
 endif()
 file(SHA256 ${archive} digest)
 if(NOT digest STREQUAL SHA256)
-  message(FATAL_ERROR "@ruffle-rs/ruffle@${VERSION} has the digest ${digest}, not the pinned ${SHA256}")
+  file(REMOVE_RECURSE ${work})
+  not_fetched("the package npm gave has the digest ${digest}, not the pinned ${SHA256}")
+  return()
 endif()
 file(ARCHIVE_EXTRACT INPUT ${archive} DESTINATION ${work})
-file(SHA256 ${work}/package/ruffle.js digest)
-if(NOT digest STREQUAL SCRIPT_SHA256)
-  message(FATAL_ERROR "the ruffle.js of @ruffle-rs/ruffle@${VERSION} has the digest ${digest}, not the pinned "
-    "${SCRIPT_SHA256}")
+ruffle_copy_fault(${work}/package ${MANIFEST} fault)
+if(NOT fault STREQUAL "")
+  file(REMOVE_RECURSE ${work})
+  not_fetched("the package of the pinned digest does not hold the files of ruffle.sha256: ${fault}")
+  return()
 endif()
-file(GLOB keep ${work}/package/*.wasm ${work}/package/core.ruffle.*.js ${work}/package/LICENSE*)
-list(FILTER keep EXCLUDE REGEX "\\.map$")
-file(REMOVE_RECURSE ${OUT})
+ruffle_copy_names(${MANIFEST} names)
 file(MAKE_DIRECTORY ${OUT})
-file(COPY ${keep} DESTINATION ${OUT})
-# The player's own script last: its presence tells the build the folder is whole.
-file(COPY ${work}/package/ruffle.js DESTINATION ${OUT})
-file(TOUCH ${player})
+foreach(name IN LISTS names)
+  file(COPY ${work}/package/${name} DESTINATION ${OUT})
+endforeach()
 file(REMOVE_RECURSE ${work})
+done("Ruffle ${VERSION}")

@@ -1,6 +1,7 @@
 // The bank and shop messages and windows, and the server's two questions: what the handlers store and refuse,
 // the rows and requests of the bank window driven with real clicks, and the shop driven the same way.
 #include "../gamewindow/gamewindowfixture.h"
+#include "screenshots.h"
 
 #include "core/framing.h"
 #include "core/messages.h"
@@ -560,7 +561,7 @@ namespace {
 TEST_F(Bank, Screenshots) {
   const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
   if (target.isEmpty()) {
-    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+    GTEST_SKIP() << kScreenshotsOnly;
   }
   SetInv(1, 1, 1);
   SetInv(2, 2, 1500);

@@ -1,6 +1,7 @@
 // The record picker, the record path into an editor, the admin panel and the map report, driven by real events
 // against the scripted server.
 #include "../gamewindow/gamewindowfixture.h"
+#include "screenshots.h"
 
 #include "core/framing.h"
 #include "core/recordlayouts.h"
@@ -280,7 +281,7 @@ TEST_F(AdminWindows, TheMapReportListsEveryMapAndADoubleClickWarpsThere) {
 TEST_F(AdminWindows, Screenshots) {
   const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
   if (target.isEmpty()) {
-    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+    GTEST_SKIP() << kScreenshotsOnly;
   }
   Items(1).Name = QStringLiteral("Espada corta");
   Items(2).Name = QStringLiteral("Escudo de madera");

@@ -1,5 +1,6 @@
 // The arrow editor, opened by "editarrow" after the picture and range came with "updatearrow".
 #include "recordeditorfixture.h"
+#include "screenshots.h"
 
 #include "core/recordlayouts.h"
 #include "editors/frmeditarrows.h"
@@ -100,7 +101,7 @@ TEST_F(ArrowEditor, OkStoresTheMovedBarsAndTheTypedName) {
 TEST_F(ArrowEditor, Screenshots) {
   const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
   if (target.isEmpty()) {
-    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+    GTEST_SKIP() << kScreenshotsOnly;
   }
   Open({QString(), 2, 6}, QStringLiteral("Flecha de fuego"), [&](frmEditArrows& form) {
     EXPECT_TRUE(form.grab().save(target + QStringLiteral("/arrow-editor.png")));

@@ -2,6 +2,7 @@
 // order, bars that cannot hold a stored value, the coordinates and stats checks, the stat boxes, the sprite
 // previews and the title bar's close that discards.
 #include "localeditorfixture.h"
+#include "screenshots.h"
 
 #include "core/player.h"
 #include "editors/frmadmin.h"
@@ -252,7 +253,7 @@ TEST_F(ClassEditor, BothPreviewsShowTheStandingFrameOfTheirSprite) {
 TEST_F(ClassEditor, Screenshots) {
   const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
   if (target.isEmpty()) {
-    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+    GTEST_SKIP() << kScreenshotsOnly;
   }
   Then<frmClassChooser>([&target](frmClassChooser& chooser) {
     Choose(*chooser.lstClass, 0);

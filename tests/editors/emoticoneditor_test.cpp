@@ -1,5 +1,6 @@
 // The emoticon editor: emoticon 0 is the picker's first line, so it is edited with EditRecordNum 1.
 #include "recordeditorfixture.h"
+#include "screenshots.h"
 
 #include "core/recordlayouts.h"
 #include "editors/frmemoticoneditor.h"
@@ -196,7 +197,7 @@ TEST_F(EmoticonEditor, ThePictureShowsTheRowAndCyclesColumnsOneToEleven) {
 TEST_F(EmoticonEditor, Screenshots) {
   const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
   if (target.isEmpty()) {
-    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+    GTEST_SKIP() << kScreenshotsOnly;
   }
   Open({1, QStringLiteral("/wave")}, [&](frmEmoticonEditor& form) {
     form.Timer1->fire();

@@ -1,5 +1,6 @@
 // The item editor, opened by its record message and driven by real events against the scripted server.
 #include "recordeditorfixture.h"
+#include "screenshots.h"
 
 #include "core/recordlayouts.h"
 #include "editors/frmitemeditor.h"
@@ -336,7 +337,7 @@ TEST_F(ItemEditor, ASecondRecordWhileTheEditorIsOpenIsStoredAndOpensNothing) {
 TEST_F(ItemEditor, Screenshots) {
   const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
   if (target.isEmpty()) {
-    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+    GTEST_SKIP() << kScreenshotsOnly;
   }
   Edit(Record(Weapon()), [&](QWidget& editor) {
     EXPECT_TRUE(editor.grab().save(target + QStringLiteral("/item-editor.png")));

@@ -1,5 +1,6 @@
 // The NPC editor, opened by its record message and driven by real events against the scripted server.
 #include "recordeditorfixture.h"
+#include "screenshots.h"
 
 #include "core/recordlayouts.h"
 #include "editors/frmnpceditor.h"
@@ -270,7 +271,7 @@ TEST_F(NpcEditor, ASecondRecordWhileTheEditorIsOpenIsStoredAndOpensNothing) {
 TEST_F(NpcEditor, Screenshots) {
   const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
   if (target.isEmpty()) {
-    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+    GTEST_SKIP() << kScreenshotsOnly;
   }
   Npc npc = Wolf();
   npc.Big = 1;

@@ -2,6 +2,7 @@
 // "quest" "editar", the item and amount raised to 1 in the table, bars that cannot hold a stored value, the Enter
 // key in the description and the hover help.
 #include "localeditorfixture.h"
+#include "screenshots.h"
 
 #include "core/player.h"
 #include "editors/frmadmin.h"
@@ -264,7 +265,7 @@ TEST_F(QuestEditor, TheMouseOverAFrameOrABoxExplainsIt) {
 TEST_F(QuestEditor, Screenshots) {
   const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
   if (target.isEmpty()) {
-    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+    GTEST_SKIP() << kScreenshotsOnly;
   }
   Store(1, Errand());
   Quest second = Errand();

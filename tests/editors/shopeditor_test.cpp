@@ -1,5 +1,6 @@
 // The shop editor: its pages, "Actualizar" with the page check, the default price and the round trip of a shop.
 #include "recordeditorfixture.h"
+#include "screenshots.h"
 
 #include "core/recordlayouts.h"
 #include "editors/frmshopeditor.h"
@@ -281,7 +282,7 @@ TEST_F(ShopEditor, OkStoresTheTypedTextsAndTheClickedBox) {
 TEST_F(ShopEditor, Screenshots) {
   const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
   if (target.isEmpty()) {
-    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+    GTEST_SKIP() << kScreenshotsOnly;
   }
   Open(Market(), [&](frmShopEditor& form) {
     EXPECT_TRUE(form.grab().save(target + QStringLiteral("/shop-editor.png")));

@@ -1,6 +1,7 @@
 // The skill list and edit window: the list from the client's own table, the load step, "Aceptar" with its checks
 // (nothing stored unless SAVESKILL goes out), the help and "Cancelar" back to the list.
 #include "localeditorfixture.h"
+#include "screenshots.h"
 
 #include <QKeyEvent>
 
@@ -235,7 +236,7 @@ TEST_F(SkillEditor, BothWindowsIgnoreCloseRequestsAndEscape) {
 TEST_F(SkillEditor, Screenshots) {
   const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
   if (target.isEmpty()) {
-    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+    GTEST_SKIP() << kScreenshotsOnly;
   }
   HandleServerMessage(QStringLiteral("editskill") + FieldSeparator);
   EXPECT_TRUE(frmSkill::get().grab().save(target + QStringLiteral("/skill-list.png")));

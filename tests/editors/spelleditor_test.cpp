@@ -1,6 +1,7 @@
 // The spell editor: labels from the record at opening, the sound it plays, the animation preview on a hand-moved
 // clock, and the round trip of out-of-range values.
 #include "recordeditorfixture.h"
+#include "screenshots.h"
 
 #include "core/recordlayouts.h"
 #include "core/settings.h"
@@ -295,7 +296,7 @@ TEST_F(SpellEditor, NoAnimationRowOrNoSheetDrawsNothing) {
 TEST_F(SpellEditor, Screenshots) {
   const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
   if (target.isEmpty()) {
-    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+    GTEST_SKIP() << kScreenshotsOnly;
   }
   platform::ManualTickSource clock(1000);
   Spell spell = Fireball();

@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -153,11 +154,16 @@ class DrivenProgram {
     process_.start(QStringLiteral(AMBERFALL_CLIENT), QStringList{});
   }
 
-  // `bash tools/dev run` with these options, starting the programs of the build tree `built` as they are. The
-  // run, its test server and its program form a process group of their own, which endGroup ends as a whole.
-  void startRun(const QString& built, const QStringList& options) {
+  // `bash tools/dev run` with these options, starting the programs of the build tree `built` as they are, in
+  // the program folder `home` when one is given. The run, its test server and its program form a process group
+  // of their own, which endGroup ends as a whole.
+  void startRun(const QString& built, const QStringList& options, const QString& home = {}) {
     QProcessEnvironment env = Environment();
     env.insert(QStringLiteral("AMBERFALL_BUILT"), built);
+    env.remove(QStringLiteral("AMBERFALL_HOME"));
+    if (!home.isEmpty()) {
+      env.insert(QStringLiteral("AMBERFALL_HOME"), home);
+    }
     process_.setProcessEnvironment(env);
     process_.setChildProcessModifier([] { ::setsid(); });
     group_ = true;
@@ -505,14 +511,18 @@ class TwoRuns : public ::testing::Test {
     ASSERT_TRUE(QFile::link(qEnvironmentVariable("AMBERFALL_GAMEDATA"), tree.filePath(QStringLiteral("gamedata"))));
   }
 
-  // Starts the run and reads what its first line names; a run that fails to start because its update port was
-  // taken meanwhile is started again.
-  ::testing::AssertionResult Start(Run& run) {
+  // Starts the run (one that joins another's server when `join`, in the program folder `home` when one is
+  // given) and reads what its first line names; a run that fails to start because its update port was taken
+  // meanwhile is started again.
+  ::testing::AssertionResult Start(Run& run, bool join = false, const QString& home = {}) {
     const QRegularExpression named(QStringLiteral(
         "^test server on 127\\.0\\.0\\.1:(\\d+), updates on port (\\d+) \\(log: ([^;)]+)(?:; program folder: ([^)]+))?\\)"));
     for (int attempt = 0; attempt < 3; ++attempt) {
-      run.program.startRun(built.path(), {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--http-port"),
-                                          QString::number(FreePort())});
+      run.program.startRun(built.path(),
+                           join ? QStringList{QStringLiteral("--join")}
+                                : QStringList{QStringLiteral("--port"), QStringLiteral("0"),
+                                              QStringLiteral("--http-port"), QString::number(FreePort())},
+                           home);
       run.line = run.program.waitForFirstLine();
       const QRegularExpressionMatch match = named.match(run.line);
       if (match.hasMatch()) {
@@ -579,6 +589,53 @@ TEST_F(TwoRuns, ASecondRunStartsOnItsOwnPortsAndNeitherTouchesTheOthersLogOrProg
   EXPECT_FALSE(Read(second.log).contains("logged in as"));
 
   EXPECT_TRUE(second.program.endGroup());
+  EXPECT_TRUE(first.program.endGroup());
+}
+
+// `bash tools/dev run --join` while a run's game is at its login window: no server of its own, the running one's
+// ports and log named in its first line, the next free program folder pointed at that server, and a player
+// logging in there reaches the same server as the first run's player. A join with AMBERFALL_HOME set runs in
+// that folder.
+TEST_F(TwoRuns, ARunThatJoinsPlaysOnTheServerOfTheRunGoingInTheNextFreeFolderOrAMBERFALL_HOME) {
+  Run first;
+  ASSERT_TRUE(Start(first));
+  ASSERT_TRUE(first.program.run({Wait("visible frmSendGetData")}));
+  Run joined;
+  ASSERT_TRUE(Start(joined, true));
+  ASSERT_TRUE(joined.program.run({Wait("visible frmSendGetData")}));
+  EXPECT_TRUE(joined.line.contains(u"), started by another run: log in with")) << joined.line.toStdString();
+  EXPECT_EQ(joined.gamePort, first.gamePort);
+  EXPECT_EQ(joined.httpPort, first.httpPort);
+  EXPECT_EQ(joined.log, first.log);
+  EXPECT_EQ(QFileInfo(first.home).fileName(), QStringLiteral("home"));
+  EXPECT_EQ(QFileInfo(joined.home).fileName(), QStringLiteral("home-2"));
+  EXPECT_EQ(platform::ini::ReadString(joined.home + QStringLiteral("/config.ini"), "IPCONFIG", "PORT"),
+            QString::number(first.gamePort));
+
+  const auto logIn = [](const char* name) {
+    return QStringList{Wait("visible frmSendGetData.picLogin"), "click frmSendGetData.picLogin",
+                       Wait("visible frmSendGetData.Picture2"),
+                       "click frmSendGetData.txtName", QStringLiteral("type %1").arg(QLatin1StringView(name)),
+                       "click frmSendGetData.txtPassword", "type secreto",
+                       Wait("text frmSendGetData.txtPassword secreto"), "click frmSendGetData.picConnect",
+                       Wait("listcount frmSendGetData.lstChars 3")};
+  };
+  ASSERT_TRUE(first.program.run(logIn("Viajero")));
+  ASSERT_TRUE(joined.program.run(logIn("Segunda")));
+  const QByteArray log = Read(first.log);
+  EXPECT_TRUE(log.contains("logged in as Viajero") && log.contains("logged in as Segunda")) << log.toStdString();
+
+  TestFolder named;
+  Run elsewhere;
+  ASSERT_TRUE(Start(elsewhere, true, named.path()));
+  ASSERT_TRUE(elsewhere.program.run({Wait("visible frmSendGetData")}));
+  EXPECT_EQ(QFileInfo(elsewhere.home).canonicalFilePath(), QFileInfo(named.path()).canonicalFilePath())
+      << elsewhere.line.toStdString();
+  EXPECT_EQ(platform::ini::ReadString(named.path() + QStringLiteral("/config.ini"), "IPCONFIG", "PORT"),
+            QString::number(first.gamePort));
+
+  EXPECT_TRUE(elsewhere.program.endGroup());
+  EXPECT_TRUE(joined.program.endGroup());
   EXPECT_TRUE(first.program.endGroup());
 }
 

@@ -37,12 +37,14 @@ Ended RunToEnd(const QString& program, const QStringList& arguments, const QProc
   return ended;
 }
 
-// A refused option ends the run at once with exit code 2 and one line naming the option and its value; nothing
-// is built or started (the tree named by AMBERFALL_BUILT is empty, so a start would fail otherwise).
+// A refused option ends the run at once with exit code 2 and one line naming the option and its value; an option
+// the run does not know is refused likewise, not handed to the program; nothing is built or started (the tree
+// named by AMBERFALL_BUILT is empty, so a start would fail otherwise). A join with no server to join ends too.
 TEST(DevRun, ARefusedOptionIsNamedInOneLineAndHelpListsTheOptions) {
   TestFolder built;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("AMBERFALL_BUILT"), built.path());
+  env.remove(QStringLiteral("AMBERFALL_HOME"));
   const struct {
     QStringList options;
     const char* says;
@@ -57,6 +59,11 @@ TEST(DevRun, ARefusedOptionIsNamedInOneLineAndHelpListsTheOptions) {
       {{"--access"}, "--access needs a value"},
       {{"--port", "4001", "--http-port", "4001"}, "--port and --http-port both ask for port 4001"},
       {{"--port", "4001", "--http-port", "04001"}, "--port and --http-port both ask for port 4001"},
+      {{"--acess", "2"}, "\"--acess\" is not an option of the run; the program's own arguments go after --"},
+      {{"--access", "2", "-debug"}, "\"-debug\" is not an option of the run"},
+      {{"--join=1"}, "\"--join=1\" is not an option of the run"},
+      {{"--join", "--access", "2"}, "--join starts no test server, so --access is the running server's own"},
+      {{"--http-port=5080", "--join"}, "--join starts no test server, so --http-port is the running server's own"},
   };
   for (const auto& c : cases) {
     const Ended ended =
@@ -78,10 +85,15 @@ TEST(DevRun, ARefusedOptionIsNamedInOneLineAndHelpListsTheOptions) {
     const Ended ended = RunToEnd(QStringLiteral("bash"), {QStringLiteral(AMBERFALL_DEV), "run", help}, env);
     EXPECT_EQ(ended.code, 0) << help << ": " << ended.err.toStdString();
     EXPECT_TRUE(ended.out.startsWith(u"usage: bash tools/dev run")) << help << ": " << ended.out.toStdString();
-    for (const char* option : {"--access", "--port", "--http-port"}) {
+    for (const char* option : {"--access", "--port", "--http-port", "--join"}) {
       EXPECT_TRUE(ended.out.contains(QString::fromUtf8(option))) << help << " " << option;
     }
   }
+  // No run of this tree has started a server.
+  const Ended joined = RunToEnd(QStringLiteral("bash"), {QStringLiteral(AMBERFALL_DEV), "run", "--join"}, env);
+  EXPECT_EQ(joined.code, 1) << joined.err.toStdString();
+  EXPECT_TRUE(joined.err.startsWith(u"tools/dev run: --join finds no test server running for ")) << joined.err.toStdString();
+  EXPECT_EQ(joined.err.trimmed().count(u'\n'), 0) << joined.err.toStdString();
 }
 
 // Without a display and without a platform named, the program ends with one line that says so and how to run

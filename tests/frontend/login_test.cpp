@@ -1,4 +1,5 @@
 #include "core/clientidentity.h"
+#include "screenshots.h"
 #include "core/connection.h"
 #include "core/helpers.h"
 #include "core/settings.h"
@@ -287,7 +288,7 @@ TEST_F(Login, NewAccountChecksMatchBeforeLengthAndRefusesHighCharacters) {
 TEST_F(Login, Screenshots) {
   const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
   if (target.isEmpty()) {
-    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+    GTEST_SKIP() << kScreenshotsOnly;
   }
   StartClient();
   frmSendGetData& login = frmSendGetData::get();

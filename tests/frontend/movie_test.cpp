@@ -1,6 +1,7 @@
 // The movie window opened by "flashevent": with the movie player's progress view alone, and with the program's web
 // movie screen playing the generated intro movie.
 #include "../gamewindow/gamewindowfixture.h"
+#include "screenshots.h"
 
 #include "core/framing.h"
 #include "core/helpers.h"
@@ -187,7 +188,7 @@ TEST_F(Movie, AWindowManagerCloseGivesTheSettingsBack) {
 TEST_F(Movie, Screenshots) {
   const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
   if (target.isEmpty()) {
-    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+    GTEST_SKIP() << kScreenshotsOnly;
   }
   Handle(QStringLiteral("flashevent|b.swf|"));
   clock.advance(800);
@@ -687,7 +688,7 @@ TEST_F(ShownMovie, NeitherTheMovieNorThePageReachesAnythingElse) {
 TEST_F(ShownMovie, Screenshots) {
   const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
   if (target.isEmpty()) {
-    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+    GTEST_SKIP() << kScreenshotsOnly;
   }
   ShowHeld(QStringLiteral("flashevent|peli.swf|"));
   ASSERT_TRUE(WaitShown());

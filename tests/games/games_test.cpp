@@ -1,6 +1,7 @@
 // The quest and game messages and their four windows: what the handlers store and refuse, the waits and their
 // tokens, the casino's bet, and the windows driven with real mouse events.
 #include "../gamewindow/gamewindowfixture.h"
+#include "screenshots.h"
 
 #include "core/framing.h"
 #include "dispatch/gameservices.h"
@@ -565,7 +566,7 @@ TEST_F(Games, AFishIsAskedForOnlyWhileConnected) {
 TEST_F(Games, Screenshots) {
   const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
   if (target.isEmpty()) {
-    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+    GTEST_SKIP() << kScreenshotsOnly;
   }
   for (int i = 0; i < 4; ++i) {
     QImage picture(32, 32, QImage::Format_RGB32);

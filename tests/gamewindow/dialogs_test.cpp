@@ -1,5 +1,6 @@
 // The bug report window, the help window over the disabled game window, and the quit dialog's place.
 #include "gamewindowfixture.h"
+#include "screenshots.h"
 
 #include "gamewindow/frmbugandsuggest.h"
 #include "gamewindow/frmhelp.h"
@@ -143,7 +144,7 @@ TEST_F(Dialogs, TheQuitDialogStandsInTheMiddleOfTheGameWindow) {
 TEST_F(Dialogs, Screenshots) {
   const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
   if (target.isEmpty()) {
-    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+    GTEST_SKIP() << kScreenshotsOnly;
   }
   // The game window and the quit dialog are taken by the end-to-end test, from the real program.
   Report(0, [&](frmBugAndSuggest& report) {

@@ -1,6 +1,7 @@
 // The guild panel and the guild-creation window, the skills panel with its information box, and the help window,
 // driven with real clicks and keys on the game window; every request checked as the server received it.
 #include "gamewindowfixture.h"
+#include "screenshots.h"
 
 #include "core/framing.h"
 #include "core/textoutput.h"
@@ -441,7 +442,7 @@ TEST_F(Help, ThePageInFrontStaysAcrossOpeningsAndAClosingGivesTheGameWindowBack)
 TEST_F(GuildSkillsHelp, Screenshots) {
   const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
   if (target.isEmpty()) {
-    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+    GTEST_SKIP() << kScreenshotsOnly;
   }
   frmSolvane& w = window();
   SetPlayerGuild(1, QStringLiteral("Los Lobos"));

@@ -1,5 +1,6 @@
 // The inventory grid, its tooltip, the equipment panel and the spells panel, driven by real mouse events.
 #include "gamewindowfixture.h"
+#include "screenshots.h"
 
 #include "gamewindow/inventory.h"
 #include "platform/dialogs.h"
@@ -252,7 +253,7 @@ TEST_F(Inventory, ASpellIsMemorisedForInsertAndCastFromTheList) {
 TEST_F(Inventory, Screenshots) {
   const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
   if (target.isEmpty()) {
-    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+    GTEST_SKIP() << kScreenshotsOnly;
   }
   frmSolvane& w = window();
   w.picItems->loadPicture(folder.file(QStringLiteral("GFX/items.bmp")));

@@ -1,6 +1,7 @@
 // The server's chat lines and the private chat window, driven with the server's messages and real key and mouse
 // events; every byte the window sends checked on the server's side.
 #include "gamewindowfixture.h"
+#include "screenshots.h"
 
 #include "core/framing.h"
 #include "core/textoutput.h"
@@ -230,7 +231,7 @@ TEST_F(PrivateChat, SkinsAreChatJpgThenPlayerChatInTheirOrder) {
 TEST_F(PrivateChat, Screenshots) {
   const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
   if (target.isEmpty()) {
-    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+    GTEST_SKIP() << kScreenshotsOnly;
   }
   Open();
   for (const char* message : {"sendchat|Hola Ana, vienes a las minas?|2|", "sendchat|Llevo dos picos.|2|"}) {

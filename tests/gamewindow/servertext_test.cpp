@@ -2,6 +2,7 @@
 // shows server text: each box keeps what it holds, the others the start that a control lays out, so that one
 // message never holds the game up for long.
 #include "gamewindowfixture.h"
+#include "screenshots.h"
 
 #include "core/framing.h"
 #include "core/messagebuffer.h"
@@ -105,7 +106,7 @@ TEST_F(ServerText, TheProfileBoxesCutAtTheirLengthAsTheyCountIt) {
 TEST_F(ServerText, Screenshots) {
   const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
   if (target.isEmpty()) {
-    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+    GTEST_SKIP() << kScreenshotsOnly;
   }
   const QString word(200'000, u'w');
   HandleServerMessage(M(QStringLiteral("saymsg|Bob: hola|15|")));

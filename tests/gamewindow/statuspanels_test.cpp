@@ -1,6 +1,7 @@
 // The profile panel, the players online and the options panel, driven with real events on the game window; every
 // byte they send checked on the server's side.
 #include "gamewindowfixture.h"
+#include "screenshots.h"
 
 #include "core/framing.h"
 #include "core/helpers.h"
@@ -275,7 +276,7 @@ TEST_F(StatusPanels, TheOptionsPanelFollowsALeftDragOnePixelForEachAndNoOtherBut
 TEST_F(StatusPanels, Screenshots) {
   const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
   if (target.isEmpty()) {
-    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+    GTEST_SKIP() << kScreenshotsOnly;
   }
   Classes.recreate(0, 1);
   Classes(1).Name = QStringLiteral("Guerrero");

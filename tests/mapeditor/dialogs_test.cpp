@@ -1,4 +1,5 @@
 #include "mapeditor/frmarena.h"
+#include "screenshots.h"
 #include "mapeditor/frmbclass.h"
 #include "mapeditor/frmclasschange.h"
 #include "mapeditor/frmkeyopen.h"
@@ -849,7 +850,7 @@ TEST_F(AttributeDialogs, EveryDialogIsDrawnInTheDefaultDialogFace) {
 TEST_F(AttributeDialogs, Screenshots) {
   const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
   if (target.isEmpty()) {
-    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+    GTEST_SKIP() << kScreenshotsOnly;
   }
   const std::vector<std::pair<int, const char*>> dialogs = {
       {2, "map-warp"},      {3, "map-item"},         {5, "map-key"},        {6, "map-key-open"},

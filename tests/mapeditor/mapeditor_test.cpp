@@ -1,6 +1,7 @@
 // The map editor window, its tileset picker and menus, and the attribute palette, driven by real mouse, key and
 // menu events on the wired client against the scripted server.
 #include "../gamewindow/gamewindowfixture.h"
+#include "screenshots.h"
 
 #include "core/framing.h"
 #include "core/helpers.h"
@@ -638,7 +639,7 @@ TEST_F(MapEditor, EveryClickOnAnOptionWithADialogOpensItAlsoWhenItIsSelected) {
 TEST_F(MapEditor, Screenshots) {
   const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
   if (target.isEmpty()) {
-    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+    GTEST_SKIP() << kScreenshotsOnly;
   }
   frmMapEditor& editor = OpenFromServer();
   editor.resize(editor.width(), editor.maximumHeight());

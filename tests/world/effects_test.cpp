@@ -1,6 +1,7 @@
 // Spell animations, emoticons, arrows and the minimap in the back buffer on a driven clock; the arrows' hits
 // against a connected server.
 #include "worldfixture.h"
+#include "screenshots.h"
 #include "sheetprobe.h"
 
 #include "core/connection.h"
@@ -679,7 +680,7 @@ namespace {
 TEST_F(WorldTest, EffectsScreenshots) {
   const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
   if (target.isEmpty()) {
-    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+    GTEST_SKIP() << kScreenshotsOnly;
   }
   platform::ManualTickSource clock(80000);
   InitDirectDraw();

@@ -1,6 +1,7 @@
 // Speech bubbles, health bars, night, weather and the frame's texts, read back from the back buffer on a small
 // camera at the map's corner (a screen pixel is the map pixel).
 #include "worldfixture.h"
+#include "screenshots.h"
 
 #include "core/effectstate.h"
 #include "core/helpers.h"
@@ -394,7 +395,7 @@ TEST_F(TextPlaces, BubblesExpireTwoSecondsAfterTheirTick) {
 TEST_F(WorldTest, OverlayScreenshots) {
   const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
   if (target.isEmpty()) {
-    GTEST_SKIP() << "AMBERFALL_SCREENSHOTS not set";
+    GTEST_SKIP() << kScreenshotsOnly;
   }
   platform::ManualTickSource clock(50000);
   InitDirectDraw();
