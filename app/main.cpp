@@ -12,6 +12,7 @@ int main(int argc, char* argv[]) {
   if (!platform::HasDisplay(argc, argv)) {
     return 1;
   }
+  platform::PreferX11(argc, argv);
   platform::PrepareMovieViews();  // before the application object
   QApplication app(argc, argv);
   // The program's name, which the window class carries; no display name, which the platform would append to every

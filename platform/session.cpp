@@ -123,9 +123,11 @@ QString NoDisplayLine(const QString& display) {
   return QStringLiteral("amberfall: the display \"%1\" cannot be opened").arg(display) + headless;
 }
 
-bool HasDisplay(int argc, const char* const argv[]) {
-  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
-      !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+namespace {
+
+// Whether a platform is named, as Qt reads it: QT_QPA_PLATFORM, or "-platform" among the arguments.
+bool PlatformNamed(int argc, const char* const argv[]) {
+  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     return true;
   }
   for (int i = 1; i < argc; ++i) {
@@ -135,8 +137,26 @@ bool HasDisplay(int argc, const char* const argv[]) {
       return true;
     }
   }
+  return false;
+}
+
+}  // namespace
+
+bool HasDisplay(int argc, const char* const argv[]) {
+  if (PlatformNamed(argc, argv) || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+      !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    return true;
+  }
   std::fprintf(stderr, "%s\n", NoDisplayLine(QString()).toLocal8Bit().constData());
   return false;
+}
+
+void PreferX11(int argc, const char* const argv[]) {
+  if (PlatformNamed(argc, argv) || qEnvironmentVariableIsEmpty("DISPLAY")) {
+    return;
+  }
+  // Qt tries the platforms in this order; Wayland only where the X display cannot be opened.
+  qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "xcb" : "xcb;wayland");
 }
 
 void PrepareSessionEnvironment() {

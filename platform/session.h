@@ -20,6 +20,13 @@ void PrepareSessionEnvironment();
 // named but cannot be opened gets the same line in place of Qt's abort.
 bool HasDisplay(int argc, const char* const argv[]);
 
+// The windows are placed and owned by design (their place on the screen, the window that keeps one over another),
+// which a Wayland compositor does not let a program do: where an X display is there (a desktop's own, or
+// XWayland's on a Wayland desktop) and no platform is named, the program runs on X, and on Wayland only when that
+// display cannot be opened. A platform named (QT_QPA_PLATFORM, "-platform") is kept. Called before the application
+// object exists.
+void PreferX11(int argc, const char* const argv[]);
+
 // The line that says the program has no display, naming the one it could not open (empty: none named).
 QString NoDisplayLine(const QString& display);
 

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <optional>
+
 namespace {
 
 // Every warning (and, where asked, every information) Qt reports while a test looks, after whatever the program
@@ -132,6 +134,51 @@ TEST_F(Session, TheWebEnginesStartUpLinesShowOnlyWithItsCategorysInformation) {
   qInstallMessageHandler(before);
   seen = nullptr;
   seeInfo = false;
+}
+
+// On a Wayland desktop with XWayland the program runs on X, where its windows' places and owners hold; a platform
+// named, by the environment or an argument, is kept, and without an X display nothing changes.
+TEST(PreferX11, AnXDisplayIsTakenUnlessAPlatformIsNamed) {
+  const char* const names[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+  QList<std::optional<QByteArray>> kept;
+  for (const char* name : names) {
+    kept << (qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+  }
+  const struct {
+    const char* display;  // nullptr: unset
+    const char* wayland;
+    const char* platform;
+    const char* argument;  // nullptr: none
+    const char* runsOn;    // QT_QPA_PLATFORM afterwards, nullptr: unset
+  } cases[] = {
+      {":1", "wayland-0", nullptr, nullptr, "xcb;wayland"},
+      {":1", "wayland-0", "", nullptr, "xcb;wayland"},
+      {":1", nullptr, nullptr, nullptr, "xcb"},
+      {nullptr, "wayland-0", nullptr, nullptr, nullptr},
+      {nullptr, nullptr, nullptr, nullptr, nullptr},
+      {":1", "wayland-0", "wayland", nullptr, "wayland"},
+      {":1", "wayland-0", "offscreen", nullptr, "offscreen"},
+      {":1", "wayland-0", nullptr, "-platform", nullptr},
+      {":1", "wayland-0", nullptr, "--platform=wayland", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.display ? c.display : "-") + " " + (c.wayland ? c.wayland : "-") + " " +
+                 (c.platform ? c.platform : "-") + " " + (c.argument ? c.argument : "-"));
+    const char* values[] = {c.display, c.wayland, c.platform};
+    for (int i = 0; i < 3; ++i) {
+      values[i] != nullptr ? qputenv(names[i], values[i]) : qunsetenv(names[i]);
+    }
+    const char* argv[] = {"amberfall", c.argument != nullptr ? c.argument : "-debug", "wayland", nullptr};
+    platform::PreferX11(c.argument != nullptr ? 3 : 2, argv);
+    if (c.runsOn == nullptr) {
+      EXPECT_FALSE(qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) << qgetenv("QT_QPA_PLATFORM").constData();
+    } else {
+      EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray(c.runsOn));
+    }
+  }
+  for (int i = 0; i < 3; ++i) {
+    kept[i] ? qputenv(names[i], *kept[i]) : qunsetenv(names[i]);
+  }
 }
 
 }  // namespace
