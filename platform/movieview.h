@@ -21,7 +21,7 @@ void PrepareMovieViews();
 // the screens of the session), movie players keep their progress view and the movie log says so, once.
 void InstallMovieViews();
 
-// The folder of Ruffle's files: AMBERFALL_RUFFLE_DIR when set, otherwise the one the build fetched.
+// The folder of Ruffle's files: AMBERFALL_RUFFLE_DIR when set, otherwise the build's (fetched, or named to it).
 QString RuffleFolder();
 
 }  // namespace platform
