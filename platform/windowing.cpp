@@ -38,6 +38,10 @@ class DisabledWindows final : public QObject {
     if (enabled) {
       windows_.remove(&window);
     } else if (!windows_.contains(&window)) {
+      // The filter installed last sees an event first: installed again, this one comes before the key previews of
+      // the windows made since it was first installed, which would otherwise act on a key it is to swallow.
+      qApp->removeEventFilter(this);
+      qApp->installEventFilter(this);
       windows_.insert(&window);
       connect(&window, &QObject::destroyed, this, [this, w = &window] { windows_.remove(w); });
     }
