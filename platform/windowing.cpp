@@ -31,6 +31,13 @@ class DisabledWindows final : public QObject {
     return *filter;
   }
 
+  // The filter installed last sees an event first: installed again, this one comes before the key previews of the
+  // windows made since it was first installed, which would otherwise act on a key it is to swallow.
+  void comeFirst() {
+    qApp->removeEventFilter(this);
+    qApp->installEventFilter(this);
+  }
+
  protected:
   // The filter sees the events of every object of the process, the web engine's own among them; those come from
   // its library's code built without type information, on which the sanitizer's check of a member call fails. An
@@ -156,7 +163,10 @@ void SetOwner(QWidget& window, QWidget* owner) {
 }
 
 void SetWindowEnabled(QWidget& window, bool enabled) {
-  DisabledWindows::instance();
+  DisabledWindows& filter = DisabledWindows::instance();
+  if (!enabled && IsWindowEnabled(window)) {
+    filter.comeFirst();
+  }
   WindowDescription::of(window).setEnabled(enabled);
 }
 
