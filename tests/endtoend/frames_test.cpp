@@ -1,7 +1,8 @@
 // Every window's frame as a window manager reads it, on a desktop of this program's own (Xvfb and openbox), at
 // the scale QT_SCALE_FACTOR gives: the Motif decorations and functions, the task-bar state, the owner a window is
 // transient for, its caption, and its place, the window manager's frame included. Minimising the game window
-// takes the windows it owns with it and brings them back over it.
+// takes the windows it owns with it and brings them back over it. The updater window, grabbed from the screen while
+// its pass downloads a file sent slowly, is drawn and its bar moves.
 #include "editors/frmadmin.h"
 #include "editors/frmclasschooser.h"
 #include "editors/frmclasseditor.h"
