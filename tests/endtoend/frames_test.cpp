@@ -2,7 +2,8 @@
 // AMBERFALL_WINDOW_MANAGER names, openbox by default), at the scale QT_SCALE_FACTOR gives: the Motif decorations
 // and functions, the task-bar state, the owner a window is transient for, its caption, and its place, the window
 // manager's frame included. Minimising the game window takes the windows it owns with it and brings them back
-// over it; a message box is owned by the window the program last activated.
+// over it; a message box is owned by the window the program last activated. The updater window, grabbed from the
+// screen while its pass downloads a file sent slowly, is drawn and its bar moves.
 #include "editors/frmadmin.h"
 #include "editors/frmclasschooser.h"
 #include "editors/frmclasseditor.h"
