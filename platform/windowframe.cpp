@@ -506,7 +506,7 @@ void Withdraw(QWidget& window) {
     return gone;
   };
   // The window manager's change of WM_STATE reaches the program as a property event, which ends each wait.
-  constexpr std::uint32_t kWithdrawMs = 1000;
+  constexpr std::uint32_t kWithdrawMs = 5000;
   WaitUntil(withdrawn, kWithdrawMs);
 }
 

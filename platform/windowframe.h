@@ -91,8 +91,8 @@ void CenterInScreen(QWidget& window);
 // as it is mapped.
 void MoveFrameTo(QWidget& window, QPoint corner);
 
-// Hides the window and lets events run until the window manager has withdrawn it (its WM_STATE gone), at most a
-// second: a window mapped again before that is, to a window manager, the window it still manages, and it keeps
+// Hides the window and lets events run until the window manager has withdrawn it (its WM_STATE gone), at most five
+// seconds (a bound for a busy machine): a window mapped again before that is, to a window manager, the window it still manages, and it keeps
 // the type and states it had (and may drop those written meanwhile). For a change of type, frame or owner that a
 // window manager reads only as it maps a window.
 void Withdraw(QWidget& window);

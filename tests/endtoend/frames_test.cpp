@@ -78,6 +78,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -183,6 +184,25 @@ bool Near(int seen, int expected) { return std::abs(seen - expected) <= (Scale()
 std::string Describe(const QRect& r) {
   return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
          std::to_string(r.height());
+}
+
+// Opens the box that `open` shows, reads its frame once the window manager has mapped it, and closes it.
+std::optional<XWindowFrame> ReadBoxFrame(const std::function<void()>& open) {
+  std::optional<XWindowFrame> seen;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (box == nullptr || seen) {
+      return;
+    }
+    if (const XWindowFrame f = Read(*box); f.wmState == 1) {
+      seen = f;
+      box->close();
+    }
+  });
+  look.start(10);
+  open();
+  return seen;
 }
 
 class Frames : public ::testing::Test {
@@ -469,28 +489,15 @@ TEST_F(Frames, AMessageBoxIsOwnedByTheWindowTheProgramLastActivated) {
         return QApplication::activeWindow() == nullptr;
       }));
     }
-    std::uint32_t owner = 0;
-    bool looked = false;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&] {
-      QWidget* box = QApplication::activeModalWidget();
-      if (box == nullptr || looked) {
-        return;
-      }
-      if (const XWindowFrame f = Read(*box); f.wmState == 1) {
-        owner = f.transientFor;
-        looked = true;
-        box->close();
+    const std::optional<XWindowFrame> seen = ReadBoxFrame([&] {
+      if (c.input) {
+        platform::InputBox(QStringLiteral("Cantidad?"), QStringLiteral("Depositar"));
+      } else {
+        platform::MsgBox(QStringLiteral("Hola"), platform::vbOKOnly);
       }
     });
-    look.start(10);
-    if (c.input) {
-      platform::InputBox(QStringLiteral("Cantidad?"), QStringLiteral("Depositar"));
-    } else {
-      platform::MsgBox(QStringLiteral("Hola"), platform::vbOKOnly);
-    }
-    ASSERT_TRUE(looked);
-    EXPECT_EQ(owner, Id(*expected));
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->transientFor, Id(*expected));
     if (c.reportShown) {
       frmMapReport::get().hide();
     }
@@ -518,32 +525,18 @@ TEST_F(Frames, AMessageBoxWithoutACaptionHasTheGamesTitleAndAnEmptyOneStaysEmpty
     SCOPED_TRACE(std::string(c.title) + " / " + (c.caption ? c.caption->toStdString() : "none") +
                  (c.input ? " input" : ""));
     platform::SetApplicationTitle(QString::fromUtf8(c.title));
-    XWindowFrame seen;
-    bool looked = false;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&] {
-      QWidget* box = QApplication::activeModalWidget();
-      if (box == nullptr || looked) {
-        return;
-      }
-      const XWindowFrame f = Read(*box);
-      if (f.wmState == 1) {
-        seen = f;
-        looked = true;
-        box->close();
+    const std::optional<XWindowFrame> seen = ReadBoxFrame([&] {
+      if (c.input) {
+        platform::InputBox(QStringLiteral("Cantidad?"), c.caption.value_or(QString()));
+      } else {
+        platform::MsgBox(QStringLiteral("Hola"), platform::vbOKOnly, c.caption);
       }
     });
-    look.start(10);
-    if (c.input) {
-      platform::InputBox(QStringLiteral("Cantidad?"), c.caption.value_or(QString()));
-    } else {
-      platform::MsgBox(QStringLiteral("Hola"), platform::vbOKOnly, c.caption);
-    }
-    ASSERT_TRUE(looked);
-    EXPECT_TRUE(seen.netNameSet && seen.wmNameSet);
-    EXPECT_EQ(seen.netName, c.shown);
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(seen->netNameSet && seen->wmNameSet);
+    EXPECT_EQ(seen->netName, c.shown);
     if (std::strlen(c.shown) == 0) {
-      EXPECT_EQ(seen.wmName, "");
+      EXPECT_EQ(seen->wmName, "");
     }
   }
   platform::SetApplicationTitle(QString());
