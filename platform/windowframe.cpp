@@ -289,18 +289,6 @@ int& DisabledWindows() {
   return count;
 }
 
-// On Wayland the decoration Qt draws offers maximise on every window; a window of fixed size that took the
-// maximised state would acknowledge it at a size other than the one the compositor configured, a protocol error
-// that ends the program. Such a window gives the state back at once, so the compositor's next configure is the
-// one acknowledged.
-void KeepFixedSizeUnmaximisedOnWayland(QWindow& handle, const WindowDescription& description) {
-  if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")) || !description.frame ||
-      IsSizable(description.frame->border)) {
-    return;
-  }
-  KeepUnmaximised(handle);
-}
-
 void ApplyDesignSize(QWidget& window, const WindowDescription& description) {
   if (!description.designSize.isValid()) {
     return;
@@ -380,7 +368,6 @@ bool WindowDescription::eventFilter(QObject* watched, QEvent* event) {
       if (QWindow* handle = shown.windowHandle();
           handle != nullptr && handle->findChild<ExposeWatcher*>() == nullptr) {
         handle->installEventFilter(new ExposeWatcher(*handle, shown));
-        KeepFixedSizeUnmaximisedOnWayland(*handle, *this);
       }
       break;
     case QEvent::WindowActivate:
@@ -399,14 +386,6 @@ bool WindowDescription::eventFilter(QObject* watched, QEvent* event) {
       break;
   }
   return false;
-}
-
-void KeepUnmaximised(QWindow& handle) {
-  QObject::connect(&handle, &QWindow::windowStateChanged, &handle, [window = &handle](Qt::WindowState state) {
-    if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
-      window->setWindowStates(window->windowStates() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-    }
-  });
 }
 
 MotifHints MotifHintsOf(const WindowFrame& f) {

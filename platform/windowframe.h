@@ -7,7 +7,6 @@
 #include <QSize>
 
 class QWidget;
-class QWindow;
 
 namespace platform {
 
@@ -69,11 +68,6 @@ const WindowFrame* FrameOf(const QWidget& window);
 
 // A new designed client size, for a window whose design grows with what it shows.
 void SetDesignSize(QWidget& window, QSize size);
-
-// The native window gives back a maximised or full-screen state the moment it takes one. A window of fixed size
-// does so on Wayland, whose decorations offer maximise to every window (a fixed window that took the state would
-// end the program with a protocol error).
-void KeepUnmaximised(QWindow& handle);
 
 // _MOTIF_WM_HINTS as the frame asks for them (the Motif window manager's flags, functions and decorations).
 struct MotifHints {

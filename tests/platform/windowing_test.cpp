@@ -5,7 +5,6 @@
 #include "platform/picturebox.h"
 #include "platform/screencapture.h"
 #include "platform/timer.h"
-#include "platform/windowframe.h"
 #include "platform/windowing.h"
 
 #include <gtest/gtest.h>
@@ -122,33 +121,6 @@ TEST(Windows, ADisabledWindowTakesNoInputKeepsItsLookAndSparesTheWindowsItOwns) 
   QTest::keyClicks(w.edit, QStringLiteral("abc"));
   EXPECT_EQ(w.ownerClicks, 1);
   EXPECT_EQ(w.edit->text(), QStringLiteral("abc"));
-}
-
-// A maximise or full screen asked of a window that keeps its size (on Wayland, by the decoration's button) is given
-// back at once; being minimised is not.
-TEST(Windows, AWindowKeptUnmaximisedGivesTheStateBackAtOnce) {
-  QWidget window;
-  window.setFixedSize(120, 80);
-  window.show();
-  QWindow* handle = window.windowHandle();
-  ASSERT_NE(handle, nullptr);
-  platform::KeepUnmaximised(*handle);
-  const struct {
-    Qt::WindowStates asked;
-    Qt::WindowStates kept;
-  } cases[] = {
-      {Qt::WindowMaximized, Qt::WindowNoState},
-      {Qt::WindowFullScreen, Qt::WindowNoState},
-      {Qt::WindowMinimized, Qt::WindowMinimized},
-      {Qt::WindowNoState, Qt::WindowNoState},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.asked));
-    handle->setWindowStates(c.asked);
-    EXPECT_EQ(handle->windowStates(), c.kept);
-    handle->setWindowStates(Qt::WindowNoState);
-  }
-  EXPECT_EQ(window.size(), QSize(120, 80));
 }
 
 TEST(Windows, AModalWindowKeepsEventsRunningAndReturnsWhenHidden) {
