@@ -181,7 +181,10 @@ void frmPlayerChat::useToolWindow() {
 
 void frmPlayerChat::changeEvent(QEvent* event) {
   platform::PictureBox::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange && minimisedWithTaskBarEntry_ && !isMinimized()) {
+  // Only the window manager's own restore brings the tool window back, not a report of a state read before it
+  // took the window minimised.
+  if (event->type() == QEvent::WindowStateChange && minimisedWithTaskBarEntry_ && !isMinimized() &&
+      platform::ShownNormally(*this)) {
     minimisedWithTaskBarEntry_ = false;
     // Window flags are not changed from inside the state change the window system is reporting.
     QTimer::singleShot(0, this, [this] {

@@ -189,9 +189,16 @@ void KeepEmptyCaption(QWidget& window) {
   xcb_flush(c);
 }
 
+// While kwin frames a window it first reparents it into a frame of 1 x 1, and Qt reads margins of minus the
+// window's size from that: no frame has a negative side, so until the real one comes the window is unframed.
 QMargins CurrentMargins(const QWidget& window) {
   const QWindow* handle = window.windowHandle();
-  return handle != nullptr && window.isVisible() ? handle->frameMargins() : QMargins();
+  if (handle == nullptr || !window.isVisible()) {
+    return {};
+  }
+  const QMargins margins = handle->frameMargins();
+  const bool framing = margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0;
+  return framing ? QMargins() : margins;
 }
 
 // The frame the window has, or before the window manager framed it the one the last window of its border got.
@@ -205,12 +212,19 @@ QMargins EstimatedMargins(const QWidget& window) {
   return KnownMargins().value(MarginKind(*description->frame));
 }
 
-// The outer frame's corner at `corner`. Qt places a framed window by its frame; a window about to be mapped has no
-// frame yet, so the place is asked of the window manager with the frame's gravity (WM_NORMAL_HINTS), which puts
-// the corner of whatever frame it gives there.
+// The outer frame's corner at `corner`. A framed window's client area goes inside the frame it has: Qt's own move
+// of a window by its frame takes the frame from what it last read of it, which during kwin's framing is still
+// none. A window about to be mapped has no frame yet, so the place is asked of the window manager with the
+// frame's gravity (WM_NORMAL_HINTS), which puts the corner of whatever frame it gives there.
 void PlaceFrameNow(QWidget& window, QPoint corner) {
+  QWindow* handle = window.windowHandle();
+  const QMargins margins = CurrentMargins(window);
+  if (handle != nullptr && !margins.isNull()) {
+    handle->setPosition(corner + QPoint(margins.left(), margins.top()));
+    return;
+  }
   window.move(corner);
-  if (QWindow* handle = window.windowHandle(); handle != nullptr && CurrentMargins(window).isNull()) {
+  if (handle != nullptr) {
     handle->setFramePosition(corner);
   }
 }
@@ -488,6 +502,32 @@ void MoveFrameTo(QWidget& window, QPoint corner) {
   }
 }
 
+namespace {
+
+// The window's WM_STATE (ICCCM: 0 withdrawn, 1 normal, 3 iconic), 0 where it has none.
+std::uint32_t WmState(xcb_connection_t* c, xcb_window_t id) {
+  const xcb_atom_t wmState = Atom(c, "WM_STATE");
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, id, wmState, wmState, 0, 1), nullptr);
+  std::uint32_t state = 0;
+  if (reply != nullptr && reply->type == wmState && reply->format == 32 && xcb_get_property_value_length(reply) >= 4) {
+    state = *static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+  }
+  std::free(reply);
+  return state;
+}
+
+}  // namespace
+
+bool ShownNormally(const QWidget& window) {
+  xcb_connection_t* c = X11Connection();
+  if (c == nullptr || window.windowHandle() == nullptr) {
+    return true;
+  }
+  constexpr std::uint32_t kNormalState = 1;
+  return WmState(c, static_cast<xcb_window_t>(window.winId())) == kNormalState;
+}
+
 void Withdraw(QWidget& window) {
   const bool mapped = window.isVisible();
   window.hide();
@@ -496,15 +536,7 @@ void Withdraw(QWidget& window) {
     return;
   }
   const auto id = static_cast<xcb_window_t>(window.winId());
-  const xcb_atom_t wmState = Atom(c, "WM_STATE");
-  const auto withdrawn = [&] {
-    xcb_get_property_reply_t* reply =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, id, wmState, wmState, 0, 1), nullptr);
-    const bool gone = reply == nullptr || reply->type == XCB_ATOM_NONE || xcb_get_property_value_length(reply) < 4 ||
-                      *static_cast<const std::uint32_t*>(xcb_get_property_value(reply)) == 0;
-    std::free(reply);
-    return gone;
-  };
+  const auto withdrawn = [&] { return WmState(c, id) == 0; };
   // The window manager's change of WM_STATE reaches the program as a property event, which ends each wait.
   constexpr std::uint32_t kWithdrawMs = 5000;
   WaitUntil(withdrawn, kWithdrawMs);

@@ -97,6 +97,12 @@ void MoveFrameTo(QWidget& window, QPoint corner);
 // window manager reads only as it maps a window.
 void Withdraw(QWidget& window);
 
+// Whether the window manager shows the window as a normal window (its WM_STATE is NormalState): what Qt reports
+// of a window's state comes from properties it reads as their change events arrive, and one that arrives after the
+// window was mapped again, before the window manager has taken it, reads as neither minimised nor withdrawn. True
+// where the window system is not X, whose own report then holds.
+bool ShownNormally(const QWidget& window);
+
 // The outer rectangle of the window, its window manager's frame included; before the window manager has framed
 // it, with the frame of the last window framed alike.
 QRect OuterFrame(const QWidget& window);

@@ -424,6 +424,18 @@ TEST_F(Frames, TheChatMinimisedComesBackFromItsTaskBarEntry) {
   })) << describe();
   EXPECT_EQ(Read(game).wmState, 1U) << "the game window stays";
 
+  // Qt reads an iconic window without _NET_WM_STATE_HIDDEN as restored, as it is between the window manager's
+  // two writes on a busy machine: that is no restore, and the chat stays minimised with its task-bar entry. (kwin
+  // writes its states back at once, so the program never reads them without it there.)
+  if (WindowManagerOfTest() != "kwin") {
+    for (const bool hidden : {false, true}) {
+      WriteNetWmState(Connection(), Id(chat), "_NET_WM_STATE_HIDDEN", hidden);
+      EXPECT_TRUE(Eventually([&] { return chat.isMinimized() == hidden; })) << "hidden " << hidden;
+    }
+    platform::WaitFor(300);
+    EXPECT_TRUE(Has(Read(chat).types, "_NET_WM_WINDOW_TYPE_NORMAL") && Read(chat).wmState == 3) << describe();
+  }
+
   EXPECT_TRUE(Eventually([&] {
     if (Read(chat).wmState != 1) {
       RequestActivate(Connection(), Id(chat));

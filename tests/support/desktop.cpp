@@ -326,3 +326,23 @@ void RequestActivate(xcb_connection_t* c, std::uint32_t window) {
   constexpr std::uint32_t kFromPager = 2;  // a request the window manager follows as the user's own
   SendToRoot(c, window, Atom(c, "_NET_ACTIVE_WINDOW"), {kFromPager, XCB_CURRENT_TIME, 0, 0, 0});
 }
+
+void WriteNetWmState(xcb_connection_t* c, std::uint32_t window, const char* state, bool on) {
+  const xcb_atom_t property = Atom(c, "_NET_WM_STATE");
+  const xcb_atom_t meant = Atom(c, state);
+  bool set = false;
+  std::uint8_t format = 0;
+  const std::vector<std::uint8_t> bytes = Property(c, window, property, set, format);
+  std::vector<xcb_atom_t> states;
+  if (format == 32) {
+    states.resize(bytes.size() / sizeof(xcb_atom_t));
+    std::memcpy(states.data(), bytes.data(), states.size() * sizeof(xcb_atom_t));
+  }
+  std::erase(states, meant);
+  if (on) {
+    states.push_back(meant);
+  }
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_ATOM, 32,
+                      static_cast<std::uint32_t>(states.size()), states.data());
+  xcb_flush(c);
+}

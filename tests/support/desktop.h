@@ -91,3 +91,7 @@ std::string WindowManagerOfTest();
 // Asks the window manager to minimise the window (as xdotool windowminimize does) or to activate it.
 void RequestIconify(xcb_connection_t* connection, std::uint32_t window);
 void RequestActivate(xcb_connection_t* connection, std::uint32_t window);
+
+// Adds the state to the window's _NET_WM_STATE or takes it away, writing the property as its window manager does:
+// for a state a window manager writes apart from another (_NET_WM_STATE_HIDDEN after WM_STATE's iconic).
+void WriteNetWmState(xcb_connection_t* connection, std::uint32_t window, const char* state, bool on);
