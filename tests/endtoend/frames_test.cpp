@@ -187,6 +187,22 @@ std::string Describe(const QRect& r) {
 }
 
 // Opens the box that `open` shows, reads its frame once the window manager has mapped it, and closes it.
+// With AMBERFALL_SCREENSHOTS naming a folder, the screen with the window in its frame, as `name`-<scale>.png.
+// The picture waits for the window's first paint: a window just framed still shows the server's black.
+void SaveScreen(const char* name, const XWindowFrame& f) {
+  const QString shots = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
+  if (shots.isEmpty()) {
+    return;
+  }
+  QImage shot;
+  EXPECT_TRUE(Eventually([&] {
+    shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    return !AllBlack(shot.copy(f.client));
+  }));
+  shot.save(QStringLiteral("%1/%2-%3.png")
+                .arg(shots, QLatin1StringView(name), qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"))));
+}
+
 std::optional<XWindowFrame> ReadBoxFrame(const std::function<void()>& open) {
   std::optional<XWindowFrame> seen;
   QTimer look;
@@ -321,18 +337,7 @@ TEST_F(Frames, EveryWindowHasTheFrameOwnerCaptionAndPlaceItsDesignGives) {
     }
     EXPECT_TRUE(placed) << "outer frame " << Describe(f.outer()) << " (extents " << f.extents.top() << ") in "
                         << Describe(area);
-    // With AMBERFALL_SCREENSHOTS naming a folder, the screen with the window in its frame.
-    // The picture waits for the window's first paint: a window just framed still shows the server's black.
-    if (const QString shots = qEnvironmentVariable("AMBERFALL_SCREENSHOTS"); !shots.isEmpty()) {
-      QImage shot;
-      EXPECT_TRUE(Eventually([&] {
-        shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-        return !AllBlack(shot.copy(f.client));
-      }));
-      shot.save(QStringLiteral("%1/%2-%3.png")
-                    .arg(shots, QLatin1StringView(c.name),
-                         qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"))));
-    }
+    SaveScreen(c.name, f);
     if (&window != &game) {
       window.hide();
       platform::SetOwner(window, nullptr);
@@ -445,6 +450,7 @@ TEST_F(Frames, TheChatMinimisedComesBackFromItsTaskBarEntry) {
   // And it stays back: the program's own change of its frame does not minimise it again.
   platform::WaitFor(300);
   EXPECT_TRUE(toolWindowBack()) << describe();
+  SaveScreen("frmPlayerChat-restored", Read(chat));
   chat.hide();
 }
 
