@@ -220,7 +220,7 @@ void PlaceFrameNow(QWidget& window, QPoint corner) {
   QWindow* handle = window.windowHandle();
   const QMargins margins = CurrentMargins(window);
   if (handle != nullptr && !margins.isNull()) {
-    handle->setPosition(corner + QPoint(margins.left(), margins.top()));
+    window.setGeometry(QRect(corner + QPoint(margins.left(), margins.top()), window.size()));
     return;
   }
   window.move(corner);
