@@ -20,10 +20,10 @@ xdg_toplevel* ToplevelOf(QWindow& handle) {
                            : nullptr;
 }
 
-// QWindow::setWindowStates has Qt send set_maximized and then tells of the new state at once, within the same
-// turn of the event loop: the request is still unsent. unset_maximized, sent here, reaches the compositor with it,
-// which then has no maximised size to configure. The state the window had is given back to Qt, which sends
-// nothing more for it, since it never applied a maximised configure.
+// QWindow::setWindowStates has Qt queue set_maximized on the connection and then tells of the new state at once,
+// before the event loop flushes the connection. unset_maximized, queued here, reaches the compositor with it, which
+// then has no maximised size to configure. The state the window had is given back to Qt, which sends nothing
+// more for it: it sends only what differs from the last configure it applied, never a maximised one here.
 void RefuseMaximised(QWindow& handle) {
   if (xdg_toplevel* toplevel = ToplevelOf(handle)) {
     xdg_toplevel_unset_maximized(toplevel);
