@@ -1,6 +1,7 @@
 #include "platform/windowframe.h"
 
 #include "platform/eventpump.h"
+#include "platform/waylandstates.h"
 #include "platform/windowdescription.h"
 
 #include <QEvent>
@@ -382,6 +383,7 @@ bool WindowDescription::eventFilter(QObject* watched, QEvent* event) {
       if (QWindow* handle = shown.windowHandle();
           handle != nullptr && handle->findChild<ExposeWatcher*>() == nullptr) {
         handle->installEventFilter(new ExposeWatcher(*handle, shown));
+        KeepUnmaximisedOnWayland(*handle);
       }
       break;
     case QEvent::WindowActivate:

@@ -13,7 +13,8 @@ set(layers platform core frontend dispatch world gamewindow mapeditor editors ap
 set(apart world:dispatch editors:mapeditor)
 # Headers of libraries that only one folder, or one file, includes: "header prefix:folder or file".
 set(owned SDL:platform archive:platform QWebEngine:platform/movieview.cpp QtWebEngine:platform/movieview.cpp
-  core/outgoingmessage:core)
+  core/outgoingmessage:core wayland-:platform/waylandstates.cpp xdg-shell:platform/waylandstates.cpp
+  qpa/:platform/waylandstates.cpp)
 
 set(faults "")
 set(looked 0)

@@ -20,6 +20,8 @@ set(cases
   "world/a.cpp|archive.h|world/a.cpp includes archive.h, which only platform includes"
   "platform/a.cpp|QWebEngineView|platform/a.cpp includes QWebEngineView, which only platform/movieview.cpp"
   "frontend/a.cpp|QtWebEngineWidgets/QWebEngineView|frontend/a.cpp includes QtWebEngineWidgets/QWebEngineView"
+  "platform/waylandstates.cpp|wayland-client.h|"
+  "platform/windowframe.cpp|qpa/qplatformnativeinterface.h|platform/windowframe.cpp includes qpa/qplatformnativeinterface.h"
   "core/a.cpp|core/outgoingmessage.h|"
   "core/a.cpp|code OutgoingMessage message{u\"attack\"}|"
   "world/a.cpp|code SendAttack()  // not through OutgoingMessage here|"
