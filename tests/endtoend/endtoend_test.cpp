@@ -997,6 +997,7 @@ int WebEngineHelpersOf(qint64 parent) {
 // RGB(196, 142, 52) along its middle row.
 struct UpdaterLook {
   double background = 0;
+  double black = 0;  // RGB(0, 0, 0): what the screen shows of a window not drawn
   bool statusText = false;
   double barFilled = 0;
   bool drawn() const { return background > 0.3 && statusText; }
@@ -1013,12 +1014,16 @@ UpdaterLook LookAt(const QImage& shot, double scale) {
         .intersected(shot.rect());
   };
   qint64 background = 0;
+  qint64 black = 0;
   for (int y = 0; y < shot.height(); ++y) {
     for (int x = 0; x < shot.width(); ++x) {
       background += (shot.pixel(x, y) & 0xFFFFFFu) == 0x404040u ? 1 : 0;
+      black += (shot.pixel(x, y) & 0xFFFFFFu) == 0 ? 1 : 0;
     }
   }
-  look.background = static_cast<double>(background) / (static_cast<double>(shot.width()) * shot.height());
+  const double pixels = static_cast<double>(shot.width()) * shot.height();
+  look.background = static_cast<double>(background) / pixels;
+  look.black = static_cast<double>(black) / pixels;
   const QRect status = scaled(24, 124, 372, 20);
   for (int y = status.top(); y <= status.bottom() && !look.statusText; ++y) {
     for (int x = status.left(); x <= status.right() && !look.statusText; ++x) {
@@ -1037,8 +1042,9 @@ UpdaterLook LookAt(const QImage& shot, double scale) {
 }
 
 std::string Describe(const UpdaterLook& look) {
-  return QStringLiteral("background %1 of the window, %2status text, bar %3 filled")
+  return QStringLiteral("background %1 of the window, black %2, %3status text, bar %4 filled")
       .arg(look.background, 0, 'f', 2)
+      .arg(look.black, 0, 'f', 2)
       .arg(look.statusText ? QString() : QStringLiteral("no "))
       .arg(look.barFilled, 0, 'f', 2)
       .toStdString();
