@@ -250,6 +250,7 @@ class DrivenProgram {
   }
   QProcess::ExitStatus exitStatus() const { return process_.exitStatus(); }
   qint64 processId() const { return process_.processId(); }
+  bool running() const { return process_.state() != QProcess::NotRunning; }
   int exitCode() const { return process_.exitCode(); }
   QByteArray errors() const { return errors_; }
 
@@ -1115,7 +1116,6 @@ TEST_F(EndToEndUpdaterOnScreen, TheWindowIsDrawnOnTheScreenWhileTheListAndTheFil
   int looked = 0;
   QString failure;
   QImage shot;
-  QImage fileComing;
   QTimer tick;  // the screen sends no event when it changes: a timer makes the wait look again
   tick.start(10);
   platform::WaitUntil(
@@ -1135,16 +1135,13 @@ TEST_F(EndToEndUpdaterOnScreen, TheWindowIsDrawnOnTheScreenWhileTheListAndTheFil
           }
         }
         if (!held) {
-          return whole == 4 || server.state() == QProcess::NotRunning;
+          return whole == 4 || server.state() == QProcess::NotRunning || !program.running();
         }
         shot = screen.grab("Actualizador");
         const UpdaterLook look = LookAt(shot, scale);
         const bool listCopied = held->target != QStringLiteral("/UpdaterServ.ini");
         if (look.drawn() && (listCopied ? look.barFilled > 0.95 : look.barFilled < 0.05)) {
           ++looked;
-          if (listCopied && fileComing.isNull()) {
-            fileComing = shot;
-          }
           held.reset();
           server.write("\n");
           return false;
@@ -1160,7 +1157,7 @@ TEST_F(EndToEndUpdaterOnScreen, TheWindowIsDrawnOnTheScreenWhileTheListAndTheFil
         }
         return false;
       },
-      kStartMs + 4 * kPieces * kLookMs);
+      2 * kStartMs);
   tick.stop();
   if (!failure.isEmpty() && !shot.isNull()) {
     const QString saved = QDir(QDir::tempPath()).filePath(QStringLiteral("updater-on-screen-%1.png").arg(::getpid()));
@@ -1185,9 +1182,6 @@ TEST_F(EndToEndUpdaterOnScreen, TheWindowIsDrawnOnTheScreenWhileTheListAndTheFil
 
   ASSERT_TRUE(program.run({Wait("visible frmUpdater.Command1")}));
   EXPECT_EQ(folder.read(QStringLiteral("Music/Town.mid")), Tune());
-  if (!shots.isEmpty() && !fileComing.isNull()) {
-    fileComing.save(QStringLiteral("%1/updater-on-screen-%2.png").arg(shots, DesktopScale()));
-  }
 }
 
 }  // namespace
