@@ -9,21 +9,29 @@
 // saved there.
 #include "platform/eventpump.h"
 #include "platform/inifile.h"
+#include "platform/tickcount.h"
 #include "desktop.h"
 #include "testfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <cstring>
 #include <list>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QImage>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -31,6 +39,7 @@
 
 #include <signal.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -46,6 +55,10 @@ constexpr std::uint32_t kEndMs = 30'000;
 std::string& DesktopDisplay() {
   static std::string display;
   return display;
+}
+QString& DesktopScale() {
+  static QString scale;
+  return scale;
 }
 
 // Between the program and the game server: passes every byte both ways and keeps what the program sent, one
@@ -71,6 +84,9 @@ class RecordingRelay : public QObject {
 
   quint16 port() const { return listener_.serverPort(); }
 
+  // Called once, when the program's first connection has come, before it is passed on.
+  void setOnFirstConnection(std::function<void()> call) { onFirstConnection_ = std::move(call); }
+
   // What the program sent on each connection, in the order the connections were made.
   QList<QByteArray> sent() const {
     QList<QByteArray> all;
@@ -89,6 +105,9 @@ class RecordingRelay : public QObject {
   };
 
   void accept() {
+    if (onFirstConnection_) {
+      std::exchange(onFirstConnection_, nullptr)();
+    }
     while (QTcpSocket* client = listener_.nextPendingConnection()) {
       Link& link = links_.emplace_back();
       link.client = client;
@@ -121,6 +140,7 @@ class RecordingRelay : public QObject {
 
   QTcpServer listener_;
   quint16 serverPort_;
+  std::function<void()> onFirstConnection_;
   std::list<Link> links_;  // a list, so that the lambdas' pointers stay valid as links are added
 };
 
@@ -229,6 +249,8 @@ class DrivenProgram {
     return platform::WaitUntil([this] { return process_.state() == QProcess::NotRunning; }, ms);
   }
   QProcess::ExitStatus exitStatus() const { return process_.exitStatus(); }
+  qint64 processId() const { return process_.processId(); }
+  bool running() const { return process_.state() != QProcess::NotRunning; }
   int exitCode() const { return process_.exitCode(); }
   QByteArray errors() const { return errors_; }
 
@@ -241,7 +263,7 @@ class DrivenProgram {
     } else {
       env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
       env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(DesktopDisplay()));
-      env.insert(QStringLiteral("QT_SCALE_FACTOR"), qEnvironmentVariable("AMBERFALL_TEST_DESKTOP"));
+      env.insert(QStringLiteral("QT_SCALE_FACTOR"), DesktopScale());
     }
     env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
     return env;
@@ -302,8 +324,9 @@ QString Wait(const QString& condition) { return QStringLiteral("wait %1 %2").arg
 class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (qEnvironmentVariableIsSet("AMBERFALL_TEST_DESKTOP")) {
-      const double scale = std::max(1.0, qEnvironmentVariable("AMBERFALL_TEST_DESKTOP").toDouble());
+    if (qEnvironmentVariableIsSet("AMBERFALL_TEST_DESKTOP") || onDesktop) {
+      DesktopScale() = qEnvironmentVariable("AMBERFALL_TEST_DESKTOP", QStringLiteral("1"));
+      const double scale = std::max(1.0, DesktopScale().toDouble());
       desktop = std::make_unique<Desktop>(static_cast<int>(1280 * scale), static_cast<int>(960 * scale), true);
       ASSERT_TRUE(desktop->ok()) << desktop->error();
       DesktopDisplay() = desktop->display();
@@ -337,6 +360,7 @@ class EndToEnd : public ::testing::Test {
       server.waitForFinished(5000);
     }
     DesktopDisplay().clear();
+    DesktopScale().clear();
   }
 
   // The test server's start line, with the game server's port as its first capture; no match when it did not
@@ -344,11 +368,13 @@ class EndToEnd : public ::testing::Test {
   QRegularExpressionMatch StartServer(quint16 httpPort, QByteArray& log) {
     server.setProcessChannelMode(QProcess::SeparateChannels);
     server.start(QStringLiteral(AMBERFALL_TESTSERVER),
-                 {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--http-port"),
-                  QString::number(httpPort), QStringLiteral("--gamedata"), qEnvironmentVariable("AMBERFALL_GAMEDATA"),
-                  // NPCs that stand still never block the walk.
-                  QStringLiteral("--npc-step-ms"), QStringLiteral("0"), QStringLiteral("--wait-for-button"),
-                  QStringLiteral("--access"), QString::number(access)});
+                 QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--http-port"),
+                             QString::number(httpPort), QStringLiteral("--gamedata"),
+                             servedFolder.isEmpty() ? qEnvironmentVariable("AMBERFALL_GAMEDATA") : servedFolder,
+                             // NPCs that stand still never block the walk.
+                             QStringLiteral("--npc-step-ms"), QStringLiteral("0"), QStringLiteral("--wait-for-button"),
+                             QStringLiteral("--access"), QString::number(access)} +
+                     serverOptions);
     const QRegularExpression started(
         QStringLiteral("game server on 127\\.0\\.0\\.1:(\\d+); updates on port %1 ").arg(httpPort));
     QRegularExpressionMatch match;
@@ -420,7 +446,10 @@ class EndToEnd : public ::testing::Test {
   }
 
   std::unique_ptr<Desktop> desktop;  // first, so that it is stopped after the program
+  bool onDesktop = false;  // a desktop even without AMBERFALL_TEST_DESKTOP, at scale 1
   int access = 0;  // of the characters the server makes
+  QString servedFolder;  // the folder the update web server serves, when not the generated game files
+  QStringList serverOptions;  // more of the test server's options
   TestFolder folder;
   QString shots;
   QProcess server;
@@ -883,6 +912,276 @@ TEST_F(EndToEndAdministrator, TheContentEditorsBarsTakeTheFocusByAClickAndMoveBy
                            "click frmClassChooser.cmdOk", Wait("visible frmClassEditor")}));
   ASSERT_TRUE(MovesByTheKeys(program, QStringLiteral("frmClassEditor.scrlMasc"), 0));
   EXPECT_TRUE(program.run({Wait("text frmClassEditor.lblSpriteMasc 3")}));
+}
+
+// The updater window as the X server shows it, read by a connection of the test's own: the pixels a player sees,
+// not a picture the program paints when asked for one (a window that never reached the screen still paints well
+// off it).
+class ScreenOfDesktop {
+ public:
+  explicit ScreenOfDesktop(const std::string& display) : connection_(xcb_connect(display.c_str(), nullptr)) {}
+  ~ScreenOfDesktop() { xcb_disconnect(connection_); }
+  ScreenOfDesktop(const ScreenOfDesktop&) = delete;
+  ScreenOfDesktop& operator=(const ScreenOfDesktop&) = delete;
+
+  // The client area of the window with that title as the screen shows it; null while there is no such window.
+  QImage grab(const std::string& title) {
+    if (xcb_connection_has_error(connection_) != 0) {
+      return {};
+    }
+    if (window_ == 0) {
+      for (const std::uint32_t window : StackingOrder(connection_)) {
+        if (ReadXWindowFrame(connection_, window).netName == title) {
+          window_ = window;
+        }
+      }
+    }
+    if (window_ == 0) {
+      return {};
+    }
+    const QRect area = ReadXWindowFrame(connection_, window_).client.intersected(RootGeometry(connection_));
+    if (area.isEmpty()) {
+      return {};
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    xcb_get_image_reply_t* reply = xcb_get_image_reply(
+        connection_,
+        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root, static_cast<std::int16_t>(area.x()),
+                      static_cast<std::int16_t>(area.y()), static_cast<std::uint16_t>(area.width()),
+                      static_cast<std::uint16_t>(area.height()), ~0u),
+        nullptr);
+    QImage image;
+    // Xvfb's screen: depth 24 in 32-bit pixels, the byte order of this machine, as QImage's RGB32 holds them.
+    const qsizetype rowBytes = qsizetype{area.width()} * 4;
+    if (reply != nullptr && reply->depth == 24 && xcb_get_image_data_length(reply) == rowBytes * area.height()) {
+      image = QImage(area.width(), area.height(), QImage::Format_RGB32);
+      const std::uint8_t* data = xcb_get_image_data(reply);
+      for (int y = 0; y < area.height(); ++y) {
+        std::memcpy(image.scanLine(y), data + y * rowBytes, static_cast<std::size_t>(rowBytes));
+      }
+    }
+    std::free(reply);
+    return image;
+  }
+
+ private:
+  xcb_connection_t* connection_;
+  std::uint32_t window_ = 0;
+};
+
+// How many processes of that process are running the web engine's helper (its zygotes, started with the engine).
+int WebEngineHelpersOf(qint64 parent) {
+  int count = 0;
+  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+    if (!stat.open(QIODevice::ReadOnly)) {
+      continue;
+    }
+    // "pid (name) state ppid ...": the name may hold spaces and parentheses, the last ')' ends it.
+    const QByteArray line = stat.readAll();
+    const qsizetype open = line.indexOf('(');
+    const qsizetype close = line.lastIndexOf(')');
+    if (open < 0 || close < open) {
+      continue;
+    }
+    const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+    if (line.mid(open + 1, close - open - 1).startsWith("QtWebEngine") && rest.size() > 1 &&
+        rest[1].toLongLong() == parent) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+// What a look at the updater window finds, where frmUpdater lays its controls out (in its own pixels, times the
+// scale): the background RGB(64, 64, 64), the status line's text in RGB(240, 184, 79), and the bar's fill
+// RGB(196, 142, 52) along its middle row.
+struct UpdaterLook {
+  double background = 0;
+  double black = 0;  // RGB(0, 0, 0): what the screen shows of a window not drawn
+  bool statusText = false;
+  double barFilled = 0;
+  bool drawn() const { return background > 0.3 && statusText; }
+};
+
+UpdaterLook LookAt(const QImage& shot, double scale) {
+  UpdaterLook look;
+  if (shot.isNull()) {
+    return look;
+  }
+  const auto scaled = [&](int x, int y, int width, int height) {
+    return QRect(static_cast<int>(x * scale), static_cast<int>(y * scale), static_cast<int>(width * scale),
+                 static_cast<int>(height * scale))
+        .intersected(shot.rect());
+  };
+  qint64 background = 0;
+  qint64 black = 0;
+  for (int y = 0; y < shot.height(); ++y) {
+    for (int x = 0; x < shot.width(); ++x) {
+      background += (shot.pixel(x, y) & 0xFFFFFFu) == 0x404040u ? 1 : 0;
+      black += (shot.pixel(x, y) & 0xFFFFFFu) == 0 ? 1 : 0;
+    }
+  }
+  const double pixels = static_cast<double>(shot.width()) * shot.height();
+  look.background = static_cast<double>(background) / pixels;
+  look.black = static_cast<double>(black) / pixels;
+  const QRect status = scaled(24, 124, 372, 20);
+  for (int y = status.top(); y <= status.bottom() && !look.statusText; ++y) {
+    for (int x = status.left(); x <= status.right() && !look.statusText; ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      look.statusText = c.red() > 200 && c.green() > 140 && c.blue() < 130;
+    }
+  }
+  const QRect bar = scaled(24, 80, 372, 16);
+  int filled = 0;
+  for (int x = bar.left(); x <= bar.right(); ++x) {
+    const QColor c = shot.pixelColor(x, bar.center().y());
+    filled += c.red() > 120 && c.red() > c.green() + 30 && c.green() > c.blue() ? 1 : 0;
+  }
+  look.barFilled = bar.width() > 0 ? static_cast<double>(filled) / bar.width() : 0;
+  return look;
+}
+
+std::string Describe(const UpdaterLook& look) {
+  return QStringLiteral("background %1 of the window, black %2, %3status text, bar %4 filled")
+      .arg(look.background, 0, 'f', 2)
+      .arg(look.black, 0, 'f', 2)
+      .arg(look.statusText ? QString() : QStringLiteral("no "))
+      .arg(look.barFilled, 0, 'f', 2)
+      .toStdString();
+}
+
+// The program's start as a player meets it, on a desktop: the updater window is drawn on the screen before the
+// program connects to the game server (the waits that follow, and the web engine's start, hold its thread; the
+// engine starts only after the pass), and stands drawn while its pass runs. The update web server sends every answer (the update list's existence
+// check and its download, the file's) in pieces, the next only once the test has looked at the window as the
+// screen shows it: each look must find the background and a status text, and the bar, empty while the list comes,
+// full (the list copied) while the file comes.
+class EndToEndUpdaterOnScreen : public EndToEnd {
+ protected:
+  static constexpr int kPieces = 4;
+  // Sixty-four of the updater's 1024-byte steps.
+  static constexpr qsizetype kFileBytes = qsizetype{64} * 1024;
+
+  void SetUp() override {
+    for (const char* needed : {"Xvfb", "openbox"}) {
+      if (QStandardPaths::findExecutable(QString::fromLatin1(needed)).isEmpty()) {
+        GTEST_SKIP() << "no " << needed << ": the updater window is looked at on a desktop of its own";
+      }
+    }
+    onDesktop = true;
+    ASSERT_TRUE(updates.isValid());
+    servedFolder = updates.path();
+    ASSERT_TRUE(QDir().mkpath(servedFolder + QStringLiteral("/Music")));
+    QFile file(servedFolder + QStringLiteral("/Music/Town.mid"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(Tune()), kFileBytes);
+    serverOptions = {QStringLiteral("--paced-updates"), QString::number(kPieces)};
+    EndToEnd::SetUp();
+  }
+
+  static QByteArray Tune() { return QByteArray("MThd\0\0\0\6", 8) + QByteArray(kFileBytes - 8, 'x'); }
+
+  QTemporaryDir updates;
+};
+
+TEST_F(EndToEndUpdaterOnScreen, TheWindowIsDrawnOnTheScreenWhileTheListAndTheFileComeAndItsBarFillsBetween) {
+  // Bounds only for a broken program: each look ends as soon as the screen shows what it waits for.
+  constexpr std::uint32_t kLookMs = 20'000;
+  const double scale = DesktopScale().toDouble();
+  ScreenOfDesktop screen(desktop->display());
+  // The program's drawing went to the X server before it connected; the look's own requests before the picture
+  // (the window's list and frame) let the server take in what the program sent before them.
+  QImage first;
+  int helpersAtConnection = -1;
+  relay->setOnFirstConnection([&] {
+    first = screen.grab("Actualizador");
+    helpersAtConnection = WebEngineHelpersOf(program.processId());
+  });
+  program.start(folder.path());
+
+  // The server's log says which request each piece belongs to; a piece short of the whole holds its response
+  // back until the test writes a line to the server.
+  const QRegularExpression get(QStringLiteral("^\\[http\\] GET (\\S+) 200 OK$"));
+  const QRegularExpression sent(QStringLiteral("^\\[http\\] sent (\\d+) of (\\d+) bytes of (\\S+)$"));
+  QHash<QString, int> gets;
+  QByteArray output;
+  struct Held {
+    QString target;
+    int get = 0;  // the first (the existence check) or the second (the download) of that path
+    std::uint32_t since = 0;
+  };
+  std::optional<Held> held;
+  int whole = 0;
+  int looked = 0;
+  QString failure;
+  QImage shot;
+  QTimer tick;  // the screen sends no event when it changes: a timer makes the wait look again
+  tick.start(10);
+  platform::WaitUntil(
+      [&] {
+        output += server.readAllStandardOutput();
+        for (qsizetype end = output.indexOf('\n'); end >= 0; end = output.indexOf('\n')) {
+          const QString line = QString::fromUtf8(output.first(end)).trimmed();
+          output.remove(0, end + 1);
+          const QRegularExpressionMatch asked = get.match(line);
+          const QRegularExpressionMatch piece = sent.match(line);
+          if (asked.hasMatch()) {
+            ++gets[asked.captured(1)];
+          } else if (piece.hasMatch() && piece.captured(1) == piece.captured(2)) {
+            ++whole;
+          } else if (piece.hasMatch()) {
+            held = Held{piece.captured(3), gets.value(piece.captured(3)), platform::TickCount()};
+          }
+        }
+        if (!held) {
+          return whole == 4 || server.state() == QProcess::NotRunning || !program.running();
+        }
+        shot = screen.grab("Actualizador");
+        const UpdaterLook look = LookAt(shot, scale);
+        const bool listCopied = held->target != QStringLiteral("/UpdaterServ.ini");
+        if (look.drawn() && (listCopied ? look.barFilled > 0.95 : look.barFilled < 0.05)) {
+          ++looked;
+          held.reset();
+          server.write("\n");
+          return false;
+        }
+        if (platform::TicksBetween(held->since, platform::TickCount()) >= kLookMs) {
+          failure = QStringLiteral("while %1 came (request %2 of it) the screen showed %3, the bar expected %4")
+                        .arg(held->target)
+                        .arg(held->get)
+                        .arg(QString::fromStdString(shot.isNull() ? std::string("no updater window")
+                                                                  : Describe(look)))
+                        .arg(listCopied ? QStringLiteral("full") : QStringLiteral("empty"));
+          return true;
+        }
+        return false;
+      },
+      2 * kStartMs);
+  tick.stop();
+  if (!failure.isEmpty() && !shot.isNull()) {
+    const QString saved = QDir(QDir::tempPath()).filePath(QStringLiteral("updater-on-screen-%1.png").arg(::getpid()));
+    shot.save(saved);
+    failure += QStringLiteral(" (saved as %1)").arg(saved);
+  }
+  ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+  const UpdaterLook before = LookAt(first, scale);
+  if (before.background <= 0.3) {
+    const QString saved = QDir(QDir::tempPath()).filePath(QStringLiteral("updater-first-%1.png").arg(::getpid()));
+    first.save(saved);
+    ADD_FAILURE() << "when the program connected to the game server the screen showed "
+                  << (first.isNull() ? std::string("no updater window") : Describe(before)) << " (saved as "
+                  << saved.toStdString() << ")";
+  }
+  // The web engine's start holds the program's thread for over half a second, in which a window not yet drawn
+  // stays black: it comes after the pass.
+  EXPECT_EQ(helpersAtConnection, 0) << "the web engine had started when the program connected to the game server";
+  // The list and the file, each asked twice, each answer held at every piece but its last.
+  EXPECT_EQ(whole, 4);
+  EXPECT_EQ(looked, 4 * (kPieces - 1));
+
+  ASSERT_TRUE(program.run({Wait("visible frmUpdater.Command1")}));
+  EXPECT_EQ(folder.read(QStringLiteral("Music/Town.mid")), Tune());
 }
 
 }  // namespace

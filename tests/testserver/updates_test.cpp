@@ -101,4 +101,65 @@ TEST(UpdateWebServer, ListsOneFileOfItsFolderServesItAndNothingOutside) {
   EXPECT_TRUE(QString::fromLatin1(empty.updateList()).contains("Archivos=0"));
 }
 
+// Paced, an answer goes out a piece at a time, each next one only when released: the client's HTTP control sees
+// the head and the first piece and stays in the download; the last piece ends the answer whole, and releaseAll
+// lets the rest of a held answer go at once. An answer nobody holds (a 404) goes whole.
+TEST(UpdateWebServer, PacedSendsEachPieceOnlyWhenReleasedAndTheRestWhenAllIsReleased) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  ASSERT_TRUE(QDir().mkpath(root.filePath("Music")));
+  QByteArray tune;
+  for (int i = 0; i < 3000; ++i) {
+    tune += static_cast<char>(i * 7);
+  }
+  Write(root.filePath("Music/Town.mid"), tune);
+  testserver::UpdateWebServer web(root.path());
+  QStringList log;
+  web.setLog([&log](const QString& line) { log << line; });
+  web.setPaced(3);
+  ASSERT_TRUE(web.listen(QHostAddress::LocalHost, 0));
+  const QString base = QStringLiteral("http://127.0.0.1:%1").arg(web.port());
+
+  const auto sentLines = [&log] {
+    QStringList lines;
+    for (const QString& line : log) {
+      if (line.startsWith("[http] sent ")) {
+        lines << line;
+      }
+    }
+    return lines;
+  };
+  for (const bool releaseAll : {false, true}) {
+    log.clear();
+    platform::HttpTransfer http;
+    ASSERT_TRUE(http.execute(base + "/Music/Town.mid"));
+    ASSERT_TRUE(platform::WaitUntil([&] { return !sentLines().isEmpty(); }, WireClient::kWaitMs));
+    EXPECT_EQ(sentLines(), QStringList{"[http] sent 1000 of 3000 bytes of /Music/Town.mid"});
+    EXPECT_TRUE(http.stillExecuting());
+    if (releaseAll) {
+      web.releaseAll();
+    } else {
+      web.releasePiece();
+      ASSERT_TRUE(platform::WaitUntil([&] { return sentLines().size() == 2; }, WireClient::kWaitMs));
+      EXPECT_TRUE(http.stillExecuting());
+      web.releasePiece();
+    }
+    ASSERT_TRUE(platform::WaitUntil([&] { return !http.stillExecuting(); }, WireClient::kWaitMs));
+    EXPECT_TRUE(http.isComplete());
+    EXPECT_EQ(http.responseHeader(QStringLiteral("Content-length")), "3000");
+    QByteArray body;
+    for (QByteArray piece = http.getChunk(); !piece.isEmpty(); piece = http.getChunk()) {
+      body += piece;
+    }
+    EXPECT_EQ(body, tune) << (releaseAll ? "released all" : "released piece by piece");
+    EXPECT_EQ(sentLines().last(), "[http] sent 3000 of 3000 bytes of /Music/Town.mid");
+    EXPECT_EQ(sentLines().size(), releaseAll ? 2 : 3);
+  }
+  // Released all, the server sends every later answer whole, and never held a missing file's.
+  const Fetched again = Get(base + "/Music/Town.mid");
+  EXPECT_EQ(again.body, tune);
+  const Fetched missing = Get(base + "/Music/Nada.mid");
+  EXPECT_TRUE(missing.headers.contains("404 Not Found"));
+}
+
 }  // namespace

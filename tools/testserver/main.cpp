@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QHostAddress>
 #include <QSaveFile>
+#include <QSocketNotifier>
+
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +66,10 @@ int main(int argc, char** argv) {
                                    "start line names.")});
   parser.addOption({QStringLiteral("host"), QStringLiteral("Address to listen on (default 127.0.0.1)."),
                     QStringLiteral("ADDRESS"), QStringLiteral("127.0.0.1")});
+  parser.addOption({QStringLiteral("paced-updates"),
+                    QStringLiteral("For tests: the update web server sends each body in N pieces, the next one "
+                                   "once a line arrives on standard input, all that is left once that closes."),
+                    QStringLiteral("N")});
   parser.addOption({QStringLiteral("port-file"),
                     QStringLiteral("Once both servers listen, write their ports to this file: the game server's and "
                                    "the update web server's (0 when off), on one line. The file appears whole."),
@@ -76,10 +83,14 @@ int main(int argc, char** argv) {
   const int npcStepMs = parser.value(QStringLiteral("npc-step-ms")).toInt(&npcStepOk);
   bool accessOk = false;
   const int access = parser.value(QStringLiteral("access")).toInt(&accessOk);
+  bool pacedOk = true;
+  const int pieces = parser.isSet(QStringLiteral("paced-updates"))
+                           ? parser.value(QStringLiteral("paced-updates")).toInt(&pacedOk)
+                           : 0;
   if (!port || !httpPort || host.isNull() || !npcStepOk || npcStepMs < 0 || !accessOk || access < ADMIN_PLAYER ||
-      access > ADMIN_OWNER) {
+      access > ADMIN_OWNER || !pacedOk || pieces < 0) {
     PrintLine(QStringLiteral("amberfall-testserver: a port is 0..65535, the host an IP address, the NPC step a count "
-                             "of milliseconds and the access level 0..5"));
+                             "of milliseconds, the access level 0..5 and the pieces a count"));
     return 2;
   }
   const QString gameData = parser.value(QStringLiteral("gamedata"));
@@ -105,6 +116,28 @@ int main(int argc, char** argv) {
   }
   testserver::UpdateWebServer web(gameData);
   web.setLog(PrintLine);
+  // Each line on standard input lets one more piece of every held download go; the end of the input (whoever
+  // holds the pieces has gone) lets everything go, so that no client waits on a test that died.
+  QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+  input.setEnabled(false);
+  if (pieces > 1) {
+    web.setPaced(pieces);
+    QObject::connect(&input, &QSocketNotifier::activated, &web, [&web, &input] {
+      char bytes[256];
+      const ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
+      if (n <= 0) {
+        input.setEnabled(false);
+        web.releaseAll();
+        return;
+      }
+      for (ssize_t i = 0; i < n; ++i) {
+        if (bytes[i] == '\n') {
+          web.releasePiece();
+        }
+      }
+    });
+    input.setEnabled(true);
+  }
   if (*httpPort != 0) {
     if (!web.listen(host, *httpPort) && !(webOrFree && web.listen(host, 0))) {
       PrintLine(QStringLiteral("amberfall-testserver: cannot listen on %1:%2: %3")

@@ -10,6 +10,8 @@
 #include <QTcpSocket>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace testserver {
 
 namespace {
@@ -18,9 +20,13 @@ namespace {
 constexpr qsizetype kMaxRequestHead = 16 * 1024;
 const QString kUpdateListPath = QStringLiteral("UpdaterServ.ini");
 
+QByteArray Head(const QByteArray& status, qsizetype length) {
+  return "HTTP/1.1 " + status + "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+         QByteArray::number(length) + "\r\nConnection: close\r\n\r\n";
+}
+
 QByteArray Response(const QByteArray& status, const QByteArray& body, bool withBody) {
-  QByteArray head = "HTTP/1.1 " + status + "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                    QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
+  const QByteArray head = Head(status, body.size());
   return withBody ? head + body : head;
 }
 
@@ -51,6 +57,38 @@ QByteArray UpdateWebServer::updateList() const {
   return platform::ToWindows1252(list);
 }
 
+void UpdateWebServer::releasePiece() {
+  for (Held& held : held_) {
+    sendPiece(held, held.piece);
+  }
+  std::erase_if(held_, [](const Held& held) { return held.socket.isNull() || held.sent >= held.body.size(); });
+}
+
+void UpdateWebServer::releaseAll() {
+  pieces_ = 0;
+  for (Held& held : held_) {
+    sendPiece(held, held.body.size());
+  }
+  held_.clear();
+}
+
+void UpdateWebServer::sendPiece(Held& held, qsizetype bytes) {
+  // A client that went away has taken its socket with it.
+  QTcpSocket* socket = held.socket.data();
+  if (socket == nullptr) {
+    return;
+  }
+  const qsizetype n = std::min(bytes, held.body.size() - held.sent);
+  socket->write(held.body.sliced(held.sent, n));
+  held.sent += n;
+  if (log_) {
+    log_(QStringLiteral("[http] sent %1 of %2 bytes of %3").arg(held.sent).arg(held.body.size()).arg(held.target));
+  }
+  if (held.sent >= held.body.size()) {
+    socket->disconnectFromHost();
+  }
+}
+
 void UpdateWebServer::onNewConnection() {
   while (QTcpSocket* socket = server_->nextPendingConnection()) {
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
@@ -71,19 +109,23 @@ void UpdateWebServer::onReadyRead(QTcpSocket* socket) {
   }
   socket->read(end + 4);
   const QList<QByteArray> requestLine = seen.first(seen.indexOf("\r\n")).split(' ');
+  bool held = false;
   if (requestLine.size() != 3 || !requestLine[2].startsWith("HTTP/1.")) {
     socket->write(Response("400 Bad Request", "Bad Request\n", true));
   } else {
-    respond(socket, requestLine[0], requestLine[1]);
+    held = respond(socket, requestLine[0], requestLine[1]);
   }
   disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
-  socket->disconnectFromHost();
+  if (!held) {
+    socket->disconnectFromHost();
+  }
 }
 
-void UpdateWebServer::respond(QTcpSocket* socket, const QByteArray& method, const QByteArray& target) {
+bool UpdateWebServer::respond(QTcpSocket* socket, const QByteArray& method, const QByteArray& target) {
   const bool head = method == "HEAD";
   QByteArray status;
   QByteArray body;
+  bool found = false;
   if (method != "GET" && !head) {
     status = "405 Method Not Allowed";
     body = "Method Not Allowed\n";
@@ -94,9 +136,11 @@ void UpdateWebServer::respond(QTcpSocket* socket, const QByteArray& method, cons
     if (path == u'/' + kUpdateListPath) {
       status = "200 OK";
       body = updateList();
+      found = true;
     } else if (!file.fileName().isEmpty() && file.open(QIODevice::ReadOnly)) {
       status = "200 OK";
       body = file.readAll();
+      found = true;
     } else {
       status = "404 Not Found";
       body = "Not Found\n";
@@ -106,7 +150,14 @@ void UpdateWebServer::respond(QTcpSocket* socket, const QByteArray& method, cons
     log_(QStringLiteral("[http] %1 %2 %3")
              .arg(QString::fromLatin1(method), QString::fromLatin1(target), QString::fromLatin1(status)));
   }
-  socket->write(Response(status, body, !head));
+  const qsizetype piece = pieces_ > 1 ? (body.size() + pieces_ - 1) / pieces_ : 0;
+  if (!found || head || piece == 0 || piece >= body.size()) {
+    socket->write(Response(status, body, !head));
+    return false;
+  }
+  socket->write(Head(status, body.size()));
+  sendPiece(held_.emplace_back(Held{socket, QString::fromLatin1(target), body, piece, 0}), piece);
+  return true;
 }
 
 QString UpdateWebServer::fileFor(const QString& path) const {
