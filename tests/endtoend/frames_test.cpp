@@ -433,6 +433,9 @@ TEST_F(Frames, TheChatMinimisedComesBackFromItsTaskBarEntry) {
   // two writes on a busy machine: that is no restore, and the chat stays minimised with its task-bar entry. (kwin
   // writes its states back at once, so the program never reads them without it there.)
   if (WindowManagerOfTest() != "kwin") {
+    // Once the window manager has written both, and the program has read them.
+    EXPECT_TRUE(Eventually([&] { return Has(Read(chat).states, "_NET_WM_STATE_HIDDEN") && chat.isMinimized(); }))
+        << describe();
     for (const bool hidden : {false, true}) {
       WriteNetWmState(Connection(), Id(chat), "_NET_WM_STATE_HIDDEN", hidden);
       EXPECT_TRUE(Eventually([&] { return chat.isMinimized() == hidden; })) << "hidden " << hidden;
