@@ -334,7 +334,7 @@ void WriteNetWmState(xcb_connection_t* c, std::uint32_t window, const char* stat
   std::uint8_t format = 0;
   const std::vector<std::uint8_t> bytes = Property(c, window, property, set, format);
   std::vector<xcb_atom_t> states;
-  if (format == 32) {
+  if (format == 32 && bytes.size() >= sizeof(xcb_atom_t)) {
     states.resize(bytes.size() / sizeof(xcb_atom_t));
     std::memcpy(states.data(), bytes.data(), states.size() * sizeof(xcb_atom_t));
   }
