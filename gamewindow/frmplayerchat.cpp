@@ -160,16 +160,22 @@ void frmPlayerChat::Label24_Click() {
   // minimised it is an ordinary window, and it becomes a tool window again once it is restored. A window manager
   // reads a window's type, frame and owner as it maps the window, so the window is unmapped while they change and
   // mapped again minimised.
-  minimisedWithTaskBarEntry_ = true;
   platform::Withdraw(*this);
   // Without an owner meanwhile: a window manager minimises an owned window's owner along with it.
   platform::SetOwner(*this, nullptr);
   platform::SetFrame(*this, kOrdinaryWindow);
   showMinimized();
+  // Only now: a state reported while the tool window was being withdrawn is no restore.
+  minimisedWithTaskBarEntry_ = true;
 }
 
 void frmPlayerChat::useToolWindow() {
   const bool shown = isVisible();
+  // Qt maps a minimised window as soon as its state leaves minimised, with the hints it was minimised with (the
+  // window manager would map the tool window minimised): it leaves that state while it is still the window shown.
+  if (shown && isMinimized()) {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+  }
   platform::Withdraw(*this);
   platform::SetFrame(*this, kToolWindow);
   platform::SetOwner(*this, &frmSolvane::get());
@@ -181,14 +187,13 @@ void frmPlayerChat::useToolWindow() {
 
 void frmPlayerChat::changeEvent(QEvent* event) {
   platform::PictureBox::changeEvent(event);
-  // Only the window manager's own restore brings the tool window back, not a report of a state read before it
-  // took the window minimised.
-  if (event->type() == QEvent::WindowStateChange && minimisedWithTaskBarEntry_ && !isMinimized() &&
-      platform::ShownNormally(*this)) {
-    minimisedWithTaskBarEntry_ = false;
-    // Window flags are not changed from inside the state change the window system is reporting.
+  if (event->type() == QEvent::WindowStateChange && minimisedWithTaskBarEntry_ && !isMinimized()) {
+    // Window flags are not changed from inside the state change the window system is reporting. Only the window
+    // manager's own restore, still standing then, brings the tool window back: not a report of a state read
+    // before the window manager took the window minimised, nor one that a later report has undone.
     QTimer::singleShot(0, this, [this] {
-      if (!minimisedWithTaskBarEntry_) {
+      if (minimisedWithTaskBarEntry_ && !isMinimized() && platform::ShownNormally(*this)) {
+        minimisedWithTaskBarEntry_ = false;
         useToolWindow();
       }
     });

@@ -421,38 +421,58 @@ TEST_F(Frames, TheChatMinimisedComesBackFromItsTaskBarEntry) {
   chat.showChat();
   ASSERT_TRUE(Eventually(toolWindowBack)) << describe();
 
-  chat.Label24_Click();
-  EXPECT_TRUE(Eventually([&] {
-    const XWindowFrame f = Read(chat);
-    return f.wmState == 3 && Has(f.types, "_NET_WM_WINDOW_TYPE_NORMAL") &&
-           !Has(f.states, "_NET_WM_STATE_SKIP_TASKBAR") && f.transientFor == 0;
-  })) << describe();
-  EXPECT_EQ(Read(game).wmState, 1U) << "the game window stays";
+  // The two ways back: the task-bar entry, and a double click on the partner's name in "Conectados".
+  struct WayBack {
+    const char* what;
+    bool askedAgain;  // the task bar is asked again while the window manager has not answered; a click is made once
+    std::function<void()> comeBack;
+  };
+  const WayBack waysBack[] = {
+      {"its task-bar entry", true,
+       [&] {
+         if (Read(chat).wmState != 1) {
+           RequestActivate(Connection(), Id(chat));
+         }
+       }},
+      {"a double click in Conectados", false, [&] { chat.showChat(); }},
+  };
+  for (const WayBack& way : waysBack) {
+    SCOPED_TRACE(way.what);
+    chat.Label24_Click();
+    EXPECT_TRUE(Eventually([&] {
+      const XWindowFrame f = Read(chat);
+      return f.wmState == 3 && Has(f.types, "_NET_WM_WINDOW_TYPE_NORMAL") &&
+             !Has(f.states, "_NET_WM_STATE_SKIP_TASKBAR") && f.transientFor == 0;
+    })) << describe();
+    EXPECT_EQ(Read(game).wmState, 1U) << "the game window stays";
 
-  // Qt reads an iconic window without _NET_WM_STATE_HIDDEN as restored, as it is between the window manager's
-  // two writes on a busy machine: that is no restore, and the chat stays minimised with its task-bar entry. (kwin
-  // writes its states back at once, so the program never reads them without it there.)
-  if (WindowManagerOfTest() != "kwin") {
-    // Once the window manager has written both, and the program has read them.
-    EXPECT_TRUE(Eventually([&] { return Has(Read(chat).states, "_NET_WM_STATE_HIDDEN") && chat.isMinimized(); }))
-        << describe();
-    for (const bool hidden : {false, true}) {
-      WriteNetWmState(Connection(), Id(chat), "_NET_WM_STATE_HIDDEN", hidden);
-      EXPECT_TRUE(Eventually([&] { return chat.isMinimized() == hidden; })) << "hidden " << hidden;
+    // Qt reads an iconic window without _NET_WM_STATE_HIDDEN as restored, as it is between the window manager's
+    // two writes on a busy machine: that is no restore, and the chat stays minimised with its task-bar entry.
+    // (kwin writes its states back at once, so the program never reads them without it there.)
+    if (WindowManagerOfTest() != "kwin") {
+      // Once the window manager has written both, and the program has read them.
+      EXPECT_TRUE(Eventually([&] { return Has(Read(chat).states, "_NET_WM_STATE_HIDDEN") && chat.isMinimized(); }))
+          << describe();
+      for (const bool hidden : {false, true}) {
+        WriteNetWmState(Connection(), Id(chat), "_NET_WM_STATE_HIDDEN", hidden);
+        EXPECT_TRUE(Eventually([&] { return chat.isMinimized() == hidden; })) << "hidden " << hidden;
+      }
+      platform::WaitFor(300);
+      EXPECT_TRUE(Has(Read(chat).types, "_NET_WM_WINDOW_TYPE_NORMAL") && Read(chat).wmState == 3) << describe();
     }
+
+    bool asked = false;
+    EXPECT_TRUE(Eventually([&] {
+      if (!asked || way.askedAgain) {
+        way.comeBack();
+        asked = true;
+      }
+      return toolWindowBack();
+    })) << describe();
+    // And it stays back: the program's own change of its frame does not minimise it again.
     platform::WaitFor(300);
-    EXPECT_TRUE(Has(Read(chat).types, "_NET_WM_WINDOW_TYPE_NORMAL") && Read(chat).wmState == 3) << describe();
+    EXPECT_TRUE(toolWindowBack()) << describe();
   }
-
-  EXPECT_TRUE(Eventually([&] {
-    if (Read(chat).wmState != 1) {
-      RequestActivate(Connection(), Id(chat));
-    }
-    return toolWindowBack();
-  })) << describe();
-  // And it stays back: the program's own change of its frame does not minimise it again.
-  platform::WaitFor(300);
-  EXPECT_TRUE(toolWindowBack()) << describe();
   SaveScreen("frmPlayerChat-restored", Read(chat));
   chat.hide();
 }
