@@ -110,6 +110,19 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
   return atom;
 }
 
+// The window's WM_STATE (ICCCM: 0 withdrawn, 1 normal, 3 iconic), 0 where it has none.
+std::uint32_t WmState(xcb_connection_t* c, xcb_window_t id) {
+  const xcb_atom_t wmState = Atom(c, "WM_STATE");
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, id, wmState, wmState, 0, 1), nullptr);
+  std::uint32_t state = 0;
+  if (reply != nullptr && reply->type == wmState && reply->format == 32 && xcb_get_property_value_length(reply) >= 4) {
+    state = *static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+  }
+  std::free(reply);
+  return state;
+}
+
 // A state of a mapped window changes as EWMH says: the window manager keeps _NET_WM_STATE, and a client asks it
 // with a message to the root window for the one state meant.
 void RequestState(QWidget& window, const char* state, bool on) {
@@ -503,23 +516,6 @@ void MoveFrameTo(QWidget& window, QPoint corner) {
     window.move(corner);
   }
 }
-
-namespace {
-
-// The window's WM_STATE (ICCCM: 0 withdrawn, 1 normal, 3 iconic), 0 where it has none.
-std::uint32_t WmState(xcb_connection_t* c, xcb_window_t id) {
-  const xcb_atom_t wmState = Atom(c, "WM_STATE");
-  xcb_get_property_reply_t* reply =
-      xcb_get_property_reply(c, xcb_get_property(c, 0, id, wmState, wmState, 0, 1), nullptr);
-  std::uint32_t state = 0;
-  if (reply != nullptr && reply->type == wmState && reply->format == 32 && xcb_get_property_value_length(reply) >= 4) {
-    state = *static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
-  }
-  std::free(reply);
-  return state;
-}
-
-}  // namespace
 
 bool ShownNormally(const QWidget& window) {
   xcb_connection_t* c = X11Connection();
