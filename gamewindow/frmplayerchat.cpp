@@ -16,7 +16,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QTimer>
 
 namespace {
 
@@ -85,6 +84,13 @@ void frmPlayerChat::RegisterServices() {
 
 frmPlayerChat::frmPlayerChat() {
   platform::SetFrame(*this, kToolWindow, {400, 400});
+  // Restored by the window manager from its minimised state, it becomes the tool window again.
+  platform::WatchRestores(*this, [this] {
+    if (minimisedWithTaskBarEntry_) {
+      minimisedWithTaskBarEntry_ = false;
+      useToolWindow();
+    }
+  });
   setWindowTitle(QStringLiteral("Chat entre jugadores"));
   setBackColor(RgbColor(255, 192, 128));
   setCursor(frmSolvane::get().cursor());
@@ -182,21 +188,6 @@ void frmPlayerChat::useToolWindow() {
   if (shown) {
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
-  }
-}
-
-void frmPlayerChat::changeEvent(QEvent* event) {
-  platform::PictureBox::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange && minimisedWithTaskBarEntry_ && !isMinimized()) {
-    // Window flags are not changed from inside the state change the window system is reporting. Only the window
-    // manager's own restore, still standing then, brings the tool window back: not a report of a state read
-    // before the window manager took the window minimised, nor one that a later report has undone.
-    QTimer::singleShot(0, this, [this] {
-      if (minimisedWithTaskBarEntry_ && !isMinimized() && platform::ShownNormally(*this)) {
-        minimisedWithTaskBarEntry_ = false;
-        useToolWindow();
-      }
-    });
   }
 }
 

@@ -40,7 +40,6 @@ class frmPlayerChat : public platform::LoadedForm<frmPlayerChat, platform::Pictu
 
  protected:
   void paintDesignedLook(QPainter& painter) override;
-  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:

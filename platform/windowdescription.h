@@ -3,6 +3,7 @@
 #include "platform/windowframe.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include <QMargins>
@@ -56,6 +57,12 @@ class WindowDescription final : public QObject {
 
   // The program's own order of activations (a show or an activation of the window), for the owner of a box.
   std::uint64_t activation = 0;
+
+  // Called on each restore from the minimised state (WatchRestores), and whether the window manager has shown the
+  // window iconic since the program last showed it (its WM_STATE, watched).
+  std::function<void()> restored;
+  bool iconicSinceShown = false;
+  std::uint16_t shownAtSequence = 0;  // the X request made as the program last showed it, for the events' order
 
  signals:
   // The window manager's frame became known (it framed the window, or framed it otherwise).

@@ -4,11 +4,14 @@
 #include "platform/waylandstates.h"
 #include "platform/windowdescription.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -16,6 +19,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -121,6 +125,94 @@ std::uint32_t WmState(xcb_connection_t* c, xcb_window_t id) {
   }
   std::free(reply);
   return state;
+}
+
+constexpr std::uint32_t kNormalState = 1;
+constexpr std::uint32_t kIconicState = 3;
+
+// Follows the window manager's showing of the program's windows between iconic and normal, for WatchRestores. Qt
+// reads WM_STATE too, but what it reports is only its latest reading, which a window manager's quick writes can
+// leave out. The order of the events holds what the readings miss: a window manager takes an iconic window off
+// the screen (an UnmapNotify it makes) and maps it back as it restores it. Only events made after the program's
+// latest show of the window count; the ones of the windows it had before are older.
+class WmStateWatcher final : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override {
+    if (eventType != "xcb_generic_event_t") {
+      return false;
+    }
+    constexpr std::uint8_t kSentEventBit = 0x80;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & kSentEventBit) != 0) {
+      return false;  // a client's synthetic event, not the server's account
+    }
+    xcb_connection_t* c = X11Connection();
+    if (c == nullptr) {
+      return false;
+    }
+    xcb_window_t id = XCB_WINDOW_NONE;
+    enum class Sign { Iconic, Normal, Read } sign = Sign::Read;
+    switch (event->response_type) {
+      case XCB_UNMAP_NOTIFY:
+        id = static_cast<const xcb_unmap_notify_event_t*>(message)->window;
+        sign = Sign::Iconic;
+        break;
+      case XCB_MAP_NOTIFY:
+        id = static_cast<const xcb_map_notify_event_t*>(message)->window;
+        sign = Sign::Normal;
+        break;
+      case XCB_PROPERTY_NOTIFY: {
+        const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
+        if (notify->state != XCB_PROPERTY_NEW_VALUE || notify->atom != Atom(c, "WM_STATE")) {
+          return false;
+        }
+        id = notify->window;
+        break;
+      }
+      default:
+        return false;
+    }
+    QWidget* window = QWidget::find(id);
+    WindowDescription* description = window != nullptr ? WindowDescription::find(*window) : nullptr;
+    // The event's sequence is that of the program's latest request the server had handled as it made the event.
+    if (description == nullptr || !description->restored ||
+        static_cast<std::int16_t>(event->sequence - description->shownAtSequence) < 0) {
+      return false;
+    }
+    if (sign == Sign::Read) {
+      sign = WmState(c, id) == kIconicState ? Sign::Iconic : Sign::Normal;
+    }
+    if (sign == Sign::Iconic) {
+      description->iconicSinceShown = true;
+    } else if (description->iconicSinceShown && WmState(c, id) == kNormalState) {
+      description->iconicSinceShown = false;
+      // Not from inside the window system's report, which Qt has yet to handle.
+      QTimer::singleShot(0, description, [description, id] {
+        xcb_connection_t* connection = X11Connection();
+        if (description->restored && connection != nullptr && WmState(connection, id) == kNormalState) {
+          description->restored();
+        }
+      });
+    }
+    return false;
+  }
+};
+
+void WatchWmState() {
+  static bool installed = false;
+  if (!installed && QCoreApplication::instance() != nullptr && X11Connection() != nullptr) {
+    installed = true;
+    static WmStateWatcher watcher;
+    QCoreApplication::instance()->installNativeEventFilter(&watcher);
+  }
+}
+
+// Whether the window stands on the root itself, not in a window manager's frame.
+bool OnTheRoot(xcb_connection_t* c, xcb_window_t id) {
+  xcb_query_tree_reply_t* reply = xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr);
+  const bool onRoot = reply != nullptr && reply->parent == reply->root;
+  std::free(reply);
+  return onRoot;
 }
 
 // A state of a mapped window changes as EWMH says: the window manager keeps _NET_WM_STATE, and a client asks it
@@ -330,7 +422,10 @@ void ApplyDesignSize(QWidget& window, const WindowDescription& description) {
 
 }  // namespace
 
-WindowDescription::WindowDescription(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+WindowDescription::WindowDescription(QWidget& window) : QObject(&window) {
+  window.installEventFilter(this);
+  WatchWmState();
+}
 
 WindowDescription::~WindowDescription() {
   if (!enabled_) {
@@ -372,6 +467,11 @@ bool WindowDescription::eventFilter(QObject* watched, QEvent* event) {
       if (event->spontaneous()) {
         break;
       }
+      iconicSinceShown = false;
+      if (xcb_connection_t* c = X11Connection(); c != nullptr && restored) {
+        // A request without a reply, whose number stands for the show: the window is mapped after it.
+        shownAtSequence = static_cast<std::uint16_t>(xcb_no_operation(c).sequence);
+      }
       if (frame && !startUpPlaced) {
         startUpPlaced = true;
         if (frame->startUp == StartUp::CenterOwner) {
@@ -401,6 +501,18 @@ bool WindowDescription::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::WindowActivate:
       activation = ++LastActivation();
+      break;
+    case QEvent::WindowStateChange:
+      // On X the window manager's WM_STATE tells the restores (WmStateWatcher); elsewhere only Qt's report does.
+      if (restored && X11Connection() == nullptr &&
+          (static_cast<const QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) != 0 &&
+          !shown.isMinimized()) {
+        QTimer::singleShot(0, this, [this] {
+          if (restored && !window().isMinimized()) {
+            restored();
+          }
+        });
+      }
       break;
     case QEvent::WindowTitleChange:
       if (frame) {
@@ -517,13 +629,8 @@ void MoveFrameTo(QWidget& window, QPoint corner) {
   }
 }
 
-bool ShownNormally(const QWidget& window) {
-  xcb_connection_t* c = X11Connection();
-  if (c == nullptr || window.windowHandle() == nullptr) {
-    return true;
-  }
-  constexpr std::uint32_t kNormalState = 1;
-  return WmState(c, static_cast<xcb_window_t>(window.winId())) == kNormalState;
+void WatchRestores(QWidget& window, std::function<void()> restored) {
+  WindowDescription::of(window).restored = std::move(restored);
 }
 
 void Withdraw(QWidget& window) {
@@ -534,8 +641,9 @@ void Withdraw(QWidget& window) {
     return;
   }
   const auto id = static_cast<xcb_window_t>(window.winId());
-  const auto withdrawn = [&] { return WmState(c, id) == 0; };
-  // The window manager's change of WM_STATE reaches the program as a property event, which ends each wait.
+  // A window manager lets a window go in steps, WM_STATE first and the frame last (kwin resets the window's states
+  // in between). Its change of WM_STATE and its reparenting each reach the program as an event, which ends a wait.
+  const auto withdrawn = [&] { return WmState(c, id) == 0 && OnTheRoot(c, id); };
   constexpr std::uint32_t kWithdrawMs = 5000;
   WaitUntil(withdrawn, kWithdrawMs);
 }

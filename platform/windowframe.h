@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <functional>
+
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -91,17 +93,21 @@ void CenterInScreen(QWidget& window);
 // as it is mapped.
 void MoveFrameTo(QWidget& window, QPoint corner);
 
-// Hides the window and lets events run until the window manager has withdrawn it (its WM_STATE gone), at most five
-// seconds (a bound for a busy machine): a window mapped again before that is, to a window manager, the window it still manages, and it keeps
-// the type and states it had (and may drop those written meanwhile). For a change of type, frame or owner that a
-// window manager reads only as it maps a window.
+// Hides the window and lets events run until the window manager has let it go (its WM_STATE gone and the window
+// back on the root from the frame it stood in), at most five seconds (a bound for a busy machine). A window mapped
+// again before that is, to a window manager, the window it still manages: it keeps the type and states it had (and
+// may drop those written meanwhile), or it is mapped past the window manager, which then takes it as shown already
+// and not minimised. For a change of type, frame or owner that a window manager reads only as it maps a window.
 void Withdraw(QWidget& window);
 
-// Whether the window manager shows the window as a normal window (its WM_STATE is NormalState): what Qt reports
-// of a window's state comes from properties it reads as their change events arrive, and one that arrives after the
-// window was mapped again, before the window manager has taken it, reads as neither minimised nor withdrawn. True
-// where the window system is not X, whose own report then holds.
-bool ShownNormally(const QWidget& window);
+// Calls `restored` each time the window manager shows the window normally again (its WM_STATE NormalState) after
+// it showed it iconic since the program last showed it: each restore from its minimised state, called from the
+// event loop once the report is handled, and only if the window is still shown normally then. Qt's report of a
+// window's state does not serve: it comes from properties it reads as their change events arrive, so that a
+// report read between a window manager's writes takes an iconic window for a restored one, and a window manager
+// may take a window mapped minimised as a normal one for a moment before it minimises it (kwin does). Where the
+// window system is not X, on each report of the window leaving its minimised state.
+void WatchRestores(QWidget& window, std::function<void()> restored);
 
 // The outer rectangle of the window, its window manager's frame included; before the window manager has framed
 // it, with the frame of the last window framed alike.

@@ -87,6 +87,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -232,7 +233,12 @@ class Frames : public ::testing::Test {
     frmSolvane& game = frmSolvane::get();
     game.show();
     game.move(8, 8);
-    ASSERT_TRUE(Eventually([&] { return Read(game).wmState == 1 && Read(game).client.topLeft() != QPoint(); }));
+    // Without a window manager, nobody writes its WM_STATE.
+    const bool bare = qEnvironmentVariableIsSet("AMBERFALL_FRAMES_BARE");
+    ASSERT_TRUE(Eventually([&] {
+      return bare ? game.windowHandle() != nullptr && game.windowHandle()->isExposed()
+                  : Read(game).wmState == 1 && Read(game).client.topLeft() != QPoint();
+    }));
   }
 
   GameClient client;
@@ -474,6 +480,39 @@ TEST_F(Frames, TheChatMinimisedComesBackFromItsTaskBarEntry) {
     EXPECT_TRUE(toolWindowBack()) << describe();
   }
   SaveScreen("frmPlayerChat-restored", Read(chat));
+  chat.hide();
+}
+
+// A window manager may take the chat mapped minimised as a normal window first and minimise it a moment later, as
+// kwin does: that is no restore, and the chat stays the ordinary window with its task-bar entry. Without a window
+// manager, the test writes the window manager's states itself, in that order.
+TEST_F(Frames, ANormalStateBeforeTheIconicIsNoRestoreOfTheMinimisedChat) {
+  if (!qEnvironmentVariableIsSet("AMBERFALL_FRAMES_BARE")) {
+    GTEST_SKIP() << "the test plays the window manager, on a desktop without one";
+  }
+  frmPlayerChat& chat = frmPlayerChat::get();
+  chat.showChat();
+  ASSERT_TRUE(Eventually([&] { return chat.isVisible(); }));
+  chat.Label24_Click();
+  ASSERT_TRUE(chat.isMinimized());
+  const auto ordinaryWindow = [&] {
+    const XWindowFrame f = Read(chat);
+    const platform::WindowFrame* frame = platform::FrameOf(chat);
+    return frame != nullptr && frame->minButton && frame->showInTaskbar && f.transientFor == 0 &&
+           Has(f.types, "_NET_WM_WINDOW_TYPE_NORMAL");
+  };
+  ASSERT_TRUE(ordinaryWindow());
+
+  // Taken normal, as Qt then reports it, for as long as the program handles that report, and iconic after.
+  WriteWmState(Connection(), Id(chat), 1);
+  EXPECT_TRUE(Eventually([&] { return !chat.isMinimized(); }));
+  platform::WaitFor(100);
+  WriteWmState(Connection(), Id(chat), 3);
+  WriteNetWmState(Connection(), Id(chat), "_NET_WM_STATE_HIDDEN", true);
+  EXPECT_TRUE(Eventually([&] { return chat.isMinimized(); }));
+  platform::WaitFor(100);
+  EXPECT_TRUE(ordinaryWindow());
+  EXPECT_TRUE(chat.isMinimized());
   chat.hide();
 }
 

@@ -161,7 +161,11 @@ Desktop::~Desktop() {
   Stop(windowManager_);
   Stop(server_);
   if (!settings_.empty()) {
-    std::filesystem::remove_all(settings_);
+    // A window manager's helper (xfwm4's settings daemon) may still be writing there as it goes: once more then.
+    std::error_code error;
+    if (std::filesystem::remove_all(settings_, error) == static_cast<std::uintmax_t>(-1)) {
+      std::filesystem::remove_all(settings_, error);
+    }
   }
 }
 
@@ -344,5 +348,12 @@ void WriteNetWmState(xcb_connection_t* c, std::uint32_t window, const char* stat
   }
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_ATOM, 32,
                       static_cast<std::uint32_t>(states.size()), states.data());
+  xcb_flush(c);
+}
+
+void WriteWmState(xcb_connection_t* c, std::uint32_t window, std::uint32_t state) {
+  const xcb_atom_t property = Atom(c, "WM_STATE");
+  const std::array<std::uint32_t, 2> value{state, XCB_WINDOW_NONE};
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, property, property, 32, value.size(), value.data());
   xcb_flush(c);
 }

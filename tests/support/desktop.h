@@ -95,3 +95,6 @@ void RequestActivate(xcb_connection_t* connection, std::uint32_t window);
 // Adds the state to the window's _NET_WM_STATE or takes it away, writing the property as its window manager does:
 // for a state a window manager writes apart from another (_NET_WM_STATE_HIDDEN after WM_STATE's iconic).
 void WriteNetWmState(xcb_connection_t* connection, std::uint32_t window, const char* state, bool on);
+
+// Writes the window's WM_STATE (1 normal, 3 iconic) as a window manager does, for a test that plays one.
+void WriteWmState(xcb_connection_t* connection, std::uint32_t window, std::uint32_t state);
