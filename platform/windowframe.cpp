@@ -151,15 +151,12 @@ class WmStateWatcher final : public QAbstractNativeEventFilter {
       return false;
     }
     xcb_window_t id = XCB_WINDOW_NONE;
-    enum class Sign { Iconic, Normal, Read } sign = Sign::Read;
     switch (event->response_type) {
       case XCB_UNMAP_NOTIFY:
         id = static_cast<const xcb_unmap_notify_event_t*>(message)->window;
-        sign = Sign::Iconic;
         break;
       case XCB_MAP_NOTIFY:
         id = static_cast<const xcb_map_notify_event_t*>(message)->window;
-        sign = Sign::Normal;
         break;
       case XCB_PROPERTY_NOTIFY: {
         const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
@@ -179,12 +176,11 @@ class WmStateWatcher final : public QAbstractNativeEventFilter {
         static_cast<std::int16_t>(event->sequence - description->shownAtSequence) < 0) {
       return false;
     }
-    if (sign == Sign::Read) {
-      sign = WmState(c, id) == kIconicState ? Sign::Iconic : Sign::Normal;
-    }
-    if (sign == Sign::Iconic) {
+    // Taken off the screen, the window is iconic whatever WM_STATE reads by now; else WM_STATE tells.
+    const std::uint32_t state = event->response_type == XCB_UNMAP_NOTIFY ? kIconicState : WmState(c, id);
+    if (state == kIconicState) {
       description->iconicSinceShown = true;
-    } else if (description->iconicSinceShown && WmState(c, id) == kNormalState) {
+    } else if (state == kNormalState && description->iconicSinceShown) {
       description->iconicSinceShown = false;
       // Not from inside the window system's report, which Qt has yet to handle.
       QTimer::singleShot(0, description, [description, id] {
