@@ -49,6 +49,7 @@ class WindowDescription final : public QObject {
   enum class Centring { None, OnOwner, InScreen };
   Centring pendingCentring = Centring::None;
   std::optional<QPoint> pendingFrameCorner;  // the outer frame's corner, made as the window is mapped
+  std::optional<QPoint> unframedCorner;      // the outer frame's corner asked before the frame is known
   bool startUpPlaced = false;                // the frame's start-up place was made at the first show
   bool awaitingFrame = false;                // a centred place waits for the window manager's frame
   QRect centredIn;                           // where it was centred

@@ -321,9 +321,16 @@ QMargins EstimatedMargins(const QWidget& window) {
 void PlaceFrameNow(QWidget& window, QPoint corner) {
   QWindow* handle = window.windowHandle();
   const QMargins margins = CurrentMargins(window);
+  WindowDescription* description = WindowDescription::find(window);
   if (handle != nullptr && !margins.isNull()) {
+    if (description != nullptr) {
+      description->unframedCorner.reset();
+    }
     window.setGeometry(QRect(corner + QPoint(margins.left(), margins.top()), window.size()));
     return;
+  }
+  if (description != nullptr) {
+    description->unframedCorner = corner;
   }
   window.move(corner);
   if (handle != nullptr) {
@@ -362,6 +369,7 @@ void FrameKnown(QWidget& window, WindowDescription& description) {
   if (margins.isNull()) {
     return;
   }
+  description.unframedCorner.reset();
   if (description.frame) {
     KnownMargins().insert(MarginKind(*description.frame), margins);
   }
@@ -374,6 +382,24 @@ void FrameKnown(QWidget& window, WindowDescription& description) {
   if (margins != description.knownFrame) {
     description.knownFrame = margins;
     emit description.framed();
+  }
+}
+
+// Qt resizes a window by its client area (QWindow::resize asks for the client's place, with static gravity),
+// which keeps the outer frame's corner only once the window manager has framed the window. Until then the client
+// area would go to the corner asked for the frame (a window mapped and at once resized, as the map editor is
+// when its tileset loads): the place asked for by the frame is asked for again, with the new size, unless the
+// window was moved since. A window without a border has its client area at the corner anyway.
+void KeepPlaceThroughResize(QWidget& window, WindowDescription& description) {
+  if (!window.isVisible() || !description.frame || description.frame->border == Border::None ||
+      !description.unframedCorner || window.pos() != *description.unframedCorner ||
+      !CurrentMargins(window).isNull()) {
+    return;
+  }
+  if (description.awaitingFrame) {
+    CentreNow(window, description, description.centredIn);
+  } else {
+    PlaceFrameNow(window, *description.unframedCorner);
   }
 }
 
@@ -515,8 +541,11 @@ bool WindowDescription::eventFilter(QObject* watched, QEvent* event) {
         KeepEmptyCaption(shown);
       }
       break;
-    case QEvent::Move:
     case QEvent::Resize:
+      KeepPlaceThroughResize(shown, *this);
+      FrameKnown(shown, *this);
+      break;
+    case QEvent::Move:
       FrameKnown(shown, *this);
       break;
     default:
@@ -644,6 +673,15 @@ void Withdraw(QWidget& window) {
   WaitUntil(withdrawn, kWithdrawMs);
 }
 
-QRect OuterFrame(const QWidget& window) { return window.geometry().marginsAdded(EstimatedMargins(window)); }
+QRect OuterFrame(const QWidget& window) {
+  const QMargins margins = EstimatedMargins(window);
+  // Placed by its frame's corner and not framed yet, the window's own place is that corner, not its client's.
+  const WindowDescription* description = WindowDescription::find(window);
+  if (description != nullptr && description->unframedCorner && window.pos() == *description->unframedCorner &&
+      CurrentMargins(window).isNull()) {
+    return QRect(*description->unframedCorner, window.size().grownBy(margins));
+  }
+  return window.geometry().marginsAdded(margins);
+}
 
 }  // namespace platform

@@ -401,6 +401,32 @@ TEST_F(Frames, TheMapEditorStandsAtItsPlaceByItsFrameAndThePaletteBesideIt) {
   frmMapEditor::CloseMapEditor();
 }
 
+// With its tileset there, as in every game folder, the editor takes the picture's size as it opens, mapped but not
+// yet framed: it keeps its Left and Top at its outer frame's corner through that resize, and the palette stands
+// beside it.
+TEST_F(Frames, TheMapEditorWithItsTilesetStandsAtItsPlaceByItsFrameAndThePaletteBesideIt) {
+  TestFolder folder;
+  folder.addGameData();
+  frmMapEditor::OpenMapEditor();
+  frmMapEditor& editor = frmMapEditor::get();
+  frmAttributes& palette = frmAttributes::get();
+  ASSERT_TRUE(editor.picBackSelect->hasPicture()) << "GFX/tiles0.bmp";
+  const bool placed = Eventually([&] {
+    const XWindowFrame e = Read(editor);
+    const XWindowFrame p = Read(palette);
+    return e.wmState == 1 && p.wmState == 1 && !e.extents.isNull() && !p.extents.isNull() &&
+           AtCorner(e.outer(), {11, 57}) && Near(p.outer().left(), e.outer().right() + 1) &&
+           Near(p.outer().top(), e.outer().top());
+  });
+  const XWindowFrame e = Read(editor);
+  EXPECT_TRUE(placed) << "editor " << Describe(e.outer()) << " (client " << Describe(e.client) << "), palette "
+                      << Describe(Read(palette).outer());
+  // The size the picture gives: the scroll bar and one tileset row wide.
+  EXPECT_EQ(editor.width(), 17 + editor.picBackSelect->width());
+  SaveScreen("frmMapEditor-tileset", e);
+  frmMapEditor::CloseMapEditor();
+}
+
 // The private chat's "Minimizar" leaves it minimised as an ordinary window with a task-bar entry, the game window
 // left as it was, and a click on that entry (the task bar asks the window manager to activate the window) brings
 // it back as the owned tool window out of the task bar that it was.
