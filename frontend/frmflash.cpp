@@ -103,7 +103,7 @@ frmFlash::frmFlash() {
   Check = new platform::Timer(50, false, this);
   connect(Check, &platform::Timer::timer, this, &frmFlash::Check_Timer);
   NEW_CONTROL(Label1, QStringLiteral("Comenzar"), this);
-  Label1->setHotArea(true);
+  Label1->setHotArea(true, platform::Label::SkinnedCaption::Drawn);
   Label1->setForeColor(kComenzarColour);
   Label1->setAlignment(Qt::AlignCenter);
   Label1->setGeometry(kComenzar);

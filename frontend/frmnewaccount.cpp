@@ -36,10 +36,10 @@ frmNewAccount::frmNewAccount() {
   SET_CONTROL(txtPassword, Field(this, QStringLiteral("Pasword"), 116, true));
   SET_CONTROL(txtPassword2, Field(this, QStringLiteral("Repetir Pasword"), 172, true));
   NEW_CONTROL(picConnect, QStringLiteral("Crear Nueva Cuenta"), this);
-  picConnect->setHotArea(true);
+  picConnect->setHotArea(true, platform::Label::SkinnedCaption::Drawn);
   picConnect->setGeometry(60, 234, 180, 34);
   NEW_CONTROL(picCancel, QStringLiteral("Volver"), this);
-  picCancel->setHotArea(true);
+  picCancel->setHotArea(true, platform::Label::SkinnedCaption::Drawn);
   picCancel->setGeometry(250, 234, 90, 34);
 
   connect(picConnect, &platform::Label::click, this, [this] { picConnect_Click(); });

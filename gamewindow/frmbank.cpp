@@ -21,7 +21,7 @@ constexpr qsizetype kLongestAmount = 10;
 
 platform::Label* Action(const QString& caption, QRect place, QWidget* parent) {
   auto* label = new platform::Label(caption, parent);
-  label->setHotArea(true);
+  label->setHotArea(true, platform::Label::SkinnedCaption::Drawn);
   label->setAlignment(Qt::AlignCenter);
   label->setGeometry(place);
   return label;

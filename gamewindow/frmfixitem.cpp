@@ -34,12 +34,14 @@ frmFixItem::frmFixItem() {
   colours.setColor(QPalette::Text, Qt::black);
   cmbItem->setPalette(colours);
   NEW_CONTROL(chkFix, QStringLiteral("Reparar items"), this);
-  chkFix->setHotArea(true);
+  chkFix->setHotArea(true, platform::Label::SkinnedCaption::Drawn);
+  chkFix->setForeColor(0xFFFFFF);
   chkFix->setAlignment(Qt::AlignCenter);
   chkFix->setGeometry(32, 160, 83, 16);
   chkFix->setFont(arial);
   NEW_CONTROL(picCancel, QStringLiteral("Regresar al Juego"), this);
-  picCancel->setHotArea(true);
+  picCancel->setHotArea(true, platform::Label::SkinnedCaption::Drawn);
+  picCancel->setForeColor(0xFFFFFF);
   picCancel->setAlignment(Qt::AlignCenter);
   picCancel->setGeometry(144, 160, 92, 22);
   picCancel->setFont(arial);

@@ -28,7 +28,7 @@ platform::EditBox* Box(int y, QWidget* parent) {
 
 platform::Label* Action(const QString& caption, int y, QWidget* parent) {
   auto* label = new platform::Label(caption, parent);
-  label->setHotArea(true);
+  label->setHotArea(true, platform::Label::SkinnedCaption::Drawn);
   label->setGeometry(120, y, 161, 26);
   return label;
 }

@@ -12,7 +12,7 @@
 frmSalir::frmSalir() {
   platform::SetFrame(*this, platform::Borderless(platform::StartUp::CenterOwner), {394, 87});
   NEW_CONTROL(Label1, QStringLiteral("si"), this);
-  Label1->setHotArea(true);
+  Label1->setHotArea(true, platform::Label::SkinnedCaption::Drawn);
   Label1->setGeometry(256, 16, 121, 17);
   NEW_CONTROL(Label2, QStringLiteral("no"), this);
   Label2->setHotArea(true);

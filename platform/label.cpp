@@ -60,8 +60,9 @@ void Label::setForeColor(std::uint32_t bgr) {
   foreColorGiven_ = true;
 }
 
-void Label::setHotArea(bool hot) {
+void Label::setHotArea(bool hot, SkinnedCaption skinned) {
   hotArea_ = hot;
+  captionOverSkin_ = skinned == SkinnedCaption::Drawn;
   setCursor(hot ? Qt::PointingHandCursor : Qt::ArrowCursor);
   setAlignment(hot ? Qt::AlignCenter : alignment());
   update();
@@ -85,7 +86,11 @@ void Label::paintEvent(QPaintEvent* event) {
     return;
   }
   if (skinned_) {
-    return;  // the skin draws the button
+    // The skin draws the button; a caption of the label's own stands over it.
+    if (captionOverSkin_) {
+      QLabel::paintEvent(event);
+    }
+    return;
   }
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);

@@ -5,8 +5,10 @@
 namespace platform {
 
 // A label: plain text only, never markup, and a click when the mouse is released over it. A label that acts as a
-// button (a hot area) shows its caption framed like a button in the designed look; once the window wears a skin
-// the hot area draws nothing, so that the skin's own picture of the button shows through.
+// button (a hot area) shows its caption framed like a button in the designed look. Once the window wears a skin,
+// a hot area whose caption is the label's own (its design gives it one, as "Comenzar") draws that caption alone
+// over the skin, as any label draws its caption; one whose caption only the designed look gives (a click area of
+// the design without a caption) draws nothing, so that the skin's own picture of the button shows through.
 class Label : public QLabel {
   Q_OBJECT
 
@@ -26,7 +28,12 @@ class Label : public QLabel {
   // in this colour once one is given; until then in its designed cream.
   void setForeColor(std::uint32_t bgr);
 
-  void setHotArea(bool hot);
+  // What a hot area's caption is over a skin.
+  enum class SkinnedCaption {
+    Hidden,  // the designed look's alone: the skin shows the button
+    Drawn,   // the label's own: drawn over the skin
+  };
+  void setHotArea(bool hot, SkinnedCaption skinned = SkinnedCaption::Hidden);
   bool isHotArea() const { return hotArea_; }
   void setSkinned(bool skinned);
 
@@ -44,6 +51,7 @@ class Label : public QLabel {
  private:
   bool hotArea_ = false;
   bool skinned_ = false;
+  bool captionOverSkin_ = false;
   bool autoSize_ = false;
   bool foreColorGiven_ = false;
 };

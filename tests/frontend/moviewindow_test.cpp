@@ -5,7 +5,10 @@
 #include "frontend/frmflash.h"
 #include "platform/eventpump.h"
 
+#include <QApplication>
+#include <QBuffer>
 #include <QImage>
+#include <QMouseEvent>
 
 namespace {
 
@@ -58,6 +61,46 @@ TEST_F(MovieWindow, ComenzarIsWrittenInItsOwnColour) {
   if (const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS"); !target.isEmpty()) {
     EXPECT_TRUE(movie.grab().save(target + QStringLiteral("/movie-window.png")));
   }
+}
+
+// The frame picture around the movie has no button painted in: over it "Comenzar" is still written in its own
+// colour in its place, and a click on it still ends the movie.
+TEST_F(MovieWindow, ComenzarIsWrittenOverTheFramePictureAndStillClicks) {
+  QImage frame(596, 443, QImage::Format_RGB32);
+  frame.fill(QColor(40, 30, 20));
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(frame.save(&buffer, "JPG"));
+  folder.write(QStringLiteral("GUI/marcoflash.jpg"), jpeg);
+
+  frmFlash& movie = frmFlash::get();
+  ASSERT_TRUE(movie.hasPicture());
+  const QRect comenzar = movie.Label1->geometry();
+  const QImage picture = movie.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const qreal ratio = picture.devicePixelRatio();
+  int own = 0;
+  for (int y = static_cast<int>(comenzar.top() * ratio); y < static_cast<int>((comenzar.bottom() + 1) * ratio); ++y) {
+    for (int x = static_cast<int>(comenzar.left() * ratio); x < static_cast<int>((comenzar.right() + 1) * ratio);
+         ++x) {
+      own += picture.pixel(x, y) == qRgb(240, 184, 79) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(own, 20);
+  if (const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS"); !target.isEmpty()) {
+    EXPECT_TRUE(picture.save(target + QStringLiteral("/movie-window-framed-%1.png").arg(ratio)));
+  }
+
+  IsInGame = true;  // the movie ends as at its last frame
+  const QPointF middle = QRectF(movie.Label1->rect()).center();
+  QMouseEvent press(QEvent::MouseButtonPress, middle, movie.Label1->mapToGlobal(middle), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, middle, movie.Label1->mapToGlobal(middle), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(movie.Label1, &press);
+  QApplication::sendEvent(movie.Label1, &release);
+  IsInGame = false;
+  EXPECT_FALSE(frmFlash::isLoaded());
 }
 
 }  // namespace

@@ -162,6 +162,51 @@ TEST(Label, ShowsTextNeverMarkupAndClicks) {
   EXPECT_EQ(clicks, 1);
 }
 
+// Over a window's skin a hot area draws its caption only when the caption is the label's own; one whose caption
+// only the designed look gives leaves the skin's painted button to show. Without a skin both are buttons.
+TEST(Label, AHotAreaDrawsItsOwnCaptionOverTheSkinAndADesignedOneNothing) {
+  const QColor ink(240, 184, 79);
+  const auto inked = [&](platform::Label& label) {
+    QWidget window;
+    window.resize(120, 30);
+    window.setAutoFillBackground(true);
+    QPalette black = window.palette();
+    black.setColor(QPalette::Window, Qt::black);
+    window.setPalette(black);
+    label.setParent(&window);
+    label.setGeometry(10, 5, 100, 20);
+    const QImage picture = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    label.setParent(nullptr);
+    int count = 0;
+    int border = 0;  // the designed button's border
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        count += picture.pixel(x, y) == ink.rgb() ? 1 : 0;
+        border += picture.pixel(x, y) == qRgb(214, 176, 98) ? 1 : 0;
+      }
+    }
+    return std::pair{count, border};
+  };
+  for (const auto skinned :
+       {platform::Label::SkinnedCaption::Drawn, platform::Label::SkinnedCaption::Hidden}) {
+    SCOPED_TRACE(skinned == platform::Label::SkinnedCaption::Drawn ? "own caption" : "designed caption");
+    platform::Label label(QStringLiteral("Comenzar"), nullptr);
+    label.setHotArea(true, skinned);
+    label.setForeColor(0x4FB8F0);  // RGB(240, 184, 79)
+    const auto designed = inked(label);
+    EXPECT_GT(designed.first, 20);
+    EXPECT_GT(designed.second, 0) << "the designed button";
+    label.setSkinned(true);
+    const auto overSkin = inked(label);
+    if (skinned == platform::Label::SkinnedCaption::Drawn) {
+      EXPECT_GT(overSkin.first, 20);
+    } else {
+      EXPECT_EQ(overSkin.first, 0);
+    }
+    EXPECT_EQ(overSkin.second, 0) << "no button over the skin";
+  }
+}
+
 QByteArray Png(int size) {
   QImage image(size, size, QImage::Format_RGB32);
   image.fill(Qt::red);
