@@ -92,6 +92,26 @@ TEST_F(QuestEditor, OkWithNothingChosenOpensNothingEvenAfterTabFocusedTheList) {
   }
 }
 
+// A world without quests: its "maxinfo" empties the table, a quest update names none, the chooser is empty and
+// its OK closes it without the editor.
+TEST_F(QuestEditor, NoQuestsGiveAnEmptyChooserThatOpensNothing) {
+  GameLimits none = FixtureLimits();
+  none.MaxQuests = 0;
+  HandleServerMessage(MaxInfo(none));
+  Store(1, Quest{});
+  Then<frmQuestChooser>([](frmQuestChooser& chooser) {
+    EXPECT_EQ(chooser.lstQuest->listCount(), 0);
+    EXPECT_EQ(chooser.chosenRow(), -1);
+    QTest::mouseClick(chooser.Command1, Qt::LeftButton);
+  });
+  Run(ShowQuestChooser);
+  EXPECT_EQ(modalWindows, QStringList{QStringLiteral("frmQuestChooser")});
+  EXPECT_FALSE(frmQuestChooser::isLoaded());
+  EXPECT_FALSE(frmQuestEditar::isLoaded());
+  EXPECT_EQ(Quests.size(), 0u);
+  EXPECT_EQ(SentTexts(), QStringList());
+}
+
 TEST_F(QuestEditor, TheAdminPanelOpensTheChooserFromAccessThree) {
   frmadmin::get().show();
   Players(1).Access = 2;
