@@ -320,6 +320,42 @@ TEST_F(AdminWindows, TheMapReportListsEveryMapAndADoubleClickWarpsThere) {
   EXPECT_TRUE(report.isVisible());
 }
 
+// The report opens with no row chosen, and the list's taking the focus (its window activated, or Tab) chooses
+// none either; Down then chooses the first row.
+TEST_F(AdminWindows, TheMapReportOpensWithNoRowAndDownFromTheFocusedListChoosesTheFirst) {
+  MaxMaps = 3;
+  const struct {
+    const char* what;
+    Qt::FocusReason reason;
+  } ways[] = {{"its window activated", Qt::ActiveWindowFocusReason}, {"Tab", Qt::TabFocusReason}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.what);
+    HandleServerMessage(M(QStringLiteral("mapreport|Pueblo|Pradera|Cueva|")));
+    frmMapReport& report = frmMapReport::get();
+    platform::ListBox& list = *report.lstIndex;
+    int clicks = 0;
+    const QMetaObject::Connection counted = QObject::connect(&list, &platform::ListBox::click, [&] { ++clicks; });
+    report.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&report));
+    if (way.reason != Qt::ActiveWindowFocusReason) {
+      list.clearFocus();
+      list.setFocus(way.reason);
+    }
+    ASSERT_TRUE(list.hasFocus());
+    EXPECT_EQ(list.listIndex(), -1);
+    EXPECT_EQ(clicks, 0);
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.listIndex(), 0);
+    EXPECT_TRUE(list.item(0)->isSelected());
+    EXPECT_EQ(clicks, 1);
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.listIndex(), 1);
+    QObject::disconnect(counted);
+    frmMapReport::Unload();
+    platform::FlushDeferredDeletes();
+  }
+}
+
 TEST_F(AdminWindows, Screenshots) {
   const QString target = qEnvironmentVariable("AMBERFALL_SCREENSHOTS");
   if (target.isEmpty()) {

@@ -81,8 +81,8 @@ TEST_F(QuestEditor, OkWithNothingChosenOpensNothingEvenAfterTabFocusedTheList) {
       if (row.tab) {
         QFocusEvent tab(QEvent::FocusIn, Qt::TabFocusReason);
         QApplication::sendEvent(chooser.lstQuest, &tab);
-        // Qt makes the first line current on a keyboard focus, though nothing is chosen.
-        EXPECT_EQ(chooser.lstQuest->listIndex(), 0);
+        // A keyboard focus chooses nothing and leaves no line current.
+        EXPECT_EQ(chooser.lstQuest->listIndex(), -1);
       }
       QTest::mouseClick(chooser.Command1, Qt::LeftButton);
     });
