@@ -113,16 +113,41 @@ std::int64_t EstimatedTableBytes(const GameLimits& l) {
          2 * kSpawnTileNpcs * tiles * sizeof(NpcInstance) + tiles;
 }
 
-bool LimitsAreUsable(const GameLimits& l) {
+QString LimitsProblem(const GameLimits& l) {
   using namespace limitcaps;
-  const bool each = InRange(l.MaxPlayers, 1, kMaxPlayers) && InRange(l.MaxItems, 1, kMaxItems) &&
-                    InRange(l.MaxNpcs, 1, kMaxNpcs) && InRange(l.MaxShops, 1, kMaxShops) &&
-                    InRange(l.MaxSpells, 1, kMaxSpells) && InRange(l.MaxMaps, 1, kMaxMaps) &&
-                    InRange(l.MaxMapItems, 1, kMaxMapItems) && InRange(l.MaxMapX, 0, kMaxMapExtent) &&
-                    InRange(l.MaxMapY, 0, kMaxMapExtent) && InRange(l.MaxEmoticons, 0, kMaxEmoticons) &&
-                    InRange(l.MaxQuests, 1, kMaxQuests) && InRange(l.MaxSkills, 1, kMaxSkills);
-  return each && EstimatedTableBytes(l) <= kMaxTableBytes;
+  // The own character and the map it stands on need a player and a map; items and NPCs are kept at one at least
+  // as well. Shops, spells, map items, quests and skills are a world's own choice: none is an empty table.
+  const struct {
+    const char* name;
+    double value;
+    double low;
+    double high;
+  } limits[] = {
+      {"MaxPlayers", l.MaxPlayers, 1, kMaxPlayers},  {"MaxItems", l.MaxItems, 1, kMaxItems},
+      {"MaxNpcs", l.MaxNpcs, 1, kMaxNpcs},           {"MaxShops", l.MaxShops, 0, kMaxShops},
+      {"MaxSpells", l.MaxSpells, 0, kMaxSpells},     {"MaxMaps", l.MaxMaps, 1, kMaxMaps},
+      {"MaxMapItems", l.MaxMapItems, 0, kMaxMapItems}, {"MaxMapX", l.MaxMapX, 0, kMaxMapExtent},
+      {"MaxMapY", l.MaxMapY, 0, kMaxMapExtent},      {"MaxEmoticons", l.MaxEmoticons, 0, kMaxEmoticons},
+      {"MaxQuests", l.MaxQuests, 0, kMaxQuests},     {"MaxSkills", l.MaxSkills, 0, kMaxSkills},
+  };
+  for (const auto& limit : limits) {
+    if (!InRange(limit.value, limit.low, limit.high)) {
+      return QStringLiteral("%1 %2 is not a whole number from %3 to %4")
+          .arg(QLatin1StringView(limit.name), QString::number(limit.value, 'g', 17))
+          .arg(limit.low)
+          .arg(limit.high);
+    }
+  }
+  const std::int64_t bytes = EstimatedTableBytes(l);
+  if (bytes > kMaxTableBytes) {
+    return QStringLiteral("the tables would take %1 MB, more than the %2 MB the client allows")
+        .arg(bytes >> 20)
+        .arg(kMaxTableBytes >> 20);
+  }
+  return QString();
 }
+
+bool LimitsAreUsable(const GameLimits& l) { return LimitsProblem(l).isEmpty(); }
 
 void StoreLimits(const GameLimits& l) {
   const auto whole = [](double v) { return static_cast<std::int32_t>(v); };

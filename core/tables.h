@@ -65,9 +65,14 @@ constexpr std::int32_t kMaxSkills = 10000;
 constexpr std::int64_t kMaxTableBytes = std::int64_t{1} << 30;
 }  // namespace limitcaps
 
-// Whether the limits can size the tables: whole numbers; table sizes from 1 to their caps (emoticons from index 0,
-// so MaxEmoticons from 0); map extents 0..255; and the tables together within the memory cap.
+// Whether the limits can size the tables: whole numbers; players, items, NPCs and maps from 1 to their caps;
+// shops, spells, map items, quests and skills from 0 (a world without any: an empty table); emoticons from 0
+// (index 0 always exists); map extents 0..255; and the tables together within the memory cap.
 bool LimitsAreUsable(const GameLimits& limits);
+
+// What makes limits unusable, in words for a terminal line ("MaxPlayers 0 is not a whole number from 1 to 5000");
+// empty when they are usable.
+QString LimitsProblem(const GameLimits& limits);
 
 // The memory the limit-sized tables would take, in bytes (an estimate from the record sizes).
 std::int64_t EstimatedTableBytes(const GameLimits& limits);

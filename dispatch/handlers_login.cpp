@@ -14,6 +14,8 @@
 #include "platform/dialogs.h"
 #include "platform/eventpump.h"
 
+#include <algorithm>
+
 namespace {
 
 // A whole class table: the highest class index, then every class; nothing is kept unless all of it is sound.
@@ -73,19 +75,40 @@ bool HandleUpdater(FieldReader& fields) {
 
 bool HandleMaxInfo(FieldReader& fields) {
   GameLimits limits;
-  limits.GameTitle = fields.trimmedText();
-  for (double GameLimits::*limit : {&GameLimits::MaxPlayers, &GameLimits::MaxItems, &GameLimits::MaxNpcs,
-                                    &GameLimits::MaxShops, &GameLimits::MaxSpells, &GameLimits::MaxMaps,
-                                    &GameLimits::MaxMapItems, &GameLimits::MaxMapX, &GameLimits::MaxMapY,
-                                    &GameLimits::MaxEmoticons, &GameLimits::MaxQuests, &GameLimits::MaxSkills}) {
+  // The first field that cannot be read, in words; the message is refused whole then.
+  QString unread;
+  const auto read = [&](const char* name, auto take) {
+    const qsizetype at = fields.position();
+    const auto value = take();
+    if (unread.isEmpty() && !fields.ok()) {
+      unread = at > fields.count()
+                   ? QStringLiteral("it has %1 of its 14 fields").arg(std::min<qsizetype>(fields.count(), 14))
+                   : QStringLiteral("%1 \"%2\" does not fit its width").arg(QLatin1StringView(name), fields.field(at));
+    }
+    return value;
+  };
+  limits.GameTitle = read("GameTitle", [&] { return fields.trimmedText(); });
+  const struct {
+    const char* name;
+    double GameLimits::*limit;
+  } counts[] = {{"MaxPlayers", &GameLimits::MaxPlayers},     {"MaxItems", &GameLimits::MaxItems},
+                {"MaxNpcs", &GameLimits::MaxNpcs},           {"MaxShops", &GameLimits::MaxShops},
+                {"MaxSpells", &GameLimits::MaxSpells},       {"MaxMaps", &GameLimits::MaxMaps},
+                {"MaxMapItems", &GameLimits::MaxMapItems},   {"MaxMapX", &GameLimits::MaxMapX},
+                {"MaxMapY", &GameLimits::MaxMapY},           {"MaxEmoticons", &GameLimits::MaxEmoticons},
+                {"MaxQuests", &GameLimits::MaxQuests},       {"MaxSkills", &GameLimits::MaxSkills}};
+  for (const auto& [name, limit] : counts) {
     // The counts are whole numbers by the field rule (nearest, halves to even); only the two extents are kept as
     // the floating values they came as.
     const bool extent = limit == &GameLimits::MaxMapX || limit == &GameLimits::MaxMapY;
-    limits.*limit = extent ? fields.floating() : fields.number();
+    limits.*limit = read(name, [&] { return extent ? fields.floating() : static_cast<double>(fields.number()); });
   }
-  limits.WebSiteText = fields.trimmedText();
-  // Limits that cannot size the tables leave every table as it was.
-  if (!fields.require(LimitsAreUsable(limits))) {
+  limits.WebSiteText = read("WebSiteText", [&] { return fields.trimmedText(); });
+  // Limits that cannot size the tables leave every table as it was. Before the game nothing else would tell why
+  // the client goes no further (no map can be taken then), so whoever runs it from a terminal reads it here.
+  const QString problem = unread.isEmpty() ? LimitsProblem(limits) : unread;
+  if (!fields.require(problem.isEmpty())) {
+    qWarning("limits of \"maxinfo\" refused, the tables keep their sizes: %s", qUtf8Printable(problem));
     return false;
   }
   StoreLimits(limits);

@@ -83,13 +83,16 @@ CheckBinding::CheckBinding(platform::CheckBox* box, OtherValues others)
 }
 
 void CheckBinding::show(std::int32_t value) {
+  const std::int32_t before = box_->value();
   {
     const ShowingScope showing(showing_);
     const bool ticked = others_ == OtherValues::ShowTicked ? value != 0 : value == 1;
     box_->setValue(ticked ? 1 : 0);
   }
   value_ = value;
-  if (onValue) {
+  // As the box's own click, only a change of its mark runs the step: a box shown as it stood leaves the window
+  // as it was laid out.
+  if (onValue && box_->value() != before) {
     onValue(box_->value() == 1);
   }
 }

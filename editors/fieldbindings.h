@@ -85,7 +85,7 @@ class CheckBinding : public QObject {
   void show(std::int32_t value);
   std::int32_t value() const { return value_; }
 
-  // Runs when the value is shown or the box changes.
+  // Runs when the box's mark changes, by a click or by a value shown.
   std::function<void(bool checked)> onValue;
 
  private:

@@ -12,8 +12,8 @@
 void ShowModalOverAdminPanel(QWidget& window);
 
 // The frame of the small choosers over the client's own tables (quests, skills, classes): one list of records and
-// the buttons under it, at designed places. A row counts as chosen only once it is selected: Qt makes the first
-// row current, unselected, when the list takes the keyboard focus, and that chooses nothing.
+// the buttons under it, at designed places. A row counts as chosen only once it is selected: a row made current
+// without a selection chooses nothing.
 class LocalChooser : public QWidget {
   Q_OBJECT
 

@@ -224,15 +224,20 @@ void frmUpdater::receiveBody() {
   bool done = piece.isEmpty();
   objProgreso->setMax(TotalBytes);
   objProgreso->trySetValue(0);
+  // Every piece counts, the first one too, so that a body read whole ends at its size and a full bar. A sum
+  // beyond the maximum is refused and the bar keeps its value.
+  const auto count = [this](qsizetype bytes) {
+    const qint64 sum = qint64{objProgreso->value()} + bytes;
+    objProgreso->trySetValue(static_cast<int>(std::min<qint64>(sum, std::numeric_limits<int>::max())));
+  };
+  count(piece.size());
 
   DownloadFile file(descargarEn);
   while (!done) {
     file.write(piece);
     piece = objDownloader->getChunk(kPieceBytes);
     platform::DoEvents();
-    // A sum beyond the maximum is refused and the bar keeps its value.
-    const qint64 sum = qint64{objProgreso->value()} + piece.size();
-    objProgreso->trySetValue(static_cast<int>(std::min<qint64>(sum, std::numeric_limits<int>::max())));
+    count(piece.size());
     if (objProgreso->value() < kPieceBytes) {
       objProgreso->trySetValue(kPieceBytes);
     }

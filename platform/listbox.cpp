@@ -2,7 +2,10 @@
 
 #include "platform/showntext.h"
 
+#include <QFocusEvent>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 
 namespace platform {
 
@@ -30,6 +33,20 @@ QString ListBox::list(int index) const {
 
 void ListBox::setListIndex(int index) {
   setCurrentRow(index >= 0 && index < count() ? index : -1);
+}
+
+// Qt makes the first entry current when a list without one takes the focus by the keyboard or by its window's
+// activation; that would be ListIndex 0 with nothing chosen, and Down would go to the second entry.
+void ListBox::focusInEvent(QFocusEvent* event) {
+  if (currentRow() >= 0) {
+    QListWidget::focusInEvent(event);
+    return;
+  }
+  const QSignalBlocker quiet(this);
+  QListWidget::focusInEvent(event);
+  if (currentRow() >= 0) {
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  }
 }
 
 // Qt reports a double click only on an entry (itemDoubleClicked); the list's own event covers the whole list.

@@ -140,18 +140,60 @@ TEST(LimitsAreUsable, RefusesWhatCannotSizeTheTables) {
       {"emoticons 0", &GameLimits::MaxEmoticons, 0, true},
       {"emoticons -1", &GameLimits::MaxEmoticons, -1, false},
       {"maps NaN", &GameLimits::MaxMaps, NAN, false},
-      {"shops 0", &GameLimits::MaxShops, 0, false},
-      {"map items 0", &GameLimits::MaxMapItems, 0, false},
-      {"quests 0", &GameLimits::MaxQuests, 0, false},
-      {"skills 0", &GameLimits::MaxSkills, 0, false},
-      {"spells 0", &GameLimits::MaxSpells, 0, false},
+      // A world may have no shops, spells, items on its maps, quests or skills: their tables are empty.
+      {"shops 0", &GameLimits::MaxShops, 0, true},
+      {"map items 0", &GameLimits::MaxMapItems, 0, true},
+      {"quests 0", &GameLimits::MaxQuests, 0, true},
+      {"skills 0", &GameLimits::MaxSkills, 0, true},
+      {"spells 0", &GameLimits::MaxSpells, 0, true},
+      {"shops negative", &GameLimits::MaxShops, -1, false},
+      {"skills negative", &GameLimits::MaxSkills, -1, false},
+      {"quests above cap", &GameLimits::MaxQuests, limitcaps::kMaxQuests + 1, false},
       {"npcs 0", &GameLimits::MaxNpcs, 0, false},
+      {"items 0", &GameLimits::MaxItems, 0, false},
+      {"maps 0", &GameLimits::MaxMaps, 0, false},
   };
   for (const auto& c : cases) {
     GameLimits l = SmallLimits();
     l.*(c.field) = c.value;
     EXPECT_EQ(LimitsAreUsable(l), c.usable) << c.what;
   }
+}
+
+TEST(LimitsAreUsable, EmptyTablesAreMadeEmpty) {
+  GameLimits l = SmallLimits();
+  l.MaxShops = l.MaxSpells = l.MaxMapItems = l.MaxQuests = l.MaxSkills = 0;
+  Apply(l);
+  for (const std::size_t size : {Shops.size(), Spells.size(), MapItems.size(), IncomingMapItems.size(), Quests.size(),
+                                 PlayerQuestStates.size(), Skills.size(), PlayerSkills.size()}) {
+    EXPECT_EQ(size, 0u);
+  }
+  EXPECT_FALSE(Skills.contains(1));
+  EXPECT_FALSE(Quests.contains(0));
+  EXPECT_EQ(Players.last(), 10);
+}
+
+TEST(LimitsProblem, NamesTheFirstLimitThatCannotSizeItsTable) {
+  const struct {
+    double GameLimits::*field;
+    double value;
+    const char* says;
+  } cases[] = {
+      {&GameLimits::MaxPlayers, 0, "MaxPlayers 0 is not a whole number from 1 to 5000"},
+      {&GameLimits::MaxMaps, 0, "MaxMaps 0 is not a whole number from 1 to 20000"},
+      {&GameLimits::MaxSkills, -1, "MaxSkills -1 is not a whole number from 0 to 10000"},
+      {&GameLimits::MaxMapX, 10.5, "MaxMapX 10.5 is not a whole number from 0 to 255"},
+      {&GameLimits::MaxQuests, 0, ""},
+  };
+  for (const auto& c : cases) {
+    GameLimits l = SmallLimits();
+    l.*(c.field) = c.value;
+    EXPECT_EQ(LimitsProblem(l), QString::fromUtf8(c.says)) << c.says;
+  }
+  GameLimits huge = SmallLimits();
+  huge.MaxMaps = limitcaps::kMaxMaps;
+  huge.MaxMapX = huge.MaxMapY = 255;
+  EXPECT_TRUE(LimitsProblem(huge).startsWith(u"the tables would take ")) << LimitsProblem(huge).toStdString();
 }
 
 TEST(LimitsAreUsable, BoundsTheMemoryOfAllTablesTogether) {

@@ -13,14 +13,21 @@
 #include "platform/dialogs.h"
 #include "platform/eventpump.h"
 #include "platform/shutdown.h"
+#include "dispatch/handlers.h"
+#include "core/fieldreader.h"
+#include "core/outgoingmessage.h"
+#include "core/recordlayouts.h"
 #include "gameclient.h"
+#include "qtmessages.h"
 #include "scriptedserver.h"
 #include "testfolder.h"
 #include "world/display.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include <QGuiApplication>
 
@@ -257,27 +264,144 @@ TEST_F(GameStart, ClassDataChangesOneClassAndClassesDataReplacesTheTable) {
   EXPECT_EQ(Classes(0).Name.trimmed(), QStringLiteral("A"));
 }
 
-TEST_F(GameStart, MaxInfoWithUnusableLimitsChangesNothing) {
+// The fields of "maxinfo" with field `field` (1 for the title) set to `value`.
+QStringList MaxInfoWith(std::initializer_list<std::pair<int, const char*>> changes) {
+  QStringList fields = MaxInfoFields();
+  for (const auto& [field, value] : changes) {
+    fields[field - 1] = QString::fromUtf8(value);
+  }
+  return fields;
+}
+
+// A refused "maxinfo" changes no table, and says why in one line to whoever runs the program from a terminal:
+// before the game nothing else would tell why the client goes no further.
+TEST_F(GameStart, MaxInfoWithUnusableLimitsChangesNothingAndSaysWhyInOneLine) {
   HandleServerMessage(Message("maxinfo", MaxInfoFields()));
   Items(2).Name = QStringLiteral("Espada");
   const struct {
     const char* what;
     QStringList fields;
+    const char* says;
   } cases[] = {
-      {"negative players", MaxInfoFields("-1")},
-      {"players that round to none", MaxInfoFields("0.4")},
-      {"players that round beyond the cap", MaxInfoFields("5000.5001")},
-      {"huge players", MaxInfoFields("1e12")},
-      {"no players", MaxInfoFields("0")},
-      {"map wider than a byte", MaxInfoFields("10", "256")},
-      {"fractional map", MaxInfoFields("10", "11", "8.5")},
-      {"too short", MaxInfoFields().mid(0, 13)},
+      {"negative players", MaxInfoFields("-1"), "MaxPlayers -1 is not a whole number from 1 to 5000"},
+      {"players that round to none", MaxInfoFields("0.4"), "MaxPlayers 0 is not a whole number from 1 to 5000"},
+      {"players that round beyond the cap", MaxInfoFields("5000.5001"),
+       "MaxPlayers 5001 is not a whole number from 1 to 5000"},
+      {"huge players", MaxInfoFields("1e12"), "MaxPlayers \"1e12\" does not fit its width"},
+      {"no players", MaxInfoFields("0"), "MaxPlayers 0 is not a whole number from 1 to 5000"},
+      {"no items", MaxInfoWith({{3, "0"}}), "MaxItems 0 is not a whole number from 1 to 50000"},
+      {"no NPCs", MaxInfoWith({{4, "0"}}), "MaxNpcs 0 is not a whole number from 1 to 50000"},
+      {"no maps", MaxInfoWith({{7, "0"}}), "MaxMaps 0 is not a whole number from 1 to 20000"},
+      {"negative skills", MaxInfoWith({{13, "-1"}}), "MaxSkills -1 is not a whole number from 0 to 10000"},
+      {"map wider than a byte", MaxInfoFields("10", "256"), "MaxMapX 256 is not a whole number from 0 to 255"},
+      {"fractional map", MaxInfoFields("10", "11", "8.5"), "MaxMapY 8.5 is not a whole number from 0 to 255"},
+      {"endless map", MaxInfoFields("10", "1e999"), "MaxMapX \"1e999\" does not fit its width"},
+      {"too short", MaxInfoFields().mid(0, 13), "it has 13 of its 14 fields"},
+      {"no fields", {}, "it has 0 of its 14 fields"},
   };
   for (const auto& c : cases) {
+    QtMessages terminal;
     HandleServerMessage(Message("maxinfo", c.fields));
     EXPECT_EQ(MaxPlayers, 10) << c.what;
     EXPECT_EQ(MaxMapX, 11) << c.what;
     EXPECT_EQ(Items(2).Name.trimmed(), QStringLiteral("Espada")) << c.what;
+    EXPECT_EQ(terminal.lines.filter(u"maxinfo"),
+              QStringList{QStringLiteral("limits of \"maxinfo\" refused, the tables keep their sizes: ") +
+                          QString::fromUtf8(c.says)})
+        << c.what;
+  }
+  QtMessages terminal;
+  HandleServerMessage(Message("maxinfo", MaxInfoFields()));
+  EXPECT_EQ(terminal.lines.filter(u"maxinfo"), QStringList());
+}
+
+// A world without shops, spells, items on its maps, quests or skills: its limits are taken, its map is asked for
+// and the game starts, from a program that has had no limits yet.
+TEST_F(GameStart, AWorldWithoutShopsSpellsMapItemsQuestsOrSkillsStarts) {
+  ASSERT_TRUE(ConnectToServer());
+  ASSERT_TRUE(server.waitForClient());
+  server.setScript([this](const QStringList& f) {
+    if (f[0] == u"needmap") {
+      server.sendMessage("ingame");
+    }
+  });
+  const struct {
+    const char* what;
+    std::vector<int> empty;  // the fields announced as 0
+  } cases[] = {
+      {"no shops", {5}}, {"no spells", {6}}, {"no map items", {8}},
+      {"no quests", {12}}, {"no skills", {13}}, {"none of the five", {5, 6, 8, 12, 13}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StoreLimits(GameLimits{});
+    RecreateTables();
+    loopsStarted = 0;
+    QStringList fields = MaxInfoFields();
+    for (const int f : c.empty) {
+      fields[f - 1] = QStringLiteral("0");
+    }
+    const qsizetype before = server.messages().size();
+    server.send(ScriptedServer::Frame("loginok", {"3"}) + ScriptedServer::Frame("maxinfo", fields) +
+                ScriptedServer::Frame("checkformap", {"1", "0"}));
+    ASSERT_TRUE(platform::WaitUntil([this] { return loopsStarted == 1; }, 5000));
+    EXPECT_EQ(server.fields(before), (QStringList{"needmap", "yes", ""}));
+    EXPECT_TRUE(IsInGame);
+    EXPECT_EQ(MapRecords.last(), 6);
+    const std::pair<int, std::size_t> sizes[] = {
+        {5, Shops.size()}, {6, Spells.size()}, {8, MapItems.size()}, {12, Quests.size()}, {13, Skills.size()}};
+    for (const auto& [field, size] : sizes) {
+      EXPECT_EQ(size, std::find(c.empty.begin(), c.empty.end(), field) != c.empty.end()
+                          ? 0u
+                          : static_cast<std::size_t>(fields[field - 1].toInt()))
+          << "field " << field;
+    }
+    IsInGame = false;
+  }
+}
+
+// In such a world every message that names a shop, spell, map item slot, quest or skill names one outside its
+// table and is skipped whole; the tables stay empty.
+TEST_F(GameStart, MessagesIntoAnEmptyTableAreSkippedWhole) {
+  HandleServerMessage(Message("maxinfo", MaxInfoFields()));  // a table of each first
+  HandleServerMessage(Message("maxinfo", MaxInfoWith({{5, "0"}, {6, "0"}, {8, "0"}, {12, "0"}, {13, "0"}})));
+  LocalPlayerIndex = 3;
+  OutgoingMessage shop(u"editshop");
+  shop.addNumber(1);
+  AddShopFields(shop, Shop{});
+  OutgoingMessage spell(u"editspell");
+  spell.addNumber(1);
+  AddSpellFields(spell, Spell{});
+  EditRecordNum = 1;
+  const struct {
+    bool (*handler)(FieldReader&);
+    QString message;
+  } cases[] = {
+      {&HandleUpdateSkill, M("updateskill|1|Pesca|Sacar peces|10|99|")},
+      {&HandleUpdatePlayerSkill, M("updateplayerskill|1|4|30|")},
+      {&HandleQuest, M("quest|update|1|Lobos|Caza|0|0|0|0|a|b|c|d|")},
+      {&HandleQuest, M("quest|playerinfo|1|2|")},
+      {&HandleQuest, M("quest|abrir|1|Lobos|Caza|a|")},
+      {&HandleUpdateShop, M("updateshop|1|Tienda|")},
+      {&HandleEditShop, shop.text().chopped(1)},
+      {&HandleUpdateSpell, M("updatespell|1|Fuego|")},
+      {&HandleEditSpell, spell.text().chopped(1)},
+      {&HandleSpellAnim, M("spellanim|1|2|100|3|3|0|1|")},
+      {&HandleSpells, M("spells|1|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|")},
+      {&HandleSpawnItem, M("spawnitem|1|1|1|0|2|2|")},
+  };
+  for (const auto& c : cases) {
+    FieldReader fields(c.message);
+    EXPECT_FALSE(c.handler(fields)) << c.message.left(40).toStdString();
+  }
+  FieldReader noItems(M("mapitemdata|"));
+  EXPECT_TRUE(HandleMapItemData(noItems));  // the whole list of no slots
+  EXPECT_EQ(Shops.size() + Spells.size() + MapItems.size() + IncomingMapItems.size() + Quests.size() +
+                PlayerQuestStates.size() + Skills.size() + PlayerSkills.size(),
+            0u);
+  EXPECT_EQ(OpenQuestNum, 0);
+  for (std::int64_t slot = 1; slot <= kKnownSpellSlots; ++slot) {
+    EXPECT_EQ(Players(3).KnownSpells(slot), 0);
   }
 }
 

@@ -29,7 +29,8 @@ class AdminWindows : public GameWindowTest {
     ClearFlags();
   }
   void TearDown() override {
-    for (const RecordEditor kind : {RecordEditor::Item, RecordEditor::Npc, RecordEditor::Emoticon}) {
+    for (const RecordEditor kind : {RecordEditor::Item, RecordEditor::Npc, RecordEditor::Shop, RecordEditor::Spell,
+                                    RecordEditor::Emoticon}) {
       SetRecordEditorOpener(kind, {});
     }
     platform::SetModalHook({});
@@ -87,6 +88,47 @@ TEST_F(AdminWindows, APickerOfTwoKindsAsksForBothAndItsListIsReplacedNotGrown) {
   QTest::mouseClick(frmIndex::get().cmdCancel, Qt::LeftButton);
   EXPECT_FALSE(EditingItems || EditingNpcs || EditingShops || EditingArrows);
   EXPECT_EQ(Sent(), QStringList{});
+}
+
+// A world without shops or spells: their pickers are empty, Ok asks for record 0, and no answer opens an editor,
+// the server's record 1 included, which lies outside the empty table.
+TEST_F(AdminWindows, WithoutShopsOrSpellsThePickerIsEmptyAndNoRecordOpensAnEditor) {
+  GameLimits none = FixtureLimits();
+  none.MaxShops = none.MaxSpells = 0;
+  HandleServerMessage(MaxInfo(none));
+  QStringList opened;
+  SetRecordEditorOpener(RecordEditor::Shop, [&] { opened << QStringLiteral("shop"); });
+  SetRecordEditorOpener(RecordEditor::Spell, [&] { opened << QStringLiteral("spell"); });
+  const struct {
+    const char* picker;
+    const char* pick;
+    const char* record;
+  } kinds[] = {{"shopeditor", "EDITSHOP 0", "editshop"}, {"spelleditor", "EDITSPELL 0", "editspell"}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.picker);
+    HandleServerMessage(M(QString::fromUtf8(kind.picker) + u'|'));
+    frmIndex& picker = frmIndex::get();
+    EXPECT_TRUE(picker.isVisible());
+    EXPECT_EQ(picker.lstIndex->listCount(), 0);
+    EXPECT_EQ(picker.lstIndex->listIndex(), -1);
+    QTest::mouseClick(picker.cmdOk, Qt::LeftButton);
+    EXPECT_EQ(Sent(), QStringList{QString::fromUtf8(kind.pick)});
+    EXPECT_FALSE(frmIndex::isLoaded());
+    for (const std::int32_t number : {0, 1}) {
+      OutgoingMessage record{QString::fromUtf8(kind.record)};
+      record.addNumber(number);
+      if (QByteArrayView(kind.record) == "editshop") {
+        AddShopFields(record, Shop{});
+      } else {
+        AddSpellFields(record, Spell{});
+      }
+      EditRecordNum = number;
+      HandleServerMessage(record.text().chopped(1));
+    }
+    ClearFlags();
+  }
+  EXPECT_EQ(opened, QStringList());
+  EXPECT_EQ(Shops.size() + Spells.size(), 0u);
 }
 
 TEST_F(AdminWindows, OnlyOkAndCancelCloseThePicker) {
@@ -276,6 +318,42 @@ TEST_F(AdminWindows, TheMapReportListsEveryMapAndADoubleClickWarpsThere) {
   QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, third);
   EXPECT_EQ(Sent(), QStringList{QStringLiteral("WARPTO 3")});
   EXPECT_TRUE(report.isVisible());
+}
+
+// The report opens with no row chosen, and the list's taking the focus (its window activated, or Tab) chooses
+// none either; Down then chooses the first row.
+TEST_F(AdminWindows, TheMapReportOpensWithNoRowAndDownFromTheFocusedListChoosesTheFirst) {
+  MaxMaps = 3;
+  const struct {
+    const char* what;
+    Qt::FocusReason reason;
+  } ways[] = {{"its window activated", Qt::ActiveWindowFocusReason}, {"Tab", Qt::TabFocusReason}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.what);
+    HandleServerMessage(M(QStringLiteral("mapreport|Pueblo|Pradera|Cueva|")));
+    frmMapReport& report = frmMapReport::get();
+    platform::ListBox& list = *report.lstIndex;
+    int clicks = 0;
+    const QMetaObject::Connection counted = QObject::connect(&list, &platform::ListBox::click, [&] { ++clicks; });
+    report.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&report));
+    if (way.reason != Qt::ActiveWindowFocusReason) {
+      list.clearFocus();
+      list.setFocus(way.reason);
+    }
+    ASSERT_TRUE(list.hasFocus());
+    EXPECT_EQ(list.listIndex(), -1);
+    EXPECT_EQ(clicks, 0);
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.listIndex(), 0);
+    EXPECT_TRUE(list.item(0)->isSelected());
+    EXPECT_EQ(clicks, 1);
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.listIndex(), 1);
+    QObject::disconnect(counted);
+    frmMapReport::Unload();
+    platform::FlushDeferredDeletes();
+  }
 }
 
 TEST_F(AdminWindows, Screenshots) {

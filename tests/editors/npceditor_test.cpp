@@ -255,6 +255,34 @@ TEST_F(NpcEditor, ThePreviewDrawsTheSpriteFromTheSheetOfItsSize) {
   EXPECT_EQ(Npcs(1).Sprite, 1);
 }
 
+// The preview stands at its first place, 93, 56 in its frame, until a size step moves it; a big NPC's opening is
+// one, and every click on "NPC grande" is one, to 78, 53 or 93, 53 by the box.
+TEST_F(NpcEditor, ThePreviewStandsAtItsFirstPlaceUntilTheFirstSizeStep) {
+  const struct {
+    std::int32_t big;
+    QRect opened, clicked, clickedAgain;
+  } cases[] = {
+      {0, {93, 56, 32, 64}, {78, 53, 64, 64}, {93, 53, 32, 64}},
+      {1, {78, 53, 64, 64}, {93, 53, 32, 64}, {78, 53, 64, 64}},
+      {2, {93, 56, 32, 64}, {78, 53, 64, 64}, {93, 53, 32, 64}},  // shown unchecked, as 0
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.big);
+    Npc npc = Wolf();
+    npc.Big = c.big;
+    Edit(Record(npc), [&](QWidget& editor) {
+      frmNpcEditor& form = Form(editor);
+      EXPECT_EQ(form.picSprite->parentWidget(), form.fraGeneral);
+      EXPECT_EQ(form.picSprite->geometry(), c.opened);
+      QTest::mouseClick(form.BigNpc, Qt::LeftButton);
+      EXPECT_EQ(form.picSprite->geometry(), c.clicked);
+      QTest::mouseClick(form.BigNpc, Qt::LeftButton);
+      EXPECT_EQ(form.picSprite->geometry(), c.clickedAgain);
+      QTest::mouseClick(form.cmdCancel, Qt::LeftButton);
+    });
+  }
+}
+
 TEST_F(NpcEditor, ASecondRecordWhileTheEditorIsOpenIsStoredAndOpensNothing) {
   Npc other = Wolf();
   other.Name = QStringLiteral("Oso");

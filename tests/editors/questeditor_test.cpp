@@ -81,8 +81,8 @@ TEST_F(QuestEditor, OkWithNothingChosenOpensNothingEvenAfterTabFocusedTheList) {
       if (row.tab) {
         QFocusEvent tab(QEvent::FocusIn, Qt::TabFocusReason);
         QApplication::sendEvent(chooser.lstQuest, &tab);
-        // Qt makes the first line current on a keyboard focus, though nothing is chosen.
-        EXPECT_EQ(chooser.lstQuest->listIndex(), 0);
+        // A keyboard focus chooses nothing and leaves no line current.
+        EXPECT_EQ(chooser.lstQuest->listIndex(), -1);
       }
       QTest::mouseClick(chooser.Command1, Qt::LeftButton);
     });
@@ -90,6 +90,26 @@ TEST_F(QuestEditor, OkWithNothingChosenOpensNothingEvenAfterTabFocusedTheList) {
     EXPECT_EQ(modalWindows, QStringList{QStringLiteral("frmQuestChooser")});
     EXPECT_FALSE(frmQuestChooser::isLoaded());
   }
+}
+
+// A world without quests: its "maxinfo" empties the table, a quest update names none, the chooser is empty and
+// its OK closes it without the editor.
+TEST_F(QuestEditor, NoQuestsGiveAnEmptyChooserThatOpensNothing) {
+  GameLimits none = FixtureLimits();
+  none.MaxQuests = 0;
+  HandleServerMessage(MaxInfo(none));
+  Store(1, Quest{});
+  Then<frmQuestChooser>([](frmQuestChooser& chooser) {
+    EXPECT_EQ(chooser.lstQuest->listCount(), 0);
+    EXPECT_EQ(chooser.chosenRow(), -1);
+    QTest::mouseClick(chooser.Command1, Qt::LeftButton);
+  });
+  Run(ShowQuestChooser);
+  EXPECT_EQ(modalWindows, QStringList{QStringLiteral("frmQuestChooser")});
+  EXPECT_FALSE(frmQuestChooser::isLoaded());
+  EXPECT_FALSE(frmQuestEditar::isLoaded());
+  EXPECT_EQ(Quests.size(), 0u);
+  EXPECT_EQ(SentTexts(), QStringList());
 }
 
 TEST_F(QuestEditor, TheAdminPanelOpensTheChooserFromAccessThree) {

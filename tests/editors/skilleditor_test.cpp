@@ -51,16 +51,23 @@ TEST_F(SkillEditor, EditSkillListsEverySkillUntrimmedWithTheFirstRowChosen) {
   EXPECT_FALSE(frmSkill::isLoaded());
 }
 
+// A world without skills: its "maxinfo" empties the table, a skill update names none, and the list is empty.
 TEST_F(SkillEditor, NoSkillsGiveAnEmptyListThatOpensNothing) {
-  MaxSkills = 0;
-  Skills = Table<Skill>(1, 0);
+  GameLimits none = FixtureLimits();
+  none.MaxSkills = 0;
+  HandleServerMessage(MaxInfo(none));
+  HandleServerMessage(Sent(Update(1, Skills(1))));
   HandleServerMessage(QStringLiteral("editskill") + FieldSeparator);
   frmSkill& list = frmSkill::get();
+  EXPECT_TRUE(list.isVisible());
   EXPECT_EQ(list.lstSkills->listCount(), 0);
+  EXPECT_EQ(list.lstSkills->listIndex(), -1);
   QTest::mouseClick(list.Command1, Qt::LeftButton);
   platform::FlushDeferredDeletes();
   EXPECT_FALSE(frmSkill::isLoaded());
   EXPECT_FALSE(frmEditSkill::isLoaded());
+  EXPECT_EQ(Skills.size(), 0u);
+  EXPECT_EQ(SentTexts(), QStringList());
 }
 
 TEST_F(SkillEditor, ASkillSavedUnchangedGoesBackAsTheServerSentItWithARangeOfAtLeastOne) {

@@ -576,7 +576,10 @@ TEST_F(Updater, TheBarAndTheKilobytesFollowTheBody) {
     const char* progress;
   } cases[] = {
       {300, true, 1024, 1024, "1 / 1 KB"},
-      {5000, true, 5000, 3976, "4 / 5 KB"},   // the first piece is read before the bar starts
+      {5000, true, 5000, 5000, "5 / 5 KB"},   // every piece counted, the first one too: a full bar
+      {2048, true, 2048, 2048, "2 / 2 KB"},
+      {1024, true, 1024, 1024, "1 / 1 KB"},
+      {40 * 1024 + 1, true, 40 * 1024 + 1, 40 * 1024 + 1, "40 / 40 KB"},
       {3000, false, 1024, 1024, "1 / 1 KB"},  // no length: the bar stops within its maximum
       {0, true, 1024, 0, "1 / 1 KB"},        // an empty body leaves the label as the list's download left it
   };

@@ -212,6 +212,24 @@ TEST_F(Games, GameMessagesWithNoWindowOpenLoadNone) {
   EXPECT_EQ(Sent(), QStringList());
 }
 
+// A world without quests: every quest message names none and is skipped; no quest window opens.
+TEST_F(Games, AWorldWithoutQuestsOpensNoQuestWindow) {
+  GameLimits none = FixtureLimits();
+  none.MaxQuests = 0;
+  HandleServerMessage(MaxInfo(none));
+  platform::SetModalHook([](QWidget& form) {
+    ADD_FAILURE() << "opened " << form.metaObject()->className();
+    form.hide();
+  });
+  for (const char* message : {"quest|update|1|Lobos|Caza|0|0|0|0|a|b|c|d|", "quest|playerinfo|1|2|",
+                              "quest|abrir|1|Lobos|Caza|a|"}) {
+    Handle(message);
+    EXPECT_FALSE(frmQuest::isLoaded()) << message;
+  }
+  EXPECT_EQ(OpenQuestNum, 0);
+  EXPECT_EQ(Quests.size() + PlayerQuestStates.size(), 0u);
+}
+
 TEST_F(Games, TheQuestWindowShowsTheDescriptionsLineBreaksAndTheStateAsSent) {
   Opened<frmQuest>("quest|abrir|2|La mina|Uno[enter]Dos[ENTER]x[enter]Tres|Ve[enter]ya|", [](frmQuest& quest) {
     EXPECT_EQ(OpenQuestNum, 2);

@@ -25,15 +25,7 @@ class GameWindowTest : public ::testing::Test {
     InitConnectionSettings();
     ASSERT_TRUE(ConnectToServer());
     ASSERT_TRUE(server.waitForClient());
-    GameLimits l;
-    l.MaxPlayers = 2;
-    l.MaxItems = 4;
-    l.MaxNpcs = l.MaxShops = l.MaxSpells = l.MaxQuests = l.MaxSkills = 1;
-    l.MaxMaps = 1;
-    l.MaxMapItems = 1;
-    l.MaxMapX = l.MaxMapY = 5;
-    l.MaxEmoticons = 3;
-    StoreLimits(l);
+    StoreLimits(FixtureLimits());
     RecreateTables();
     LocalPlayerIndex = 1;
     SetPlayerName(1, QStringLiteral("Ana"));
@@ -51,6 +43,31 @@ class GameWindowTest : public ::testing::Test {
   }
 
   frmSolvane& window() { return frmSolvane::get(); }
+
+  static GameLimits FixtureLimits() {
+    GameLimits l;
+    l.GameTitle = QStringLiteral("Mundo");
+    l.MaxPlayers = 2;
+    l.MaxItems = 4;
+    l.MaxNpcs = l.MaxShops = l.MaxSpells = l.MaxQuests = l.MaxSkills = 1;
+    l.MaxMaps = 1;
+    l.MaxMapItems = 1;
+    l.MaxMapX = l.MaxMapY = 5;
+    l.MaxEmoticons = 3;
+    return l;
+  }
+
+  // "maxinfo" with these limits, as the server sends it (its terminator removed).
+  static QString MaxInfo(const GameLimits& l) {
+    OutgoingMessage message(u"maxinfo");
+    message.addText(l.GameTitle);
+    for (const double limit : {l.MaxPlayers, l.MaxItems, l.MaxNpcs, l.MaxShops, l.MaxSpells, l.MaxMaps, l.MaxMapItems,
+                               l.MaxMapX, l.MaxMapY, l.MaxEmoticons, l.MaxQuests, l.MaxSkills}) {
+      message.addNumber(static_cast<std::int32_t>(limit));
+    }
+    message.addText(l.WebSiteText);
+    return message.text().chopped(1);
+  }
 
   // What the server received since the last call, a message a line: the name and fields joined by blanks.
   QStringList Sent() {

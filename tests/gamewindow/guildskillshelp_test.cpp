@@ -324,6 +324,28 @@ TEST_F(SkillsPanel, InfoNeedsASelectedRowAndTheBoxFollowsTheServer) {
   EXPECT_EQ(w.lblSkillStatus->caption(), QStringLiteral("50 / 100(50%)"));
 }
 
+// A world without skills: the skill messages name none and are skipped, the list stays empty, and a row left from
+// the world before shows no box.
+TEST_F(SkillsPanel, AWorldWithoutSkillsKeepsTheListEmptyAndShowsNoBox) {
+  frmSolvane& w = window();
+  HandleServerMessage(M("updateskill|1|Pesca|Peces|50|10|"));
+  ASSERT_EQ(Rows(), QStringList{QStringLiteral("Pesca 0 1")});
+  GameLimits none = FixtureLimits();
+  none.MaxSkills = 0;
+  HandleServerMessage(MaxInfo(none));
+  DoubleClickRow(0);
+  Click(w.lblSkillInfo);
+  EXPECT_FALSE(w.picSkillInfo->isVisible());
+
+  w.FillSkillsListView();
+  HandleServerMessage(M("updateskill|1|Pesca|Peces|50|10|"));
+  HandleServerMessage(M("updateplayerskill|1|4|30|"));
+  EXPECT_EQ(Rows(), QStringList());
+  Click(w.lblSkillInfo);
+  EXPECT_FALSE(w.picSkillInfo->isVisible());
+  EXPECT_EQ(Skills.size() + PlayerSkills.size(), 0u);
+}
+
 // --- Help --------------------------------------------------------------------------------------------------------
 
 class Help : public GuildSkillsHelp {
