@@ -38,6 +38,10 @@ inline constexpr std::int64_t DefaultMaxExtractBytes = std::int64_t{4} << 30;
 // walked first: a block that would not take the walk forward and end inside the file makes the archive damaged,
 // and nothing of it is written. `betweenEntries`, when given, runs before each entry is read (the caller lets
 // events run there).
+// How many folders the unpackings of this process have checked on the way to their entries (found or made, then
+// resolved inside the target): each folder once in an unpacking, however many entries lie in it or below it.
+std::int64_t FoldersCheckedSoFar();
+
 ExtractResult ExtractArchive(const QString& archivePath, const QString& targetFolder,
                              std::int64_t maxTotalBytes = DefaultMaxExtractBytes,
                              const std::function<void()>& betweenEntries = {});
