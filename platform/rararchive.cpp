@@ -381,17 +381,35 @@ QString EntriesDisagree(std::size_t index, const QString& name) {
       .arg(name);
 }
 
+QString FewerEntries(std::size_t read, std::size_t walked) {
+  return QStringLiteral("the archive is damaged: the library reads %1 entries where its headers have %2")
+      .arg(read)
+      .arg(walked);
+}
+
 // The library reads the archive through these, so that the caller's events run while it reads: a single call of
 // the library may go through a long run of blocks.
 struct LibrarySource {
   QFile file;
+  qint64 size = 0;
   std::vector<char> block = std::vector<char>(64 * 1024);
   const std::function<void()>* events = nullptr;
+
+  // Opens the archive for the library; false when it cannot be read.
+  bool open(const QString& path, const std::function<void()>& caller) {
+    file.setFileName(path);
+    events = &caller;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+      return false;
+    }
+    size = file.size();
+    return true;
+  }
 };
 
 la_ssize_t ReadSource(archive* a, void* data, const void** buffer) {
   auto* source = static_cast<LibrarySource*>(data);
-  if (*source->events) {
+  if (source->events != nullptr && *source->events) {
     (*source->events)();
   }
   const qint64 got = source->file.read(source->block.data(), static_cast<qint64>(source->block.size()));
@@ -406,7 +424,7 @@ la_ssize_t ReadSource(archive* a, void* data, const void** buffer) {
 la_int64_t SkipSource(archive*, void* data, la_int64_t request) {
   auto* source = static_cast<LibrarySource*>(data);
   const qint64 at = source->file.pos();
-  const qint64 skip = std::min<qint64>(std::max<la_int64_t>(request, 0), source->file.size() - at);
+  const qint64 skip = std::min<qint64>(std::max<la_int64_t>(request, 0), source->size - at);
   // Nothing skipped makes the library read its way forward instead.
   return skip > 0 && source->file.seek(at + skip) ? skip : 0;
 }
@@ -432,9 +450,7 @@ Reader OpenLibrary(LibrarySource& source, QString& error) {
 std::optional<QString> CheckAgainstLibrary(const QString& path, const std::vector<EntryFacts>& facts,
                                            const std::function<void()>& events) {
   LibrarySource source;
-  source.file.setFileName(path);
-  source.events = &events;
-  if (!source.file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+  if (!source.open(path, events)) {
     return QStringLiteral("cannot read the archive: %1").arg(source.file.errorString());
   }
   QString error;
@@ -449,12 +465,7 @@ std::optional<QString> CheckAgainstLibrary(const QString& path, const std::vecto
     archive_entry* entry = nullptr;
     const int status = archive_read_next_header(reader.get(), &entry);
     if (status == ARCHIVE_EOF) {
-      if (index != facts.size()) {
-        return QStringLiteral("the archive is damaged: the library reads %1 entries where its headers have %2")
-            .arg(index)
-            .arg(facts.size());
-      }
-      return std::nullopt;
+      return index != facts.size() ? std::optional<QString>(FewerEntries(index, facts.size())) : std::nullopt;
     }
     // A warning (a name the library could not convert) leaves a usable entry.
     if ((status != ARCHIVE_OK && status != ARCHIVE_WARN) || entry == nullptr) {
@@ -795,10 +806,8 @@ ExtractResult ExtractArchive(const QString& archivePath, const QString& targetFo
     return result;
   }
   LibrarySource source;
-  source.file.setFileName(archivePath);
-  source.events = &betweenEntries;
   const Writer disk(archive_write_disk_new());
-  if (!disk || !source.file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+  if (!disk || !source.open(archivePath, betweenEntries)) {
     result.error = !disk ? QStringLiteral("out of memory")
                          : QStringLiteral("cannot read the archive: %1").arg(source.file.errorString());
     return result;
@@ -813,6 +822,8 @@ ExtractResult ExtractArchive(const QString& archivePath, const QString& targetFo
   Reasons reasons;
   std::size_t index = 0;
   bool readToEnd = false;
+  // The library's entries were read once already and found to be the walk's; they differ now only if the file
+  // changed in between.
   for (;; ++index) {
     if (betweenEntries) {
       betweenEntries();
@@ -822,7 +833,10 @@ ExtractResult ExtractArchive(const QString& archivePath, const QString& targetFo
     archive_clear_error(reader.get());
     const int status = archive_read_next_header(reader.get(), &entry);
     if (status == ARCHIVE_EOF) {
-      readToEnd = index == facts.size();
+      readToEnd = true;
+      if (index != facts.size()) {
+        reasons.add(FewerEntries(index, facts.size()));
+      }
       break;
     }
     // A warning (a name the library could not convert) leaves a usable entry; the name checks decide.
@@ -831,7 +845,6 @@ ExtractResult ExtractArchive(const QString& archivePath, const QString& targetFo
       break;
     }
     const QString name = DecodeName(entry);
-    // Read once already and found the same; read otherwise now only if the file changed in between.
     if (index >= facts.size() || !SameEntry(entry, facts[index])) {
       reasons.add(EntriesDisagree(index, name));
       break;
@@ -841,8 +854,8 @@ ExtractResult ExtractArchive(const QString& archivePath, const QString& targetFo
       reasons.add(name + QStringLiteral(": ") + *why);
     }
   }
-  result.success = readToEnd && result.refused.isEmpty() && reasons.text().isEmpty();
   result.error = reasons.text();
+  result.success = readToEnd && result.error.isEmpty();
   return result;
 }
 
