@@ -383,7 +383,9 @@ TEST_F(Extract, EachFolderIsCheckedOnceHoweverManyEntriesLieInOrBelowIt) {
 // pause runs all along, for every 64 KiB read, not only between entries.
 TEST_F(Extract, ThePauseRunsAllAlongALongHeaderWalk) {
   RarBuilder rar;
-  rar.withServiceBlocks(60'000).addFile("notas.txt", "hola");
+  // 350 KB, within which the library keeps growing an array by one for each block: far more under the sanitizers
+  // costs minutes.
+  rar.withServiceBlocks(10'000).addFile("notas.txt", "hola");
   rar.write(archive());
   const qint64 size = QFileInfo(archive()).size();
   int pauses = 0;
