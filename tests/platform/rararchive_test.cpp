@@ -233,13 +233,22 @@ TEST_F(Extract, AnEntryNotReadWholeAndRightNeverReplacesTheOlderFile) {
     EXPECT_EQ(folder.read("Target/tiles0.bmp"), older);
     EXPECT_EQ(Tree(target()), QStringList{"tiles0.bmp"});
   }
-  // The same archives whole and right unpack, in both formats and with the longer header sizes.
-  for (const int kind : {0, 1, 2}) {
-    SCOPED_TRACE(kind);
+  // The same archives whole and right unpack, in both formats, with the longer header sizes, and with comments
+  // in service blocks, which neither the walk nor the library counts among the entries.
+  const struct {
+    Format format;
+    bool sizesInFourBytes;
+    int comments;
+  } forms[] = {{Format::Rar4, false, 0}, {Format::Rar5, false, 0}, {Format::Rar5, true, 0},
+               {Format::Rar4, false, 2}, {Format::Rar5, false, 2}};
+  for (const auto& form : forms) {
+    SCOPED_TRACE(testing::Message() << (form.format == Format::Rar4 ? "RAR 4" : "RAR 5") << form.sizesInFourBytes
+                                    << form.comments);
     folder.write("Target/tiles0.bmp", older);
-    RarBuilder rar(kind == 0 ? Format::Rar4 : Format::Rar5);
-    rar.addDirectory("Sub").addFile("tiles0.bmp", whole).addFile("Sub\\empty.txt", "");
-    if (kind == 2) {
+    RarBuilder rar(form.format);
+    rar.addDirectory("Sub").addFile("tiles0.bmp", whole).addFile("Sub\\empty.txt", "").withServiceBlocks(
+        form.comments);
+    if (form.sizesInFourBytes) {
       rar.withHeaderSizesInFourBytes();
     }
     const ExtractResult result = extract(rar);

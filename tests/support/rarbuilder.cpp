@@ -35,6 +35,7 @@ constexpr std::uint8_t kMethodBest = 0x35;
 // RAR 5: header types and flags, file flags, and the compression field's method (bits 7 to 9).
 constexpr std::uint64_t kMain5 = 1;
 constexpr std::uint64_t kFile5 = 2;
+constexpr std::uint64_t kService5 = 3;
 constexpr std::uint64_t kEnd5 = 5;
 constexpr std::uint64_t kHasData5 = 0x0002;
 constexpr std::uint64_t kSplitAfter5 = 0x0010;
@@ -109,21 +110,36 @@ QByteArray Header5(std::uint64_t type, std::uint64_t flags, const QByteArray& fi
   return header;
 }
 
-// A RAR 4 comment block of no data, as a service block (type 0x7A).
-QByteArray CommentBlock() {
+// An archive comment as a RAR 4 service block (type 0x7A) with its data.
+QByteArray CommentBlock(const QByteArray& comment) {
   const QByteArray name = "CMT";
   QByteArray rest;
-  Put32(rest, 0);  // packed size
-  Put32(rest, 0);  // unpacked size
+  Put32(rest, static_cast<std::uint32_t>(comment.size()));  // packed size
+  Put32(rest, static_cast<std::uint32_t>(comment.size()));  // unpacked size
   rest.append(static_cast<char>(kHostWin32));
-  Put32(rest, 0);  // CRC-32
+  Put32(rest, RarBuilder::Crc32(comment));
   Put32(rest, kDosTime);
   rest.append(static_cast<char>(kVersion29));
   rest.append(static_cast<char>(kMethodStore));
   Put16(rest, static_cast<std::uint32_t>(name.size()));
   Put32(rest, 0);  // attributes
   rest.append(name);
-  return Block(kServiceHeader, kLongBlock, rest);
+  return Block(kServiceHeader, kLongBlock, rest) + comment;
+}
+
+// An archive comment as a RAR 5 service header with its data area.
+QByteArray CommentHeader5(const QByteArray& comment, int sizeWidth) {
+  const QByteArray name = "CMT";
+  QByteArray body;
+  body.append(VarInt(kCrcPresent5));
+  body.append(VarInt(static_cast<std::uint64_t>(comment.size())));
+  body.append(VarInt(0));  // attributes
+  Put32(body, RarBuilder::Crc32(comment));
+  body.append(VarInt(0));  // stored
+  body.append(VarInt(kHostWindows5));
+  body.append(VarInt(static_cast<std::uint64_t>(name.size())));
+  body.append(name);
+  return Header5(kService5, 0, body, comment.size(), sizeWidth) + comment;
 }
 
 // The Unicode name field: a stand-in with '_' for what is not ASCII, a zero byte, then the high byte shared by
@@ -300,7 +316,7 @@ QByteArray RarBuilder::buildRar4() const {
   QByteArray out = QByteArray::fromHex("526172211A0700");
   out.append(Block(kMainHeader, mainFlags, reserved));
   for (int i = 0; i < serviceBlocks_; ++i) {
-    out.append(CommentBlock());
+    out.append(CommentBlock("hola"));
   }
   out.append(entries);
   out.append(Block(kEndOfArchive, static_cast<std::uint16_t>(kSkipIfUnknown | (volume ? kNextVolume : 0)), {}));
@@ -341,6 +357,9 @@ QByteArray RarBuilder::buildRar5() const {
     out.append(Header5(kMain5, 0, {}, first.size(), width));
   } else {
     out.append(Header5(kMain5, 0, VarInt(volume ? kVolume5 : 0), -1, width));
+  }
+  for (int i = 0; i < serviceBlocks_; ++i) {
+    out.append(CommentHeader5("hola", width));
   }
   out.append(entries);
   out.append(Header5(kEnd5, 0, VarInt(volume ? kNotLastVolume5 : 0), -1, width));

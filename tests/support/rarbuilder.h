@@ -41,7 +41,7 @@ class RarBuilder {
   RarBuilder& withFirstEntryInsideTheMainHeader();
   // RAR 5: every header's size is written in four bytes, a longer form of the same number.
   RarBuilder& withHeaderSizesInFourBytes();
-  // RAR 4: `count` service blocks (comments of no data) before the entries.
+  // `count` service blocks (archive comments, as RAR 4 and RAR 5 write them, of four bytes each) before the entries.
   RarBuilder& withServiceBlocks(int count);
 
   QByteArray build() const;
