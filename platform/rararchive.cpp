@@ -100,14 +100,47 @@ struct EntryFacts {
   bool split = false;
 };
 
-// Reads the file's bytes at `at` into `out`; false when they are not all there.
-bool ReadAt(QFile& file, std::int64_t at, qsizetype count, QByteArray& out) {
-  if (at < 0 || !file.seek(at)) {
-    return false;
+// The archive's bytes for the header walk, read through a window of the file: a walk over many small blocks reads
+// the file once instead of twice a block. `events` runs each time the window moves, so that a long walk lets the
+// window of the caller answer.
+class FileWindow {
+ public:
+  FileWindow(QFile& file, const std::function<void()>& events) : file_(file), size_(file.size()), events_(events) {}
+
+  std::int64_t size() const { return size_; }
+
+  // Reads the file's bytes at `at` into `out`; false when they are not all there.
+  bool read(std::int64_t at, qsizetype count, QByteArray& out) {
+    if (at < 0 || count < 0 || count > size_ - at) {
+      return false;
+    }
+    if (at < start_ || at - start_ + count > window_.size()) {
+      if (events_) {
+        events_();
+      }
+      const std::int64_t length = std::min<std::int64_t>(std::max<std::int64_t>(count, kWindow), size_ - at);
+      window_.clear();
+      start_ = at;
+      if (!file_.seek(at)) {
+        return false;
+      }
+      window_ = file_.read(length);
+      if (window_.size() < count) {
+        return false;
+      }
+    }
+    out = window_.mid(static_cast<qsizetype>(at - start_), count);
+    return true;
   }
-  out = file.read(count);
-  return out.size() == count;
-}
+
+ private:
+  static constexpr std::int64_t kWindow = 64 * 1024;
+  QFile& file_;
+  std::int64_t size_;
+  const std::function<void()>& events_;
+  QByteArray window_;
+  std::int64_t start_ = 0;
+};
 
 std::uint32_t Le(const QByteArray& bytes, qsizetype at, int count) {
   std::uint32_t v = 0;
@@ -117,7 +150,8 @@ std::uint32_t Le(const QByteArray& bytes, qsizetype at, int count) {
   return v;
 }
 
-// A RAR 5 variable-length number: seven bits a byte, low first, the high bit set on every byte but the last.
+// A RAR 5 variable-length number: seven bits a byte, low first, the high bit set on every byte but the last. Any
+// number of bytes up to ten is as valid as the shortest.
 std::optional<std::uint64_t> VarInt(const QByteArray& bytes, qsizetype& at) {
   std::uint64_t v = 0;
   for (int shift = 0; shift < 64 && at < bytes.size(); shift += 7) {
@@ -130,22 +164,33 @@ std::optional<std::uint64_t> VarInt(const QByteArray& bytes, qsizetype& at) {
   return std::nullopt;
 }
 
-constexpr int kMaxEntries = 1'000'000;
+constexpr std::size_t kMaxEntries = 1'000'000;
 
-// What a walk over an archive's headers found: the entries' facts, or nothing when the headers cannot be read
-// here (another layout, encrypted headers), or why the archive is damaged.
+// What a walk over an archive's headers found: the entries' facts in order, or why the archive is not unpacked.
+// Every entry is checked against its facts; an archive whose headers the walk cannot read is not unpacked at all.
 struct HeaderWalk {
-  std::optional<std::vector<EntryFacts>> facts;
-  QString damage;
+  std::vector<EntryFacts> facts;
+  QString refusal;
 };
 
-HeaderWalk Unreadable() { return {}; }
+HeaderWalk Refused(const QString& why) { return {{}, why}; }
+
+QString DamagedBlock(std::int64_t at, const char* what) {
+  return QStringLiteral("the archive is damaged: its block at byte %1 %2").arg(at).arg(QLatin1StringView(what));
+}
 
 // A block whose stated length would bring the walk back to where it stood (or before it) would be read forever,
 // and one that ends beyond the file cannot be whole: either ends the walk.
-HeaderWalk Damaged(std::int64_t at) {
-  return {std::nullopt, QStringLiteral("the archive is damaged: its block at byte %1 does not end inside the file")
-                            .arg(at)};
+HeaderWalk Damaged(std::int64_t at) { return Refused(DamagedBlock(at, "does not end inside the file")); }
+HeaderWalk Unreadable(std::int64_t at) { return Refused(DamagedBlock(at, "cannot be read")); }
+// A main header has no data area; the library reads the blocks after it as if it had none, and they are not the
+// blocks the area's size leads to.
+HeaderWalk MainWithData(std::int64_t at) {
+  return Refused(DamagedBlock(at, "is a main header with a data area"));
+}
+HeaderWalk Encrypted() { return Refused(QStringLiteral("the archive's headers are encrypted")); }
+HeaderWalk TooManyEntries() {
+  return Refused(QStringLiteral("the archive holds more than %1 entries").arg(kMaxEntries));
 }
 
 // The start of the block after the one at `at`, made of `head` and `data` bytes; nothing when that block does not
@@ -164,20 +209,26 @@ std::optional<std::int64_t> NextBlock(std::int64_t at, std::uint64_t head, std::
 
 // The file and folder entries of a RAR 4 archive in order: blocks of a 7-byte base (checksum, type, flags, size),
 // file blocks followed by their packed data.
-HeaderWalk Rar4Facts(QFile& file) {
+HeaderWalk Rar4Facts(FileWindow& file) {
   std::vector<EntryFacts> facts;
   const std::int64_t fileSize = file.size();
   std::int64_t at = 7;
   QByteArray base;
-  while (ReadAt(file, at, 7, base) && facts.size() < kMaxEntries) {
+  while (file.read(at, 7, base)) {
     const auto type = static_cast<std::uint8_t>(base[2]);
     const std::uint32_t flags = Le(base, 3, 2);
     const std::uint32_t headSize = Le(base, 5, 2);
-    if (headSize < 7 || (type == 0x73 && (flags & 0x80) != 0)) {
-      return Unreadable();  // not readable here, or headers that only a password opens
+    if (headSize < 7) {
+      return Unreadable(at);
+    }
+    if (type == 0x73 && (flags & 0x80) != 0) {
+      return Encrypted();
+    }
+    if (type == 0x73 && (flags & 0x8000) != 0) {
+      return MainWithData(at);
     }
     if (type == 0x7B) {
-      return {std::move(facts), {}};
+      break;
     }
     std::uint64_t dataSize = 0;
     if (type == 0x74 || type == 0x7A || (flags & 0x8000) != 0) {
@@ -185,14 +236,17 @@ HeaderWalk Rar4Facts(QFile& file) {
       if (!NextBlock(at, headSize, 0, fileSize)) {
         return Damaged(at);
       }
-      if (!ReadAt(file, at, headSize, head) || head.size() < 11) {
-        return Unreadable();
+      if (!file.read(at, headSize, head) || head.size() < 11) {
+        return Unreadable(at);
       }
       const bool large = (type == 0x74 || type == 0x7A) && (flags & 0x100) != 0 && head.size() >= 40;
       dataSize = Le(head, 7, 4) | (large ? std::uint64_t{Le(head, 32, 4)} << 32 : 0);
       if (type == 0x74) {
         if (head.size() < 32) {
-          return Unreadable();
+          return Unreadable(at);
+        }
+        if (facts.size() == kMaxEntries) {
+          return TooManyEntries();
         }
         EntryFacts entry;
         entry.directory = (flags & 0xE0) == 0xE0;
@@ -213,58 +267,69 @@ HeaderWalk Rar4Facts(QFile& file) {
 
 // The file and folder entries of a RAR 5 archive in order: headers of a CRC-32, a size and variable-length
 // fields, each followed by its data area.
-HeaderWalk Rar5Facts(QFile& file) {
+HeaderWalk Rar5Facts(FileWindow& file) {
   std::vector<EntryFacts> facts;
   const std::int64_t fileSize = file.size();
   std::int64_t at = 8;
   QByteArray start;
-  while (ReadAt(file, at, 7, start) && facts.size() < kMaxEntries) {
+  // The smallest header: its CRC-32, size, type and flags.
+  while (fileSize - at >= 7) {
+    // The CRC-32 and the size, in up to ten bytes.
+    if (!file.read(at, static_cast<qsizetype>(std::min<std::int64_t>(4 + 10, fileSize - at)), start)) {
+      return Unreadable(at);
+    }
     qsizetype pos = 4;
     const std::optional<std::uint64_t> size = VarInt(start, pos);
     // A header is at most 2 MiB.
     if (!size || *size == 0 || *size > (std::uint64_t{2} << 20)) {
-      return Unreadable();
+      return Unreadable(at);
     }
     QByteArray head;
     if (!NextBlock(at, static_cast<std::uint64_t>(pos) + *size, 0, fileSize)) {
       return Damaged(at);
     }
-    if (!ReadAt(file, at + pos, static_cast<qsizetype>(*size), head)) {
-      return Unreadable();
+    if (!file.read(at + pos, static_cast<qsizetype>(*size), head)) {
+      return Unreadable(at);
     }
     qsizetype p = 0;
     const std::optional<std::uint64_t> type = VarInt(head, p);
     const std::optional<std::uint64_t> flags = VarInt(head, p);
     if (!type || !flags || ((*flags & 0x1) != 0 && !VarInt(head, p))) {
-      return Unreadable();
+      return Unreadable(at);
     }
     std::uint64_t dataSize = 0;
     if ((*flags & 0x2) != 0) {
       const std::optional<std::uint64_t> data = VarInt(head, p);
       if (!data || *data > (std::uint64_t{1} << 62)) {
-        return Unreadable();
+        return Unreadable(at);
       }
       dataSize = *data;
     }
+    if (*type == 1 && (*flags & 0x2) != 0) {
+      return MainWithData(at);
+    }
     if (*type == 4) {
-      return Unreadable();  // the headers are encrypted
+      return Encrypted();
     }
     if (*type == 5) {
-      return {std::move(facts), {}};
+      break;
     }
     if (*type == 2) {
       const std::optional<std::uint64_t> fileFlags = VarInt(head, p);
       const std::optional<std::uint64_t> unpacked = VarInt(head, p);
       if (!fileFlags || !unpacked || !VarInt(head, p)) {
-        return Unreadable();
+        return Unreadable(at);
       }
       p += (*fileFlags & 0x2) != 0 ? 4 : 0;
       EntryFacts entry;
       if ((*fileFlags & 0x4) != 0) {
         if (p + 4 > head.size()) {
-          return Unreadable();
+          return Unreadable(at);
         }
         entry.crc = Le(head, p, 4);
+      }
+      if (facts.size() == kMaxEntries) {
+        return TooManyEntries();
       }
       entry.directory = (*fileFlags & 0x1) != 0;
       if ((*fileFlags & 0x8) == 0) {
@@ -282,21 +347,134 @@ HeaderWalk Rar5Facts(QFile& file) {
   return {std::move(facts), {}};
 }
 
-// The entries' facts, or nothing when the headers cannot be read here (another layout, encrypted headers); the
-// library's own checks are all there is then.
-HeaderWalk ReadEntryFacts(const QString& path) {
+// The entries' facts, or why the archive is not unpacked.
+HeaderWalk ReadEntryFacts(const QString& path, const std::function<void()>& events) {
   QFile file(path);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    return Refused(QStringLiteral("cannot read the archive: %1").arg(file.errorString()));
+  }
+  FileWindow window(file, events);
   QByteArray signature;
-  if (!file.open(QIODevice::ReadOnly) || !ReadAt(file, 0, 8, signature)) {
-    return Unreadable();
+  if (window.read(0, 8, signature) && signature.startsWith(QByteArrayView("Rar!\x1A\x07\x00", 7))) {
+    return Rar4Facts(window);
   }
-  if (signature.startsWith(QByteArrayView("Rar!\x1A\x07\x00", 7))) {
-    return Rar4Facts(file);
+  if (window.read(0, 8, signature) && signature == QByteArrayView("Rar!\x1A\x07\x01\x00", 8)) {
+    return Rar5Facts(window);
   }
-  if (signature == QByteArrayView("Rar!\x1A\x07\x01\x00", 8)) {
-    return Rar5Facts(file);
+  return Refused(QStringLiteral("the file is not a RAR archive"));
+}
+
+// Whether the library's entry is the one the walk found: of the same kind and, for a file, of the same size where
+// both give one.
+bool SameEntry(archive_entry* entry, const EntryFacts& facts) {
+  const bool directory = archive_entry_filetype(entry) == AE_IFDIR;
+  if (facts.directory != directory) {
+    return false;
   }
-  return Unreadable();
+  return archive_entry_filetype(entry) != AE_IFREG || archive_entry_size_is_set(entry) == 0 || !facts.size ||
+         *facts.size == static_cast<std::uint64_t>(archive_entry_size(entry));
+}
+
+QString EntriesDisagree(std::size_t index, const QString& name) {
+  return QStringLiteral("the archive is damaged: the library reads its entry %1 (%2) otherwise than its headers say")
+      .arg(index + 1)
+      .arg(name);
+}
+
+QString FewerEntries(std::size_t read, std::size_t walked) {
+  return QStringLiteral("the archive is damaged: the library reads %1 entries where its headers have %2")
+      .arg(read)
+      .arg(walked);
+}
+
+// The library reads the archive through these, so that the caller's events run while it reads: a single call of
+// the library may go through a long run of blocks.
+struct LibrarySource {
+  QFile file;
+  qint64 size = 0;
+  std::vector<char> block = std::vector<char>(64 * 1024);
+  const std::function<void()>* events = nullptr;
+
+  // Opens the archive for the library; false when it cannot be read.
+  bool open(const QString& path, const std::function<void()>& caller) {
+    file.setFileName(path);
+    events = &caller;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+      return false;
+    }
+    size = file.size();
+    return true;
+  }
+};
+
+la_ssize_t ReadSource(archive* a, void* data, const void** buffer) {
+  auto* source = static_cast<LibrarySource*>(data);
+  if (source->events != nullptr && *source->events) {
+    (*source->events)();
+  }
+  const qint64 got = source->file.read(source->block.data(), static_cast<qint64>(source->block.size()));
+  if (got < 0) {
+    archive_set_error(a, EIO, "cannot read the archive");
+    return -1;
+  }
+  *buffer = source->block.data();
+  return static_cast<la_ssize_t>(got);
+}
+
+la_int64_t SkipSource(archive*, void* data, la_int64_t request) {
+  auto* source = static_cast<LibrarySource*>(data);
+  const qint64 at = source->file.pos();
+  const qint64 skip = std::min<qint64>(std::max<la_int64_t>(request, 0), source->size - at);
+  // Nothing skipped makes the library read its way forward instead.
+  return skip > 0 && source->file.seek(at + skip) ? skip : 0;
+}
+
+// A reader of RAR 4 and RAR 5 over `source`; nothing, with the reason in `error`, when it cannot be opened.
+Reader OpenLibrary(LibrarySource& source, QString& error) {
+  Reader reader(archive_read_new());
+  if (!reader) {
+    error = QStringLiteral("out of memory");
+    return nullptr;
+  }
+  archive_read_support_format_rar(reader.get());
+  archive_read_support_format_rar5(reader.get());
+  if (archive_read_open2(reader.get(), &source, nullptr, ReadSource, SkipSource, nullptr) != ARCHIVE_OK) {
+    error = LibraryError(reader.get());
+    return nullptr;
+  }
+  return reader;
+}
+
+// Reads every header as the library does, before anything is written, and compares its entries with the walk's:
+// why they do not agree entry for entry, or nothing when they do.
+std::optional<QString> CheckAgainstLibrary(const QString& path, const std::vector<EntryFacts>& facts,
+                                           const std::function<void()>& events) {
+  LibrarySource source;
+  if (!source.open(path, events)) {
+    return QStringLiteral("cannot read the archive: %1").arg(source.file.errorString());
+  }
+  QString error;
+  const Reader reader = OpenLibrary(source, error);
+  if (!reader) {
+    return error;
+  }
+  for (std::size_t index = 0;; ++index) {
+    if (events) {
+      events();
+    }
+    archive_entry* entry = nullptr;
+    const int status = archive_read_next_header(reader.get(), &entry);
+    if (status == ARCHIVE_EOF) {
+      return index != facts.size() ? std::optional<QString>(FewerEntries(index, facts.size())) : std::nullopt;
+    }
+    // A warning (a name the library could not convert) leaves a usable entry.
+    if ((status != ARCHIVE_OK && status != ARCHIVE_WARN) || entry == nullptr) {
+      return QStringLiteral("the archive is damaged: %1").arg(LibraryError(reader.get()));
+    }
+    if (index >= facts.size() || !SameEntry(entry, facts[index])) {
+      return EntriesDisagree(index, DecodeName(entry));
+    }
+  }
 }
 
 // The parts of an entry's name below the target folder, or nothing when the name is absolute or a part is
@@ -369,38 +547,62 @@ class FolderNames {
   QHash<QString, QHash<QString, QString>> folders_;
 };
 
+std::int64_t foldersChecked = 0;
+
 bool IsInside(const QString& root, const QString& path) {
   const QString canonical = QFileInfo(path).canonicalFilePath();
   return !canonical.isEmpty() && (canonical == root || canonical.startsWith(root + u'/'));
 }
 
-// Finds or makes each folder of `parts` below `root`; the path of the last one, or nothing when a part is a
-// link, a file, or resolves outside the root.
-std::optional<QString> MakeFolders(FolderNames& names, const QString& root, const QStringList& parts) {
-  QString path = root;
-  for (const QString& part : parts) {
-    const QString parent = path;
-    const QString spelled = names.match(parent, part);
-    path += u'/' + spelled;
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
-      return std::nullopt;
-    }
-    if (!info.exists()) {
-      if (!QDir().mkdir(path)) {
+// The folders below the root found or made so far in this unpacking, each checked once, when first met: by the
+// parts of the folder's path as the archive spells them, the path they lead to. Resolving the whole path again for
+// every part of every entry made the time grow with the square of the depth. What is kept stays true while the
+// archive unpacks: its links are never made, and a file is never put in place of a folder.
+class Folders {
+ public:
+  Folders(FolderNames& names, QString root) : names_(names), root_(std::move(root)) {}
+
+  // Finds or makes each folder of `parts` below the root; the path of the last one, or nothing when a part is a
+  // link, a file, or resolves outside the root.
+  std::optional<QString> make(const QStringList& parts) {
+    QString path = root_;
+    QString named;
+    for (const QString& part : parts) {
+      named += u'/' + part;
+      if (const auto known = checked_.constFind(named); known != checked_.constEnd()) {
+        path = *known;
+        continue;
+      }
+      ++foldersChecked;
+      const QString parent = path;
+      const QString spelled = names_.match(parent, part);
+      path += u'/' + spelled;
+      const QFileInfo info(path);
+      if (info.isSymLink()) {
         return std::nullopt;
       }
-      names.landed(parent, spelled);
-      names.made(path);
-    } else if (!info.isDir()) {
-      return std::nullopt;
+      if (!info.exists()) {
+        if (!QDir().mkdir(path)) {
+          return std::nullopt;
+        }
+        names_.landed(parent, spelled);
+        names_.made(path);
+      } else if (!info.isDir()) {
+        return std::nullopt;
+      }
+      if (!IsInside(root_, path)) {
+        return std::nullopt;
+      }
+      checked_.insert(named, path);
     }
-    if (!IsInside(root, path)) {
-      return std::nullopt;
-    }
+    return path;
   }
-  return path;
-}
+
+ private:
+  FolderNames& names_;
+  QString root_;
+  QHash<QString, QString> checked_;
+};
 
 // Extracts the entries one after the other, all of them within one size budget. extract() tells why an entry
 // was not extracted, or nothing when it was.
@@ -409,8 +611,8 @@ class EntryExtractor {
   EntryExtractor(archive* reader, archive* disk, QString root, std::int64_t budget)
       : reader_(reader), disk_(disk), root_(std::move(root)), budget_(budget) {}
 
-  // `facts` is what the archive's headers say of this entry, when they could be read.
-  std::optional<QString> extract(archive_entry* entry, const QString& name, const EntryFacts* facts,
+  // `facts` is what the archive's headers say of this entry.
+  std::optional<QString> extract(archive_entry* entry, const QString& name, const EntryFacts& facts,
                                  QStringList& written) {
     if (exhausted_) {
       return QStringLiteral("the size limit was reached");
@@ -424,7 +626,7 @@ class EntryExtractor {
     }
     switch (archive_entry_filetype(entry)) {
       case AE_IFDIR:
-        if (!MakeFolders(names_, root_, *parts)) {
+        if (!folders_.make(*parts)) {
           return QStringLiteral("cannot make the folder inside the target folder");
         }
         return std::nullopt;
@@ -442,16 +644,16 @@ class EntryExtractor {
   }
 
  private:
-  std::optional<QString> extractFile(archive_entry* entry, const QStringList& parts, const EntryFacts* facts,
+  std::optional<QString> extractFile(archive_entry* entry, const QStringList& parts, const EntryFacts& facts,
                                      QStringList& written) {
-    if (facts != nullptr && facts->split) {
+    if (facts.split) {
       return QStringLiteral("the file goes on in another volume of a multi-volume archive");
     }
     if (archive_entry_size_is_set(entry) != 0 && archive_entry_size(entry) > budget_) {
       exhausted_ = true;
       return QStringLiteral("the size limit was reached");
     }
-    const std::optional<QString> folder = MakeFolders(names_, root_, parts.mid(0, parts.size() - 1));
+    const std::optional<QString> folder = folders_.make(parts.mid(0, parts.size() - 1));
     if (!folder) {
       return QStringLiteral("cannot make the folder inside the target folder");
     }
@@ -466,13 +668,13 @@ class EntryExtractor {
     // -1: the header gives no size.
     const std::int64_t expectedSize = archive_entry_size_is_set(entry) != 0 ? archive_entry_size(entry) : -1;
     if (std::optional<QString> why =
-            writeData(temporary, expectedSize, facts != nullptr ? facts->crc : std::nullopt)) {
+            writeData(temporary, expectedSize, facts.crc)) {
       QFile::remove(temporary);
       return why;
     }
-    // rename() replaces an older file (or a link of that name, never what it points to) in one step.
-    if (!IsInside(root_, *folder) ||
-        std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+    // rename() replaces an older file (or a link of that name, never what it points to) in one step. The folder
+    // was checked when first met in this unpacking; the library's disk writer has just gone through it once more.
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
       QFile::remove(temporary);
       return QStringLiteral("cannot put the file in place");
     }
@@ -546,6 +748,7 @@ class EntryExtractor {
   archive* disk_;
   QString root_;
   FolderNames names_;
+  Folders folders_{names_, root_};
   std::int64_t budget_;
   bool exhausted_ = false;
 };
@@ -580,6 +783,8 @@ class Reasons {
 
 }  // namespace
 
+std::int64_t FoldersCheckedSoFar() { return foldersChecked; }
+
 ExtractResult ExtractArchive(const QString& archivePath, const QString& targetFolder, std::int64_t maxTotalBytes,
                              const std::function<void()>& betweenEntries) {
   ExtractResult result;
@@ -589,33 +794,37 @@ ExtractResult ExtractArchive(const QString& archivePath, const QString& targetFo
     result.error = QStringLiteral("the target folder does not exist: %1").arg(targetFolder);
     return result;
   }
-  HeaderWalk walk = ReadEntryFacts(archivePath);
-  if (!walk.damage.isEmpty()) {
-    result.error = walk.damage;
+  const HeaderWalk walk = ReadEntryFacts(archivePath, betweenEntries);
+  if (!walk.refusal.isEmpty()) {
+    result.error = walk.refusal;
     return result;
   }
-  std::optional<std::vector<EntryFacts>>& facts = walk.facts;
+  const std::vector<EntryFacts>& facts = walk.facts;
   const Utf8Locale names;
-  const Reader reader(archive_read_new());
+  if (std::optional<QString> why = CheckAgainstLibrary(archivePath, facts, betweenEntries)) {
+    result.error = *why;
+    return result;
+  }
+  LibrarySource source;
   const Writer disk(archive_write_disk_new());
-  if (!reader || !disk) {
-    result.error = QStringLiteral("out of memory");
+  if (!disk || !source.open(archivePath, betweenEntries)) {
+    result.error = !disk ? QStringLiteral("out of memory")
+                         : QStringLiteral("cannot read the archive: %1").arg(source.file.errorString());
     return result;
   }
-  archive_read_support_format_rar(reader.get());
-  archive_read_support_format_rar5(reader.get());
+  const Reader reader = OpenLibrary(source, result.error);
+  if (!reader) {
+    return result;
+  }
   archive_write_disk_set_options(disk.get(), kDiskFlags);
-  if (archive_read_open_filename(reader.get(), QFile::encodeName(archivePath).constData(), 64 * 1024) !=
-      ARCHIVE_OK) {
-    result.error = LibraryError(reader.get());
-    return result;
-  }
 
   EntryExtractor extractor(reader.get(), disk.get(), root, maxTotalBytes);
   Reasons reasons;
   std::size_t index = 0;
   bool readToEnd = false;
-  for (;;) {
+  // The library's entries were read once already and found to be the walk's; they differ now only if the file
+  // changed in between.
+  for (;; ++index) {
     if (betweenEntries) {
       betweenEntries();
     }
@@ -625,6 +834,9 @@ ExtractResult ExtractArchive(const QString& archivePath, const QString& targetFo
     const int status = archive_read_next_header(reader.get(), &entry);
     if (status == ARCHIVE_EOF) {
       readToEnd = true;
+      if (index != facts.size()) {
+        reasons.add(FewerEntries(index, facts.size()));
+      }
       break;
     }
     // A warning (a name the library could not convert) leaves a usable entry; the name checks decide.
@@ -633,23 +845,17 @@ ExtractResult ExtractArchive(const QString& archivePath, const QString& targetFo
       break;
     }
     const QString name = DecodeName(entry);
-    // The headers' facts are taken only while they tell of the same entries as the library does.
-    const EntryFacts* own = nullptr;
-    if (facts && index < facts->size() &&
-        (*facts)[index].directory == (archive_entry_filetype(entry) == AE_IFDIR) &&
-        (archive_entry_size_is_set(entry) == 0 || !(*facts)[index].size ||
-         *(*facts)[index].size == static_cast<std::uint64_t>(archive_entry_size(entry)))) {
-      own = &(*facts)[index++];
-    } else {
-      facts.reset();
+    if (index >= facts.size() || !SameEntry(entry, facts[index])) {
+      reasons.add(EntriesDisagree(index, name));
+      break;
     }
-    if (const std::optional<QString> why = extractor.extract(entry, name, own, result.written)) {
+    if (const std::optional<QString> why = extractor.extract(entry, name, facts[index], result.written)) {
       result.refused.append(name);
       reasons.add(name + QStringLiteral(": ") + *why);
     }
   }
-  result.success = readToEnd && result.refused.isEmpty();
   result.error = reasons.text();
+  result.success = readToEnd && result.error.isEmpty();
   return result;
 }
 

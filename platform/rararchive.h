@@ -34,12 +34,19 @@ inline constexpr std::int64_t DefaultMaxExtractBytes = std::int64_t{4} << 30;
 // into place only when the library read it without an error and it has the size and CRC-32 its header gives
 // (the library checks neither of a stored entry); an entry split over the volumes of a set is refused. A failed
 // entry leaves the older file as it was. At most `maxTotalBytes` are written in all;
-// the entry that would pass the bound is refused, and so is everything after it. The archive's own headers are
-// walked first: a block that would not take the walk forward and end inside the file makes the archive damaged,
-// and nothing of it is written. `betweenEntries`, when given, runs before each entry is read (the caller lets
-// events run there).
+// the entry that would pass the bound is refused, and so is everything after it. Before anything is written the
+// archive's headers are walked by the program itself, for each entry's size, checksum and volume flags, and read
+// by the library: an archive whose headers the walk cannot read (a block that would not take the walk forward and
+// end inside the file, a main header with a data area, encrypted headers), whose headers the library cannot read
+// to their end, or whose entries the library reads otherwise than the walk (in number, order, kind or size) is
+// not unpacked at all, and the error says why. `betweenEntries`, when given, runs before each entry is read and
+// for every 64 KiB that the walk or the library reads (the caller lets events run there).
 ExtractResult ExtractArchive(const QString& archivePath, const QString& targetFolder,
                              std::int64_t maxTotalBytes = DefaultMaxExtractBytes,
                              const std::function<void()>& betweenEntries = {});
+
+// How many folders the unpackings of this process have checked on the way to their entries (found or made, then
+// resolved inside the target): each folder once in an unpacking, however many entries lie in it or below it.
+std::int64_t FoldersCheckedSoFar();
 
 }  // namespace platform

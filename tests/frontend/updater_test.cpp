@@ -408,6 +408,26 @@ TEST_F(Updater, AnArchiveThatDidNotUnpackWholeIsListedSaidKeptAndTriedAgain) {
        "tiles3.bmp: "},
       {"RAR 4 data the library cannot decode", RarBuilder().addFile("tiles3.bmp", half).packedWithBestMethod().build(),
        "tiles3.bmp: "},
+      // Headers that the library reads otherwise than the program's walk, or that the walk read no further: each
+      // left the entries unchecked, and the archive was recorded as installed.
+      {"an ADD_SIZE on a RAR 4 main header over an entry with a wrong checksum",
+       RarBuilder()
+           .addFile("tiles3.bmp", whole)
+           .withWrongChecksum()
+           .addFile("notas.txt", "hola")
+           .withFirstEntryInsideTheMainHeader()
+           .build(),
+       "the archive is damaged: "},
+      {"a data area on a RAR 5 main header over an entry that goes on in another volume",
+       RarBuilder(Format::Rar5)
+           .addFile("tiles3.bmp", half)
+           .continuedInNextVolume(half)
+           .withFirstEntryInsideTheMainHeader()
+           .build(),
+       "the archive is damaged: "},
+      {"RAR 5 header sizes in four bytes, data with a wrong checksum",
+       RarBuilder(Format::Rar5).addFile("tiles3.bmp", whole).withWrongChecksum().withHeaderSizesInFourBytes().build(),
+       "tiles3.bmp: "},
       // Its header walk would never have ended: the pass hung, and so did every later start.
       {"a RAR 4 block that leads back to itself",
        RarBuilder::WithBlockLeadingBackToItself(RarBuilder().addFile("tiles3.bmp", whole).build()),

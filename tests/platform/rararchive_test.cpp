@@ -212,6 +212,12 @@ TEST_F(Extract, AnEntryNotReadWholeAndRightNeverReplacesTheOlderFile) {
        RarBuilder(Format::Rar5).addFile("tiles0.bmp", half).packedWithBestMethod()},
       {"RAR 4 data the library cannot decode",
        RarBuilder(Format::Rar4).addFile("tiles0.bmp", half).packedWithBestMethod()},
+      // The longer form of a header's size is read as any other: its entries are checked all the same.
+      {"RAR 5 stored data with a wrong checksum, header sizes in four bytes",
+       RarBuilder(Format::Rar5).addFile("tiles0.bmp", whole).withWrongChecksum().withHeaderSizesInFourBytes()},
+      // Its header gives the size and checksum of this volume's part alone: only its flags tell.
+      {"RAR 5 first volume of a set, alone, header sizes in four bytes",
+       RarBuilder(Format::Rar5).addFile("tiles0.bmp", half).continuedInNextVolume(half).withHeaderSizesInFourBytes()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -227,11 +233,25 @@ TEST_F(Extract, AnEntryNotReadWholeAndRightNeverReplacesTheOlderFile) {
     EXPECT_EQ(folder.read("Target/tiles0.bmp"), older);
     EXPECT_EQ(Tree(target()), QStringList{"tiles0.bmp"});
   }
-  // The same archives whole and right unpack, in both formats.
-  for (const Format format : {Format::Rar4, Format::Rar5}) {
+  // The same archives whole and right unpack, in both formats, with the longer header sizes, and with comments
+  // in service blocks, which neither the walk nor the library counts among the entries.
+  const struct {
+    Format format;
+    bool sizesInFourBytes;
+    int comments;
+  } forms[] = {{Format::Rar4, false, 0}, {Format::Rar5, false, 0}, {Format::Rar5, true, 0},
+               {Format::Rar4, false, 2}, {Format::Rar5, false, 2}};
+  for (const auto& form : forms) {
+    SCOPED_TRACE(testing::Message() << (form.format == Format::Rar4 ? "RAR 4" : "RAR 5") << form.sizesInFourBytes
+                                    << form.comments);
     folder.write("Target/tiles0.bmp", older);
-    const ExtractResult result =
-        extract(RarBuilder(format).addDirectory("Sub").addFile("tiles0.bmp", whole).addFile("Sub\\empty.txt", ""));
+    RarBuilder rar(form.format);
+    rar.addDirectory("Sub").addFile("tiles0.bmp", whole).addFile("Sub\\empty.txt", "").withServiceBlocks(
+        form.comments);
+    if (form.sizesInFourBytes) {
+      rar.withHeaderSizesInFourBytes();
+    }
+    const ExtractResult result = extract(rar);
     EXPECT_TRUE(result.success) << result.error.toStdString();
     EXPECT_EQ(folder.read("Target/tiles0.bmp"), whole);
     EXPECT_EQ(Tree(target()), (QStringList{"Sub", "Sub/empty.txt", "tiles0.bmp"}));
@@ -266,6 +286,123 @@ TEST_F(Extract, ABlockThatLeadsBackOrOutOfTheFileEndsTheWalkAsDamaged) {
     EXPECT_EQ(result.written, QStringList());
     EXPECT_EQ(Tree(target()), QStringList());
   }
+}
+
+// Headers that the library reads otherwise than the program's own walk does: the checks of every entry would
+// rest on facts of other entries. Such an archive is damaged as a whole: nothing of it is written, not even the
+// entries before the one where the two part, and the line says so.
+TEST_F(Extract, AnArchiveWhoseHeadersTheLibraryReadsOtherwiseIsDamagedAndNothingOfItIsWritten) {
+  const QByteArray whole = Bytes(5000);
+  const QByteArray half = whole.first(2500);
+  const QByteArray older = "the older tiles";
+  using Format = RarBuilder::Format;
+  const struct {
+    const char* what;
+    RarBuilder rar;
+  } cases[] = {
+      {"RAR 4, an ADD_SIZE on the main header over an entry with a wrong checksum",
+       RarBuilder(Format::Rar4)
+           .addFile("tiles0.bmp", whole)
+           .withWrongChecksum()
+           .addFile("notas.txt", "hola")
+           .withFirstEntryInsideTheMainHeader()},
+      {"RAR 4, an ADD_SIZE on the main header over an entry that goes on in another volume",
+       RarBuilder(Format::Rar4)
+           .addFile("tiles0.bmp", half)
+           .continuedInNextVolume(half)
+           .addFile("notas.txt", "hola")
+           .withFirstEntryInsideTheMainHeader()},
+      {"RAR 5, a data area on the main header over an entry with a wrong checksum",
+       RarBuilder(Format::Rar5)
+           .addFile("tiles0.bmp", whole)
+           .withWrongChecksum()
+           .addFile("notas.txt", "hola")
+           .withFirstEntryInsideTheMainHeader()},
+      {"RAR 5, a data area on the main header over an entry that goes on in another volume",
+       RarBuilder(Format::Rar5)
+           .addFile("tiles0.bmp", half)
+           .continuedInNextVolume(half)
+           .addFile("notas.txt", "hola")
+           .withFirstEntryInsideTheMainHeader()},
+      // The library takes a Unix entry of a folder's mode for a folder, whatever its header's flags say.
+      {"RAR 4, a file entry the library reads as a folder, before an entry with a wrong checksum",
+       RarBuilder(Format::Rar4)
+           .addFile("notas.txt", "hola")
+           .addUnixEntry("Sub", 040755)
+           .addFile("tiles0.bmp", whole)
+           .withWrongChecksum()},
+      {"RAR 5, a file entry the library reads as a folder, before an entry with a wrong checksum",
+       RarBuilder(Format::Rar5)
+           .addFile("notas.txt", "hola")
+           .addUnixEntry("Sub", 040755)
+           .addFile("tiles0.bmp", whole)
+           .withWrongChecksum()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(target()).removeRecursively();
+    QDir().mkpath(target());
+    folder.write("Target/tiles0.bmp", older);
+    const ExtractResult result = extract(c.rar);
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.written, QStringList());
+    EXPECT_TRUE(result.error.startsWith(QStringLiteral("the archive is damaged: "))) << result.error.toStdString();
+    EXPECT_EQ(folder.read("Target/tiles0.bmp"), older);
+    EXPECT_EQ(Tree(target()), QStringList{"tiles0.bmp"});
+  }
+}
+
+// However deep the folders, each is found or made and checked once in an unpacking, not again for every entry in
+// it or below it: the checks of every part of the path for each entry made the time grow with the square of the
+// depth. Here "Hondo" and 119 folders below it, the first 90 made by folder entries in upper case, then many
+// files in the deepest and in the first.
+TEST_F(Extract, EachFolderIsCheckedOnceHoweverManyEntriesLieInOrBelowIt) {
+  constexpr int kDepth = 120;
+  constexpr int kUpper = 90;
+  constexpr int kEntries = 40;
+  QDir().mkpath(inTarget("Hondo"));  // an existing folder, spelled in another case below
+  RarBuilder rar;
+  QByteArray path = "Hondo";
+  QString deepest = inTarget("Hondo");
+  for (int level = 1; level < kDepth; ++level) {
+    path += "\\p" + QByteArray::number(level);
+    deepest += (level <= kUpper ? QStringLiteral("/P%1") : QStringLiteral("/p%1")).arg(level);
+    if (level % 30 == 0 && level <= kUpper) {
+      rar.addDirectory(path.toUpper());
+    }
+  }
+  for (int i = 0; i < kEntries; ++i) {
+    rar.addFile(path + "\\e" + QByteArray::number(i) + ".txt", QByteArray(1, static_cast<char>('a' + i % 26)));
+    rar.addFile("hondo\\p1\\f" + QByteArray::number(i) + ".txt", "x");
+  }
+  rar.write(archive());
+  const std::int64_t before = platform::FoldersCheckedSoFar();
+  const ExtractResult result = ExtractArchive(archive(), target());
+  const std::int64_t checks = platform::FoldersCheckedSoFar() - before;
+  EXPECT_TRUE(result.success) << result.error.toStdString();
+  EXPECT_EQ(result.written.size(), 2 * kEntries);
+  EXPECT_EQ(QFile(deepest + QStringLiteral("/e7.txt")).size(), 1);
+  EXPECT_EQ(folder.read("Target/Hondo/P1/f3.txt"), QByteArray("x"));
+  // Each spelling of a folder's path met once: "HONDO" and its 90 folders in upper case, "Hondo" and its 119, and
+  // "hondo" with one.
+  EXPECT_EQ(checks, (1 + kUpper) + kDepth + 2);
+}
+
+// A long run of blocks before the first entry, read by the program's own walk and twice by the library: the caller's
+// pause runs all along, for every 64 KiB read, not only between entries.
+TEST_F(Extract, ThePauseRunsAllAlongALongHeaderWalk) {
+  RarBuilder rar;
+  // 350 KB, within which the library keeps growing an array by one for each block: far more under the sanitizers
+  // costs minutes.
+  rar.withServiceBlocks(10'000).addFile("notas.txt", "hola");
+  rar.write(archive());
+  const qint64 size = QFileInfo(archive()).size();
+  int pauses = 0;
+  const ExtractResult result =
+      ExtractArchive(archive(), target(), platform::DefaultMaxExtractBytes, [&pauses] { ++pauses; });
+  EXPECT_TRUE(result.success) << result.error.toStdString();
+  EXPECT_EQ(folder.read("Target/notas.txt"), QByteArray("hola"));
+  EXPECT_GE(pauses, 3 * (size / (64 * 1024))) << size;
 }
 
 // Each new entry is matched against its folder without regard to case from one listing of the folder, kept in

@@ -35,6 +35,7 @@ constexpr std::uint8_t kMethodBest = 0x35;
 // RAR 5: header types and flags, file flags, and the compression field's method (bits 7 to 9).
 constexpr std::uint64_t kMain5 = 1;
 constexpr std::uint64_t kFile5 = 2;
+constexpr std::uint64_t kService5 = 3;
 constexpr std::uint64_t kEnd5 = 5;
 constexpr std::uint64_t kHasData5 = 0x0002;
 constexpr std::uint64_t kSplitAfter5 = 0x0010;
@@ -81,20 +82,64 @@ QByteArray VarInt(std::uint64_t v) {
   return out;
 }
 
-// A RAR 5 header: the CRC-32 of what follows it, its size, type, flags, the data area's size when there is one,
-// and the header's own fields.
-QByteArray Header5(std::uint64_t type, std::uint64_t flags, const QByteArray& fields, qsizetype dataSize = -1) {
+// A RAR 5 number in at least `width` bytes: the high bit set on all bytes but the last, zeros after the value.
+QByteArray VarInt(std::uint64_t v, int width) {
+  QByteArray out = VarInt(v);
+  if (out.size() < width) {
+    out.back() = static_cast<char>(out.back() | 0x80);
+    out.append(QByteArray(width - out.size() - 1, '\x80'));
+    out.append('\0');
+  }
+  return out;
+}
+
+// A RAR 5 header: the CRC-32 of what follows it, its size (in at least `sizeWidth` bytes), type, flags, the data
+// area's size when there is one, and the header's own fields.
+QByteArray Header5(std::uint64_t type, std::uint64_t flags, const QByteArray& fields, qsizetype dataSize = -1,
+                   int sizeWidth = 1) {
   QByteArray head = VarInt(type);
   head.append(VarInt(dataSize >= 0 ? flags | kHasData5 : flags));
   if (dataSize >= 0) {
     head.append(VarInt(static_cast<std::uint64_t>(dataSize)));
   }
   head.append(fields);
-  head.prepend(VarInt(static_cast<std::uint64_t>(head.size())));
+  head.prepend(VarInt(static_cast<std::uint64_t>(head.size()), sizeWidth));
   QByteArray header;
   Put32(header, RarBuilder::Crc32(head));
   header.append(head);
   return header;
+}
+
+// An archive comment as a RAR 4 service block (type 0x7A) with its data.
+QByteArray CommentBlock(const QByteArray& comment) {
+  const QByteArray name = "CMT";
+  QByteArray rest;
+  Put32(rest, static_cast<std::uint32_t>(comment.size()));  // packed size
+  Put32(rest, static_cast<std::uint32_t>(comment.size()));  // unpacked size
+  rest.append(static_cast<char>(kHostWin32));
+  Put32(rest, RarBuilder::Crc32(comment));
+  Put32(rest, kDosTime);
+  rest.append(static_cast<char>(kVersion29));
+  rest.append(static_cast<char>(kMethodStore));
+  Put16(rest, static_cast<std::uint32_t>(name.size()));
+  Put32(rest, 0);  // attributes
+  rest.append(name);
+  return Block(kServiceHeader, kLongBlock, rest) + comment;
+}
+
+// An archive comment as a RAR 5 service header with its data area.
+QByteArray CommentHeader5(const QByteArray& comment, int sizeWidth) {
+  const QByteArray name = "CMT";
+  QByteArray body;
+  body.append(VarInt(kCrcPresent5));
+  body.append(VarInt(static_cast<std::uint64_t>(comment.size())));
+  body.append(VarInt(0));  // attributes
+  Put32(body, RarBuilder::Crc32(comment));
+  body.append(VarInt(0));  // stored
+  body.append(VarInt(kHostWindows5));
+  body.append(VarInt(static_cast<std::uint64_t>(name.size())));
+  body.append(name);
+  return Header5(kService5, 0, body, comment.size(), sizeWidth) + comment;
 }
 
 // The Unicode name field: a stand-in with '_' for what is not ASCII, a zero byte, then the high byte shared by
@@ -196,6 +241,21 @@ RarBuilder& RarBuilder::packedWithBestMethod() {
   return *this;
 }
 
+RarBuilder& RarBuilder::withFirstEntryInsideTheMainHeader() {
+  firstEntryInsideMain_ = true;
+  return *this;
+}
+
+RarBuilder& RarBuilder::withHeaderSizesInFourBytes() {
+  sizesInFourBytes_ = true;
+  return *this;
+}
+
+RarBuilder& RarBuilder::withServiceBlocks(int count) {
+  serviceBlocks_ = count;
+  return *this;
+}
+
 QByteArray RarBuilder::WithBlockLeadingBackToItself(const QByteArray& rar4) {
   const QByteArray name = "CMT";
   const std::uint32_t headSize = 7 + 25 + 8 + static_cast<std::uint32_t>(name.size());
@@ -222,8 +282,8 @@ QByteArray RarBuilder::build() const { return format_ == Format::Rar4 ? buildRar
 
 QByteArray RarBuilder::buildRar4() const {
   const bool volume = std::any_of(items_.begin(), items_.end(), [](const Item& item) { return item.splitAfter; });
-  QByteArray out = QByteArray::fromHex("526172211A0700");
-  out.append(Block(kMainHeader, volume ? kVolume : 0, QByteArray(6, '\0')));  // two reserved fields of 2 and 4 bytes
+  QByteArray entries;
+  QByteArray first;
   for (const Item& item : items_) {
     QByteArray rest;
     Put32(rest, static_cast<std::uint32_t>(item.data.size()));  // packed size
@@ -236,17 +296,38 @@ QByteArray RarBuilder::buildRar4() const {
     Put16(rest, static_cast<std::uint32_t>(item.nameField.size()));
     Put32(rest, item.attributes);
     rest.append(item.nameField);
-    out.append(Block(kFileHeader, static_cast<std::uint16_t>(item.flags | (item.splitAfter ? kSplitAfter : 0)), rest));
-    out.append(item.data);
+    entries.append(
+        Block(kFileHeader, static_cast<std::uint16_t>(item.flags | (item.splitAfter ? kSplitAfter : 0)), rest));
+    entries.append(item.data);
+    if (first.isEmpty()) {
+      first = entries;
+    }
   }
+  // Two reserved fields of 2 and 4 bytes, where an ADD_SIZE would stand.
+  QByteArray reserved;
+  std::uint16_t mainFlags = volume ? kVolume : 0;
+  if (firstEntryInsideMain_) {
+    mainFlags |= kLongBlock;
+    Put32(reserved, static_cast<std::uint32_t>(first.size()));
+    Put16(reserved, 0);
+  } else {
+    reserved = QByteArray(6, '\0');
+  }
+  QByteArray out = QByteArray::fromHex("526172211A0700");
+  out.append(Block(kMainHeader, mainFlags, reserved));
+  for (int i = 0; i < serviceBlocks_; ++i) {
+    out.append(CommentBlock("hola"));
+  }
+  out.append(entries);
   out.append(Block(kEndOfArchive, static_cast<std::uint16_t>(kSkipIfUnknown | (volume ? kNextVolume : 0)), {}));
   return out;
 }
 
 QByteArray RarBuilder::buildRar5() const {
   const bool volume = std::any_of(items_.begin(), items_.end(), [](const Item& item) { return item.splitAfter; });
-  QByteArray out = QByteArray::fromHex("526172211A070100");
-  out.append(Header5(kMain5, 0, VarInt(volume ? kVolume5 : 0)));
+  const int width = sizesInFourBytes_ ? 4 : 1;
+  QByteArray entries;
+  QByteArray first;
   for (const Item& item : items_) {
     const bool directory = (item.flags & kDirectory) == kDirectory;
     QByteArray body;
@@ -260,10 +341,28 @@ QByteArray RarBuilder::buildRar5() const {
     body.append(VarInt(item.hostOs == kHostUnix ? kHostUnix5 : kHostWindows5));
     body.append(VarInt(static_cast<std::uint64_t>(item.utf8Name.size())));
     body.append(item.utf8Name);
-    out.append(Header5(kFile5, item.splitAfter ? kSplitAfter5 : 0, body, item.data.size()));
-    out.append(item.data);
+    const std::uint64_t flags = item.splitAfter ? kSplitAfter5 : 0;
+    QByteArray entry = Header5(kFile5, flags, body, item.data.size(), width) + item.data;
+    // Read as the archive's flags, the first entry's size must leave "volume", "volume number" and "solid" clear.
+    for (int wider = width + 1; first.isEmpty() && firstEntryInsideMain_ && (entry.size() & 0x7) != 0; ++wider) {
+      entry = Header5(kFile5, flags, body, item.data.size(), wider) + item.data;
+    }
+    if (first.isEmpty()) {
+      first = entry;
+    }
+    entries.append(entry);
   }
-  out.append(Header5(kEnd5, 0, VarInt(volume ? kNotLastVolume5 : 0)));
+  QByteArray out = QByteArray::fromHex("526172211A070100");
+  if (firstEntryInsideMain_) {
+    out.append(Header5(kMain5, 0, {}, first.size(), width));
+  } else {
+    out.append(Header5(kMain5, 0, VarInt(volume ? kVolume5 : 0), -1, width));
+  }
+  for (int i = 0; i < serviceBlocks_; ++i) {
+    out.append(CommentHeader5("hola", width));
+  }
+  out.append(entries);
+  out.append(Header5(kEnd5, 0, VarInt(volume ? kNotLastVolume5 : 0), -1, width));
   return out;
 }
 

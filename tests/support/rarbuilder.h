@@ -34,6 +34,16 @@ class RarBuilder {
   // The entry says it is packed with RAR 2.9's best method, and its data (as given) is what the library decodes.
   RarBuilder& packedWithBestMethod();
 
+  // The main header says that the first entry, header and data, is a data area of its own: RAR 4 by an ADD_SIZE in
+  // its reserved fields, RAR 5 by a data area whose size stands where the archive's flags would (the entry's header
+  // size is written long enough that the flags read from that number stay clear). The library reads the entry all
+  // the same, as the next block after the main header.
+  RarBuilder& withFirstEntryInsideTheMainHeader();
+  // RAR 5: every header's size is written in four bytes, a longer form of the same number.
+  RarBuilder& withHeaderSizesInFourBytes();
+  // `count` service blocks (archive comments, as RAR 4 and RAR 5 write them, of four bytes each) before the entries.
+  RarBuilder& withServiceBlocks(int count);
+
   QByteArray build() const;
   // Writes the archive to `path`; throws when it cannot.
   void write(const QString& path) const;
@@ -66,4 +76,7 @@ class RarBuilder {
 
   Format format_;
   QList<Item> items_;
+  bool firstEntryInsideMain_ = false;
+  bool sizesInFourBytes_ = false;
+  int serviceBlocks_ = 0;
 };

@@ -170,6 +170,16 @@ void WriteUpdater(const QString& out) {
            .addUnixEntry("link", 0120777, "/tmp")
            .addUnicodeFile(QStringLiteral("ñandú.txt"), "y")
            .build());
+  // RAR 5, with its headers' sizes in their longer form, and RAR 4 with service blocks and a checksum that fails.
+  seed(QStringLiteral("rar5"), list, installed,
+       RarBuilder(RarBuilder::Format::Rar5)
+           .addFile("tiles1.bmp", "BM fake")
+           .addDirectory("sub")
+           .addFile("sub\\a.txt", "hola")
+           .withHeaderSizesInFourBytes()
+           .build());
+  seed(QStringLiteral("service"), list, {},
+       RarBuilder().addFile("tiles1.bmp", "BM fake").withWrongChecksum().withServiceBlocks(3).build());
   seed(QStringLiteral("empty"), {}, {}, {});
 }
 

@@ -1,7 +1,8 @@
 // The updater's outside input: any file list from the server, the record of installed files, and any RAR
 // archive unpacked into a folder of a scratch program folder. No listed name gives a path outside the program
 // folder, an installed file's record reads back as it was written, and nothing the archive holds appears
-// outside the program folder, not even through a link inside it that points out.
+// outside the program folder, not even through a link inside it that points out; nothing of a damaged archive is
+// written.
 
 #include "core/helpers.h"
 #include "frontend/updater.h"
@@ -96,6 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const QString path = folder.home() + QStringLiteral("/update.rar");
   folder.write(QStringLiteral("update.rar"), archive);
   const platform::ExtractResult result = platform::ExtractArchive(path, target, std::int64_t{1} << 20);
+  // A damaged archive is found before anything of it is written.
+  if (result.error.startsWith(QStringLiteral("the archive is damaged")) && !result.written.isEmpty()) {
+    fuzz::Fail("a damaged archive had entries written", result.written.first());
+  }
   for (const QString& written : result.written) {
     if (!Inside(written, target)) {
       fuzz::Fail("an archive entry was written outside its folder", written);
