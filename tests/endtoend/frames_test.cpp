@@ -233,12 +233,24 @@ class Frames : public ::testing::Test {
     frmSolvane& game = frmSolvane::get();
     game.show();
     game.move(8, 8);
-    // Without a window manager, nobody writes its WM_STATE.
+    // Without a window manager, nobody writes its WM_STATE. The window manager's mapping is waited for as its
+    // events come (WM_STATE's change, the reparenting and the place reach this program), not looked for each
+    // 10 ms with a dozen requests a look to the X server that the window manager works through too; on a busy
+    // machine it took more than 20 s. A look each quarter second catches what might come without an event; the
+    // bound only keeps a broken window manager from hanging the test.
     const bool bare = qEnvironmentVariableIsSet("AMBERFALL_FRAMES_BARE");
-    ASSERT_TRUE(Eventually([&] {
-      return bare ? game.windowHandle() != nullptr && game.windowHandle()->isExposed()
-                  : Read(game).wmState == 1 && Read(game).client.topLeft() != QPoint();
-    }));
+    QTimer look;
+    look.start(250);
+    ASSERT_TRUE(platform::WaitUntil(
+        [&] {
+          if (bare) {
+            return game.windowHandle() != nullptr && game.windowHandle()->isExposed();
+          }
+          const XWindowFrame f = Read(game);
+          return f.wmState == 1 && f.client.topLeft() != QPoint();
+        },
+        120'000))
+        << "the game window was not mapped: " << Describe(Read(game).client);
   }
 
   GameClient client;
