@@ -69,21 +69,22 @@ if(NOT NPM OR NOT EXISTS ${NPM})
   not_fetched("npm is not installed")
   return()
 endif()
-# npm's errors go to its error output, of which a failure says the first that tells why; its notices would only
-# fill the build's output.
+# A build that tried before asks once, within its time limit.
 set(quick "")
 set(limit "")
 if(tried)
   set(quick --fetch-retries=0)
   set(limit TIMEOUT ${RETRY_SECONDS})
 endif()
+# npm's errors go to its error output, of which a failure says the first that tells why; its notices would only
+# fill the build's output.
 execute_process(COMMAND ${NPM} pack --loglevel=error --ignore-scripts ${quick} --pack-destination ${work}
     @ruffle-rs/ruffle@${VERSION}
   WORKING_DIRECTORY ${work} ${limit} RESULT_VARIABLE result OUTPUT_VARIABLE packed ERROR_VARIABLE errors)
 file(GLOB archive ${work}/*.tgz)
-if(tried AND NOT result MATCHES "^[0-9]+$")
+if(tried AND NOT result MATCHES "^[0-9]+$")  # stopped at the limit
   file(REMOVE_RECURSE ${work})
-  not_fetched("npm did not finish within ${RETRY_SECONDS} s: ${result}")
+  not_fetched("npm did not finish within ${RETRY_SECONDS} s")
   return()
 elseif(NOT result EQUAL 0 OR NOT archive)
   # npm's own lines begin "npm error" (npm 10 and later) or "npm ERR!": the code, then the message, then the
