@@ -565,15 +565,17 @@ TEST_F(Frames, AMessageBoxIsOwnedByTheWindowTheProgramLastActivated) {
   for (const OwnerCase& c : cases) {
     SCOPED_TRACE(c.what);
     QWidget* expected = &game;
+    // The game window activated first in every case: the window manager gives the focus back to the owner of the
+    // box the case before closed, which otherwise could come after the map report is shown. It handles that
+    // before this request.
+    game.activateWindow();
+    RequestActivate(Connection(), Id(game));
+    ASSERT_TRUE(Eventually([&] { return QApplication::activeWindow() == &game; }));
     if (c.reportShown) {
       frmMapReport& report = frmMapReport::get();
       report.show();
       ASSERT_TRUE(Eventually([&] { return Read(report).wmState == 1; }));
       expected = &report;
-    } else {
-      game.activateWindow();
-      RequestActivate(Connection(), Id(game));
-      ASSERT_TRUE(Eventually([&] { return QApplication::activeWindow() == &game; }));
     }
     if (c.otherProgramActive) {
       ASSERT_TRUE(Eventually([&] {
