@@ -103,7 +103,8 @@ TEST(DevRun, ARefusedOptionIsNamedInOneLineAndHelpListsTheOptions) {
 
 // The run points the program folder's config.ini at its server as the program's own writes of the file would: each
 // line keeps its line end, and a line added takes the file's (CR LF in a new file). The tree named by
-// AMBERFALL_BUILT holds stand-ins: a test server that names its ports and waits, a program that ends at once.
+// AMBERFALL_BUILT holds stand-ins: a test server that names its ports and waits, a program that ends at once. Like
+// the real server, the stand-in writes its port file whole: the run reads it as soon as it is there.
 TEST(DevRun, ConfigIniIsPointedAtTheServerKeepingTheFilesLineEnds) {
   TestFolder built;
   const auto script = [&](const QString& name, const QByteArray& text) {
@@ -112,7 +113,7 @@ TEST(DevRun, ConfigIniIsPointedAtTheServerKeepingTheFilesLineEnds) {
   };
   script(QStringLiteral("tools/testserver/amberfall-testserver"),
          "while [ $# -gt 0 ]; do\n"
-         "  if [ \"$1\" = --port-file ]; then echo '4123 4124' >\"$2\"; fi\n"
+         "  if [ \"$1\" = --port-file ]; then echo '4123 4124' >\"$2.new\" && mv \"$2.new\" \"$2\"; fi\n"
          "  shift\n"
          "done\n"
          "exec sleep 60\n");
