@@ -5,15 +5,36 @@
 #
 # With STAMP and BUILD set (the build's own fetch), a fetch that fails does not fail the build: the program plays
 # movies without Ruffle, so the build goes on with one line that says so, why and how to fetch it later (the
-# target fetch_ruffle of BUILD), and the stamp is written either way, so that a build without the registry does
-# not wait for npm's retries each time. Without them (fetch_ruffle) a failure is the command's.
+# target fetch_ruffle of BUILD). The stamp is written only once the build has Ruffle; a failure leaves none and
+# keeps its reason in ruffle.missing beside it, so that each later build tries again: silently, the first failure
+# having said why, and with one request of npm stopped after RETRY_SECONDS (30 by default), where npm's own retries
+# waited for over two minutes without the registry. Without them (fetch_ruffle) a failure is the command's.
 #
 # A folder that holds the pinned copy whole is kept as it is and nothing is fetched: a build that has Ruffle must
 # not need the registry.
 include(${CMAKE_CURRENT_LIST_DIR}/rufflecopy.cmake)
 
+if(NOT RETRY_SECONDS)
+  set(RETRY_SECONDS 30)
+endif()
+set(tried FALSE)
+if(STAMP)
+  get_filename_component(missing ${STAMP} DIRECTORY)
+  set(missing ${missing}/ruffle.missing)
+  # A stamp that says "without Ruffle" is a failure's, written by the build before it tried again.
+  if(EXISTS ${missing})
+    set(tried TRUE)
+  elseif(EXISTS ${STAMP})
+    file(READ ${STAMP} stamped)
+    if(stamped MATCHES "^without Ruffle")
+      set(tried TRUE)
+    endif()
+  endif()
+endif()
+
 function(done text)
   if(STAMP)
+    file(REMOVE ${missing})
     file(WRITE ${STAMP} "${text}\n")
   endif()
 endfunction()
@@ -22,11 +43,15 @@ function(not_fetched why)
   if(NOT STAMP)
     message(FATAL_ERROR "Ruffle ${VERSION} was not fetched into ${OUT}: ${why}")
   endif()
+  file(REMOVE ${STAMP})
+  file(WRITE ${missing} "without Ruffle: ${why}\n")
+  if(tried)
+    return()
+  endif()
   message(NOTICE "Ruffle ${VERSION} was not fetched (${why}): the build goes on without it, and the movie window "
-    "shows each movie's name and progress without its pictures or sound. To add it later: "
-    "`cmake --build ${BUILD} --target fetch_ruffle` once npm reaches its registry, or AMBERFALL_RUFFLE_DIR naming "
-    "a whole copy of @ruffle-rs/ruffle@${VERSION} when the build is configured")
-  done("without Ruffle: ${why}")
+    "shows each movie's name and progress without its pictures or sound. Each later build tries again; to add it "
+    "at once: `cmake --build ${BUILD} --target fetch_ruffle` once npm reaches its registry, or "
+    "AMBERFALL_RUFFLE_DIR naming a whole copy of @ruffle-rs/ruffle@${VERSION} when the build is configured")
 endfunction()
 
 ruffle_copy_fault(${OUT} ${MANIFEST} fault)
@@ -44,13 +69,24 @@ if(NOT NPM OR NOT EXISTS ${NPM})
   not_fetched("npm is not installed")
   return()
 endif()
+# A build that tried before asks once, within its time limit.
+set(quick "")
+set(limit "")
+if(tried)
+  set(quick --fetch-retries=0)
+  set(limit TIMEOUT ${RETRY_SECONDS})
+endif()
 # npm's errors go to its error output, of which a failure says the first that tells why; its notices would only
 # fill the build's output.
-execute_process(COMMAND ${NPM} pack --loglevel=error --ignore-scripts --pack-destination ${work}
+execute_process(COMMAND ${NPM} pack --loglevel=error --ignore-scripts ${quick} --pack-destination ${work}
     @ruffle-rs/ruffle@${VERSION}
-  WORKING_DIRECTORY ${work} RESULT_VARIABLE result OUTPUT_VARIABLE packed ERROR_VARIABLE errors)
+  WORKING_DIRECTORY ${work} ${limit} RESULT_VARIABLE result OUTPUT_VARIABLE packed ERROR_VARIABLE errors)
 file(GLOB archive ${work}/*.tgz)
-if(NOT result EQUAL 0 OR NOT archive)
+if(tried AND NOT result MATCHES "^[0-9]+$")  # stopped at the limit
+  file(REMOVE_RECURSE ${work})
+  not_fetched("npm did not finish within ${RETRY_SECONDS} s")
+  return()
+elseif(NOT result EQUAL 0 OR NOT archive)
   # npm's own lines begin "npm error" (npm 10 and later) or "npm ERR!": the code, then the message, then the
   # details and a stack.
   string(REGEX REPLACE "(^|\n)npm (error|ERR!) ?" "\\1" errors "${errors}")

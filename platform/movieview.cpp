@@ -408,13 +408,6 @@ class WebMovieScreen final : public MovieScreen {
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // gone with the screen, before its widgets
 };
 
-bool RuffleIsThere() {
-  const QDir folder(RuffleFolder());
-  return folder.exists(QStringLiteral("ruffle.js")) &&
-         !folder.entryList({QStringLiteral("core.ruffle.*.js")}, QDir::Files).isEmpty() &&
-         !folder.entryList({QStringLiteral("*.wasm")}, QDir::Files).isEmpty();
-}
-
 MovieScreen* MakeWebMovieScreen(QWidget* parent) {
   if (engine.failed) {
     return nullptr;
@@ -495,6 +488,13 @@ void InstallMovieViews() {
 QString RuffleFolder() {
   const QString set = qEnvironmentVariable("AMBERFALL_RUFFLE_DIR");
   return set.isEmpty() ? QStringLiteral(AMBERFALL_RUFFLE_DIR) : set;
+}
+
+bool RuffleIsThere() {
+  const QDir folder(RuffleFolder());
+  return folder.exists(QStringLiteral("ruffle.js")) &&
+         !folder.entryList({QStringLiteral("core.ruffle.*.js")}, QDir::Files).isEmpty() &&
+         !folder.entryList({QStringLiteral("*.wasm")}, QDir::Files).isEmpty();
 }
 
 }  // namespace platform

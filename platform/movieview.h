@@ -23,5 +23,7 @@ void InstallMovieViews();
 
 // The folder of Ruffle's files: AMBERFALL_RUFFLE_DIR when set, otherwise the build's (fetched, or named to it).
 QString RuffleFolder();
+// Whether that folder holds Ruffle's player, a core and its WebAssembly, without which no movie shows there.
+bool RuffleIsThere();
 
 }  // namespace platform

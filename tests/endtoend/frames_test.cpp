@@ -233,12 +233,24 @@ class Frames : public ::testing::Test {
     frmSolvane& game = frmSolvane::get();
     game.show();
     game.move(8, 8);
-    // Without a window manager, nobody writes its WM_STATE.
+    // Without a window manager, nobody writes its WM_STATE. The window manager's mapping is waited for as its
+    // events come (WM_STATE's change, the reparenting and the place reach this program), not looked for each
+    // 10 ms with a dozen requests a look to the X server that the window manager works through too; on a busy
+    // machine it took more than 20 s. A look each quarter second catches what might come without an event; the
+    // bound only keeps a broken window manager from hanging the test.
     const bool bare = qEnvironmentVariableIsSet("AMBERFALL_FRAMES_BARE");
-    ASSERT_TRUE(Eventually([&] {
-      return bare ? game.windowHandle() != nullptr && game.windowHandle()->isExposed()
-                  : Read(game).wmState == 1 && Read(game).client.topLeft() != QPoint();
-    }));
+    QTimer look;
+    look.start(250);
+    ASSERT_TRUE(platform::WaitUntil(
+        [&] {
+          if (bare) {
+            return game.windowHandle() != nullptr && game.windowHandle()->isExposed();
+          }
+          const XWindowFrame f = Read(game);
+          return f.wmState == 1 && f.client.topLeft() != QPoint();
+        },
+        120'000))
+        << "the game window was not mapped: " << Describe(Read(game).client);
   }
 
   GameClient client;
@@ -579,15 +591,17 @@ TEST_F(Frames, AMessageBoxIsOwnedByTheWindowTheProgramLastActivated) {
   for (const OwnerCase& c : cases) {
     SCOPED_TRACE(c.what);
     QWidget* expected = &game;
+    // The game window activated first in every case: the window manager gives the focus back to the owner of the
+    // box the case before closed, which otherwise could come after the map report is shown. It handles that
+    // before this request.
+    game.activateWindow();
+    RequestActivate(Connection(), Id(game));
+    ASSERT_TRUE(Eventually([&] { return QApplication::activeWindow() == &game; }));
     if (c.reportShown) {
       frmMapReport& report = frmMapReport::get();
       report.show();
       ASSERT_TRUE(Eventually([&] { return Read(report).wmState == 1; }));
       expected = &report;
-    } else {
-      game.activateWindow();
-      RequestActivate(Connection(), Id(game));
-      ASSERT_TRUE(Eventually([&] { return QApplication::activeWindow() == &game; }));
     }
     if (c.otherProgramActive) {
       ASSERT_TRUE(Eventually([&] {

@@ -1,10 +1,15 @@
 // Starts that go wrong say what is wrong, in one line: `bash tools/dev run` names the option whose value it
 // refuses before it builds or starts anything, and lists its options on --help; the program without a display
-// says so and how to run without one, where Qt would abort.
+// says so and how to run without one, where Qt would abort. And what a run writes to the program folder's
+// config.ini.
 #include "testfolder.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -94,6 +99,54 @@ TEST(DevRun, ARefusedOptionIsNamedInOneLineAndHelpListsTheOptions) {
   EXPECT_EQ(joined.code, 1) << joined.err.toStdString();
   EXPECT_TRUE(joined.err.startsWith(u"tools/dev run: --join finds no test server running for ")) << joined.err.toStdString();
   EXPECT_EQ(joined.err.trimmed().count(u'\n'), 0) << joined.err.toStdString();
+}
+
+// The run points the program folder's config.ini at its server as the program's own writes of the file would: each
+// line keeps its line end, and a line added takes the file's (CR LF in a new file). The tree named by
+// AMBERFALL_BUILT holds stand-ins: a test server that names its ports and waits, a program that ends at once. Like
+// the real server, the stand-in writes its port file whole: the run reads it as soon as it is there.
+TEST(DevRun, ConfigIniIsPointedAtTheServerKeepingTheFilesLineEnds) {
+  TestFolder built;
+  const auto script = [&](const QString& name, const QByteArray& text) {
+    built.write(name, "#!/bin/sh\n" + text);
+    QFile::setPermissions(built.file(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  };
+  script(QStringLiteral("tools/testserver/amberfall-testserver"),
+         "while [ $# -gt 0 ]; do\n"
+         "  if [ \"$1\" = --port-file ]; then echo '4123 4124' >\"$2.new\" && mv \"$2.new\" \"$2\"; fi\n"
+         "  shift\n"
+         "done\n"
+         "exec sleep 60\n");
+  script(QStringLiteral("app/amberfall"), "exit 0\n");
+  QDir(built.path()).mkpath(QStringLiteral("gamedata"));
+  const struct {
+    const char* what;
+    const char* before;  // nullptr: no file
+    const char* after;
+  } cases[] = {
+      {"CR LF, the keys there", "[IPCONFIG]\r\nIP=10.0.0.9\r\nPORT=7000\r\n[CLIENTID]\r\nText1=uno\r\n",
+       "[IPCONFIG]\r\nIP=127.0.0.1\r\nPORT=4123\r\n[CLIENTID]\r\nText1=uno\r\n"},
+      {"CR LF, no section, the last line without its end", "[CLIENTID]\r\nText1=uno",
+       "[CLIENTID]\r\nText1=uno\r\n[IPCONFIG]\r\nIP=127.0.0.1\r\nPORT=4123\r\n"},
+      {"LF, a key missing", "[IPCONFIG]\nIP=10.0.0.9\n\n[CONFIG]\nMusic=1\n",
+       "[IPCONFIG]\nIP=127.0.0.1\nPORT=4123\n\n[CONFIG]\nMusic=1\n"},
+      {"each line its own", "[IPCONFIG]\r\nip = 10.0.0.9\nPORT=7000\r\n", "[IPCONFIG]\r\nIP=127.0.0.1\nPORT=4123\r\n"},
+      {"no file", nullptr, "[IPCONFIG]\r\nIP=127.0.0.1\r\nPORT=4123\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestFolder home;
+    if (c.before != nullptr) {
+      home.write(QStringLiteral("config.ini"), c.before);
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("AMBERFALL_BUILT"), built.path());
+    env.insert(QStringLiteral("AMBERFALL_HOME"), home.path());
+    const Ended ended = RunToEnd(QStringLiteral("bash"), {QStringLiteral(AMBERFALL_DEV), "run"}, env);
+    EXPECT_EQ(ended.code, 0) << ended.err.toStdString();
+    EXPECT_TRUE(ended.out.startsWith(u"test server on 127.0.0.1:4123")) << ended.out.toStdString();
+    EXPECT_EQ(home.read(QStringLiteral("config.ini")).toStdString(), std::string(c.after));
+  }
 }
 
 // Without a display and without a platform named, the program ends with one line that says so and how to run

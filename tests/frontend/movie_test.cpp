@@ -18,11 +18,15 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QMap>
 #include <QPointer>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <string>
+#include <string_view>
 
 #include <signal.h>
 
@@ -269,6 +273,21 @@ const QColor kSquare(250, 220, 40);
 QStringList logged;
 void LogLine(const QString& line) { logged << line; }
 
+// Why a case that shows a movie in Ruffle cannot run here, and when it can.
+std::string WithoutRuffle() {
+  QString why;
+  // The build's own fetch keeps why it failed.
+  if (QFile missing(QStringLiteral(AMBERFALL_BUILD_TREE "/ruffle.missing"));
+      platform::RuffleFolder() == QStringLiteral(AMBERFALL_BUILD_TREE "/ruffle") && missing.open(QIODevice::ReadOnly)) {
+    why = QStringLiteral(" (%1)").arg(QString::fromUtf8(missing.readAll()).trimmed());
+  }
+  return QStringLiteral("Ruffle's files are missing from %1%2: the case shows a movie in Ruffle, and runs once "
+                        "`cmake --build %3 --target fetch_ruffle` has fetched them (or a later build, once npm "
+                        "reaches its registry)")
+      .arg(platform::RuffleFolder(), why, QStringLiteral(AMBERFALL_BUILD_TREE))
+      .toStdString();
+}
+
 // The movie window with the program's web movie screen.
 class ShownMovie : public Movie {
  protected:
@@ -276,6 +295,12 @@ class ShownMovie : public Movie {
     Movie::SetUp();
     if (HasFatalFailure()) {
       return;
+    }
+    // Without Ruffle a case that shows a movie in it would wait out the start and fail without saying why; the
+    // case that takes Ruffle away runs anywhere.
+    if (!platform::RuffleIsThere() && std::string_view(::testing::UnitTest::GetInstance()->current_test_info()->name()) !=
+                                          "WithoutRuffleTheWindowKeepsTheProgressViewAndSaysSoOnce") {
+      GTEST_SKIP() << WithoutRuffle();
     }
     movie = IntroMovie();
     ASSERT_FALSE(movie.isEmpty());
@@ -639,6 +664,7 @@ TEST_F(ShownMovie, ASlowStartIsWaitedForAndMoviesGoOn) {
 
 TEST_F(ShownMovie, WithoutRuffleTheWindowKeepsTheProgressViewAndSaysSoOnce) {
   QTemporaryDir empty;
+  const QByteArray named = qgetenv("AMBERFALL_RUFFLE_DIR");
   qputenv("AMBERFALL_RUFFLE_DIR", empty.path().toLocal8Bit());
   Handle(QStringLiteral("flashevent|peli.swf|"));
   EXPECT_EQ(frmFlash::get().Flash->totalFrames(), 24);  // from its header
@@ -646,7 +672,12 @@ TEST_F(ShownMovie, WithoutRuffleTheWindowKeepsTheProgressViewAndSaysSoOnce) {
   frmFlash::Unload();
   platform::FlushDeferredDeletes();
   Handle(QStringLiteral("flashevent|peli.swf|"));
-  qunsetenv("AMBERFALL_RUFFLE_DIR");
+  // The folder named to the whole program, if any, for the cases after.
+  if (named.isNull()) {
+    qunsetenv("AMBERFALL_RUFFLE_DIR");
+  } else {
+    qputenv("AMBERFALL_RUFFLE_DIR", named);
+  }
   ASSERT_EQ(logged.size(), 1);
   EXPECT_TRUE(logged.front().contains(u"Ruffle")) << logged.front().toStdString();
 }
