@@ -57,8 +57,8 @@ inline QByteArray File(int width, int height, const std::vector<QRgb>& palette, 
   return out + runs;
 }
 
-// The header of an uncompressed 24-bit BMP of `width` x `height` pixels, without its rows: a file cut short, which
-// the reader loads with every row black. What a bound or the budget decides is decided before the rows are read.
+// An uncompressed 24-bit BMP of `width` x `height` pixels cut short after its first stored row (the bottom one, black):
+// the reader loads it with every row black. What a bound or the budget decides is decided before the rows are read.
 inline QByteArray Header24(int width, int height) {
   QByteArray out = File(width, height, {}, 0, [](int) { return 0; }).left(54);
   const auto put = [&out](int at, std::uint32_t v, int bytes) {
@@ -71,7 +71,7 @@ inline QByteArray Header24(int width, int height) {
   put(28, 24, 2);
   put(30, 0, 4);  // no compression
   put(34, stride * static_cast<std::uint32_t>(height), 4);
-  return out;
+  return out + QByteArray(static_cast<qsizetype>(stride), '\0');
 }
 
 // A palette whose entry i (1 to 255) is a colour of its own, and entry 0 black.
