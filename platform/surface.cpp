@@ -121,23 +121,24 @@ QImage Opaque32(QImage image) {
 
 // A sheet's header, read without its pixels.
 struct SheetHeader {
+  bool read = false;
   QSize size;
   QImage::Format format = QImage::Format_Invalid;
-  QString error;  // empty when the header can be read
+  QString error;  // why it cannot be read
 };
 
 SheetHeader ReadHeader(QImageReader& reader) {
   // Qt's reader gives the header's height as it stands, negative for the rows stored top down; the picture it
   // reads is as high as the height's magnitude either way.
   if (!reader.canRead()) {
-    return {{}, QImage::Format_Invalid, reader.errorString()};
+    return {false, {}, QImage::Format_Invalid, reader.errorString()};
   }
   const QSize header = reader.size();
   const QImage::Format format = reader.imageFormat();
   if (header.width() <= 0 || header.height() == 0 || header.height() == INT_MIN || format == QImage::Format_Invalid) {
-    return {{}, QImage::Format_Invalid, reader.errorString()};
+    return {false, {}, QImage::Format_Invalid, reader.errorString()};
   }
-  return {QSize(header.width(), std::abs(header.height())), format, {}};
+  return {true, QSize(header.width(), std::abs(header.height())), format, {}};
 }
 
 SheetBytes BytesOf(const SheetHeader& header) {
@@ -248,7 +249,7 @@ SheetBytes Surface::bytesToRead(const QString& path, std::int64_t maxPixels) {
   QImageReader reader(path, "bmp");
   reader.setDecideFormatFromContent(false);
   const SheetHeader header = ReadHeader(reader);
-  if (!header.error.isEmpty() || std::int64_t{header.size.width()} * header.size.height() > maxPixels) {
+  if (!header.read || std::int64_t{header.size.width()} * header.size.height() > maxPixels) {
     return {};
   }
   return BytesOf(header);
@@ -258,7 +259,7 @@ std::optional<Surface> Surface::loadBitmap(const QString& path, std::int64_t max
   QImageReader reader(path, "bmp");
   reader.setDecideFormatFromContent(false);
   const SheetHeader header = ReadHeader(reader);
-  if (!header.error.isEmpty()) {
+  if (!header.read) {
     SayPictureUnreadable(path, header.error);
     return std::nullopt;
   }
@@ -293,7 +294,8 @@ std::optional<Surface> Surface::loadBitmap(const QString& path, std::int64_t max
   // header's size cleared to black, so that those rows are black on every load.
   QImage image(size, header.format);
   if (image.isNull()) {
-    SayPictureUnreadable(path, QStringLiteral("its %1 x %2 pixels do not fit in memory").arg(size.width()).arg(size.height()));
+    SayPictureUnreadable(
+        path, QStringLiteral("its %1 x %2 pixels do not fit in memory").arg(size.width()).arg(size.height()));
     return std::nullopt;
   }
   image.fill(header.format == QImage::Format_RGB32 ? kOpaque : 0u);

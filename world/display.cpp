@@ -129,7 +129,8 @@ void LoadSurfaces() {
   std::int64_t keepFree = 0;
   std::int64_t reading = 0;
   for (const BoundSheet& sheet : later) {
-    const platform::SheetBytes bytes = platform::Surface::bytesToRead(platform::ResolvePath(sheet.file), sheet.maxPixels);
+    const platform::SheetBytes bytes =
+        platform::Surface::bytesToRead(platform::ResolvePath(sheet.file), sheet.maxPixels);
     keepFree += bytes.kept;
     reading = std::max(reading, bytes.whileReading);
   }

@@ -42,7 +42,7 @@ constexpr std::int64_t kBigSpriteSheetPixels = std::int64_t{12 * 64} * 64 * (kHi
 // The worn layer of picture p is the 64-pixel row at 64p, twelve frames wide: 384 x 180096 (the icons, 32 x 32
 // six to a row, lie within it).
 constexpr std::int64_t kItemSheetPixels = std::int64_t{12 * 32} * 64 * (kHighestItemPic + 1);
-// A layer's 32-bit number names cells far below any sheet memory holds: a tileset is bound by the budget alone.
+// A layer's 32-bit number names cells far past any sheet that memory holds: a tileset is bound by the budget alone.
 constexpr std::int64_t kTilesetPixels = platform::Surface::kSheetBudget / 4;
 
 // The picture sheets of GFX/, each keyed by its top-left pixel.
