@@ -241,6 +241,29 @@ TEST_F(LargeSheets, ATilesetIsReadAsFarAsTheBudgetGoesAndOneBeyondItOnlyIsNotLoa
   }
 }
 
+// A required sheet beyond what the game addresses in it is refused as one that cannot be read, and ends the game.
+TEST_F(LargeSheets, ARequiredSheetBeyondItsBoundEndsTheProgramAsAMissingOne) {
+  const struct {
+    const char* file;
+    int width, height;
+  } sheets[] = {{"sprites.bmp", 384, 32064 + 64}, {"bigsprites.bmp", 768, 32064 + 64}, {"items.bmp", 384, 180096 + 64}};
+  for (const auto& sheet : sheets) {
+    SCOPED_TRACE(sheet.file);
+    TestFolder own;
+    own.addGameData();
+    const QString path = QStringLiteral("GFX/") + QString::fromUtf8(sheet.file);
+    own.write(path, rlesheet::Header24(sheet.width, sheet.height));
+    QtMessages messages;
+    boxes.clear();
+    EXPECT_THROW(InitDirectDraw(), ProgramEnded);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].prompt, QStringLiteral("Your missing some graphic files!"));
+    EXPECT_TRUE(SaidOf(messages, own.file(path), QStringLiteral("more than this sheet may have")))
+        << messages.lines.join(u'\n').toStdString();
+  }
+  platform::SetProgramFolder(folder.path());
+}
+
 TEST_F(LargeSheets, TilesetsLeaveRoomForTheRequiredSheetsReadAfterThem) {
   QtMessages messages;
   folder.write("GFX/items.bmp", MarkedSheet(384, 32064, 64));
