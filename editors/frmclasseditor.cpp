@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "platform/windowing.h"
 #include "platform/windowframe.h"
+#include "world/display.h"
 
 #include <algorithm>
 #include <limits>
@@ -147,7 +148,8 @@ void frmClassEditor::fill() {
   const CharacterClass& record = std::as_const(Classes)(editClassID_);
   txtNombre->setText(record.Name.trimmed());
   txtDescripcion->setWholeText(record.Desc.trimmed().replace(QStringLiteral("[nl]"), QStringLiteral("\n")));
-  picSprites = platform::Surface::loadBitmap(platform::ResolvePath(QStringLiteral("\\GFX\\sprites.bmp")))
+  picSprites = platform::Surface::loadBitmap(platform::ResolvePath(QStringLiteral("\\GFX\\sprites.bmp")),
+                                             kSpriteSheetPixels)
                    .value_or(platform::Surface());
   picSpriteMasc->setSheet(picSprites);
   picSpriteFem->setSheet(picSprites);

@@ -6,6 +6,7 @@
 #include "editors/editorlayout.h"
 #include "platform/controlname.h"
 #include "platform/paths.h"
+#include "world/display.h"
 
 #include <QTabWidget>
 
@@ -342,12 +343,13 @@ void frmItemEditor::showEquipment(const Item& item) {
 
 void frmItemEditor::fill() {
   const Item& item = std::as_const(Items)(EditRecordNum);
-  const QImage sheet = platform::Surface::loadBitmap(platform::ResolvePath(QStringLiteral("\\GFX\\items.bmp")))
-                           .value_or(platform::Surface())
-                           .image();
-  picItems->setPicture(sheet);
-  picItems->resize(sheet.size());
-  picSelect->setSheet(sheet.isNull() ? platform::Surface() : platform::Surface(sheet));
+  // The picker and the selected cell share the sheet's one copy of its pixels.
+  const platform::Surface sheet =
+      platform::Surface::loadBitmap(platform::ResolvePath(QStringLiteral("\\GFX\\items.bmp")), kItemSheetPixels)
+          .value_or(platform::Surface());
+  picItems->setPicture(sheet.image());
+  picItems->resize(sheet.image().size());
+  picSelect->setSheet(sheet);
   txtName->setText(item.Name.trimmed());
   txtDesc->setText(item.Desc.trimmed());
   type_->show(item.Type);

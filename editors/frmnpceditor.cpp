@@ -5,6 +5,7 @@
 #include "editors/editorlayout.h"
 #include "platform/controlname.h"
 #include "platform/paths.h"
+#include "world/display.h"
 
 #include <algorithm>
 #include <array>
@@ -13,8 +14,10 @@ namespace {
 
 constexpr int kSpriteHeight = 64;
 
-platform::Surface LoadSheet(const char16_t* path) {
-  return platform::Surface::loadBitmap(platform::ResolvePath(QString::fromUtf16(path))).value_or(platform::Surface());
+platform::Surface LoadSheet(bool big) {
+  const QString path = big ? QStringLiteral("\\GFX\\bigsprites.bmp") : QStringLiteral("\\GFX\\sprites.bmp");
+  return platform::Surface::loadBitmap(platform::ResolvePath(path), big ? kBigSpriteSheetPixels : kSpriteSheetPixels)
+      .value_or(platform::Surface());
 }
 
 const std::array<const char*, 5> kBehaviors = {"Attack on sight", "Attack when attacked", "Friendly", "Shop keeper",
@@ -163,7 +166,7 @@ void frmNpcEditor::build() {
   connect(cmdCancel, &QPushButton::clicked, this, &frmNpcEditor::CloseNpcEditor);
 
   // The load step.
-  picSprites = LoadSheet(u"\\GFX\\sprites.bmp");
+  picSprites = LoadSheet(false);
   skill_->refresh();
   tmrSprite = new platform::Timer(50, true, this);
   connect(tmrSprite, &platform::Timer::timer, this, &frmNpcEditor::PreviewNpcSprite);
@@ -172,7 +175,7 @@ void frmNpcEditor::build() {
 NpcDrop& frmNpcEditor::currentDrop() { return Npcs(EditRecordNum).Drops(scrlDropItem->value()); }
 
 void frmNpcEditor::sizeStep(bool big) {
-  picSprites = LoadSheet(big ? u"\\GFX\\bigsprites.bmp" : u"\\GFX\\sprites.bmp");
+  picSprites = LoadSheet(big);
   picSprite->setBoxSize(big ? 64 : 32, kSpriteHeight);
   picSprite->move(big ? 78 : 93, 53);
 }
@@ -219,7 +222,7 @@ void frmNpcEditor::dayNightClicked(platform::CheckBox* box) {
 
 void frmNpcEditor::fill() {
   const Npc& npc = std::as_const(Npcs)(EditRecordNum);
-  picSprites = LoadSheet(u"\\GFX\\sprites.bmp");
+  picSprites = LoadSheet(false);
   txtName->setText(npc.Name.trimmed());
   txtAttackSay->setText(npc.AttackSay.trimmed());
   sprite_->show(npc.Sprite);

@@ -7,7 +7,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QImageReader>
 
 namespace platform {
@@ -63,7 +66,112 @@ __extension__ typedef __int128 Wide;
 // The count of changes shared by all surfaces (the game draws on one thread).
 std::uint64_t changeCount = 0;
 
+// The bytes of the pixels held by sheets read from files (on the game's thread, as the drawing).
+std::int64_t sheetBytesHeld = 0;
+
+// The sheets held now by their files' content. Never destroyed: surfaces held by globals go after it.
+std::map<QByteArray, std::weak_ptr<const HeldSheet>>& SheetsByContent() {
+  static auto* sheets = new std::map<QByteArray, std::weak_ptr<const HeldSheet>>;
+  return *sheets;
+}
+
+// What names the file's content, for sharing its pixels; empty when it cannot be read or is larger than anything
+// the budget holds (reading it would cost more than it could save).
+QByteArray ContentKey(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly) || file.size() > Surface::kSheetBudget) {
+    return {};
+  }
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  if (!hash.addData(&file)) {
+    return {};
+  }
+  return hash.result() + QByteArray::number(file.size());
+}
+
+bool AllOpaque(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y) {
+    const QRgb* row = Row(image, y);
+    for (int x = 0; x < image.width(); ++x) {
+      if ((row[x] & kOpaque) != kOpaque) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// `image` as 32-bit pixels 0xffRRGGBB, whatever the picture's fourth byte held: copies compare and keep whole
+// pixels. The pixels are written, and an image shared with another thus copied, only when one needs it.
+QImage Opaque32(QImage image) {
+  if (image.format() != QImage::Format_RGB32) {
+    // A picture of 32 bits a pixel is converted in place.
+    image = std::move(image).convertToFormat(QImage::Format_RGB32);
+  }
+  if (!AllOpaque(image)) {
+    for (int y = 0; y < image.height(); ++y) {
+      QRgb* row = Row(image, y);
+      for (int x = 0; x < image.width(); ++x) {
+        row[x] |= kOpaque;
+      }
+    }
+  }
+  return image;
+}
+
+// A sheet's header, read without its pixels.
+struct SheetHeader {
+  bool read = false;
+  QSize size;
+  QImage::Format format = QImage::Format_Invalid;
+  QString error;  // why it cannot be read
+};
+
+SheetHeader ReadHeader(QImageReader& reader) {
+  // Qt's reader gives the header's height as it stands, negative for the rows stored top down; the picture it
+  // reads is as high as the height's magnitude either way.
+  if (!reader.canRead()) {
+    return {false, {}, QImage::Format_Invalid, reader.errorString()};
+  }
+  const QSize header = reader.size();
+  const QImage::Format format = reader.imageFormat();
+  if (header.width() <= 0 || header.height() == 0 || header.height() == INT_MIN || format == QImage::Format_Invalid) {
+    return {false, {}, QImage::Format_Invalid, reader.errorString()};
+  }
+  return {true, QSize(header.width(), std::abs(header.height())), format, {}};
+}
+
+SheetBytes BytesOf(const SheetHeader& header) {
+  const std::int64_t pixels = std::int64_t{header.size.width()} * header.size.height();
+  const int depth = QImage::toPixelFormat(header.format).bitsPerPixel();
+  // 32-bit pictures become the sheet's format in place; others are read at their own depth beside it.
+  const std::int64_t stored =
+      depth == 32 ? 0 : (std::int64_t{header.size.width()} * depth + 31) / 32 * 4 * header.size.height();
+  return {4 * pixels, stored};
+}
+
 }  // namespace
+
+struct HeldSheet {
+  HeldSheet(QImage pixels, std::int64_t size, QByteArray content)
+      : image(std::move(pixels)), bytes(size), key(std::move(content)) {
+    sheetBytesHeld += bytes;
+  }
+  HeldSheet(const HeldSheet&) = delete;
+  HeldSheet& operator=(const HeldSheet&) = delete;
+  ~HeldSheet() {
+    sheetBytesHeld -= bytes;
+    std::map<QByteArray, std::weak_ptr<const HeldSheet>>& sheets = SheetsByContent();
+    const auto found = sheets.find(key);
+    if (found != sheets.end() && found->second.expired()) {
+      sheets.erase(found);
+    }
+  }
+
+  const QImage image;
+  const std::int64_t bytes;
+  const QByteArray key;  // empty for pixels that are not shared
+};
 
 ClippedSpan ClipArea(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height, int limitWidth,
                      int limitHeight) {
@@ -89,17 +197,12 @@ Surface::Surface(int width, int height) : image_(width, height, QImage::Format_R
 
 Surface::Surface(const QImage& image) {
   if (!image.isNull()) {
-    image_ = image.convertToFormat(QImage::Format_RGB32);
-    // Every pixel 0xffRRGGBB, whatever the picture's fourth byte held: copies compare and keep whole pixels.
-    for (int y = 0; y < image_.height(); ++y) {
-      QRgb* row = Row(image_, y);
-      for (int x = 0; x < image_.width(); ++x) {
-        row[x] |= kOpaque;
-      }
-    }
+    image_ = Opaque32(image);
   }
   makeCells();
 }
+
+Surface::Surface(std::shared_ptr<const HeldSheet> held) : image_(held->image), held_(std::move(held)) { makeCells(); }
 
 void Surface::makeCells() {
   cellColumns_ = static_cast<std::size_t>((width() + kCellSize - 1) / kCellSize);
@@ -140,38 +243,71 @@ void Surface::setColorKey(QRgb key) {
   version_ = NextChange();
 }
 
-std::optional<Surface> Surface::loadBitmap(const QString& path) {
+std::int64_t Surface::SheetBytesHeld() { return sheetBytesHeld; }
+
+SheetBytes Surface::bytesToRead(const QString& path, std::int64_t maxPixels) {
   QImageReader reader(path, "bmp");
   reader.setDecideFormatFromContent(false);
+  const SheetHeader header = ReadHeader(reader);
+  if (!header.read || std::int64_t{header.size.width()} * header.size.height() > maxPixels) {
+    return {};
+  }
+  return BytesOf(header);
+}
+
+std::optional<Surface> Surface::loadBitmap(const QString& path, std::int64_t maxPixels, std::int64_t keepFree) {
+  QImageReader reader(path, "bmp");
+  reader.setDecideFormatFromContent(false);
+  const SheetHeader header = ReadHeader(reader);
+  if (!header.read) {
+    SayPictureUnreadable(path, header.error);
+    return std::nullopt;
+  }
+  const QSize size = header.size;
+  // A header that claims more than the game can address in the sheet is not read at all.
+  if (std::int64_t{size.width()} * size.height() > maxPixels) {
+    SayPictureUnreadable(path, QStringLiteral("its header claims %1 x %2 pixels, more than this sheet may have (%3)")
+                                   .arg(size.width())
+                                   .arg(size.height())
+                                   .arg(maxPixels));
+    return std::nullopt;
+  }
+  const QByteArray key = ContentKey(path);
+  if (!key.isEmpty()) {
+    const auto found = SheetsByContent().find(key);
+    if (found != SheetsByContent().end()) {
+      if (std::shared_ptr<const HeldSheet> held = found->second.lock()) {
+        return Surface(std::move(held));
+      }
+    }
+  }
+  const SheetBytes bytes = BytesOf(header);
+  if (sheetBytesHeld + keepFree + bytes.kept + bytes.whileReading > kSheetBudget) {
+    SayPictureUnreadable(path, QStringLiteral("its %1 x %2 pixels would take the sheets past the %3 MiB they may hold "
+                                              "together")
+                                   .arg(size.width())
+                                   .arg(size.height())
+                                   .arg(kSheetBudget >> 20));
+    return std::nullopt;
+  }
   // A file cut short leaves the rows it lacks as the reader found them in memory: read into a picture of the
   // header's size cleared to black, so that those rows are black on every load.
-  // Qt's reader gives the header's height as it stands, negative for the rows stored top down; the picture it
-  // reads is as high as the height's magnitude either way.
-  if (!reader.canRead()) {
-    SayPictureUnreadable(path, reader.errorString());
+  QImage image(size, header.format);
+  if (image.isNull()) {
+    SayPictureUnreadable(
+        path, QStringLiteral("its %1 x %2 pixels do not fit in memory").arg(size.width()).arg(size.height()));
     return std::nullopt;
   }
-  const QSize header = reader.size();
-  const QImage::Format format = reader.imageFormat();
-  if (header.width() <= 0 || header.height() == 0 || header.height() == INT_MIN || format == QImage::Format_Invalid) {
-    SayPictureUnreadable(path, reader.errorString());
-    return std::nullopt;
-  }
-  const QSize size(header.width(), std::abs(header.height()));
-  // No sheet of the game comes near 4 million pixels (2048 x 2048); a header that claims more is not read at all.
-  if (std::int64_t{size.width()} * size.height() > std::int64_t{1} << 22) {
-    SayPictureUnreadable(path, QStringLiteral("its header claims %1 x %2 pixels, more than a sheet may have")
-                            .arg(size.width())
-                            .arg(size.height()));
-    return std::nullopt;
-  }
-  QImage image(size, format);
-  image.fill(format == QImage::Format_RGB32 ? kOpaque : 0u);
+  image.fill(header.format == QImage::Format_RGB32 ? kOpaque : 0u);
   if (!reader.read(&image) || image.isNull()) {
     SayPictureUnreadable(path, reader.errorString());
     return std::nullopt;
   }
-  return Surface(image);
+  std::shared_ptr<const HeldSheet> held = std::make_shared<HeldSheet>(Opaque32(std::move(image)), bytes.kept, key);
+  if (!key.isEmpty()) {
+    SheetsByContent()[key] = held;
+  }
+  return Surface(std::move(held));
 }
 
 bool Surface::containsRect(const Rect& r) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -11,6 +12,14 @@
 namespace platform {
 
 class Font;
+struct HeldSheet;
+
+// What reading a sheet adds to the memory the sheets hold: the pixels it keeps, and the bytes it needs besides them
+// while it is read (a picture of fewer than 32 bits a pixel is read as it is stored, then widened).
+struct SheetBytes {
+  std::int64_t kept = 0;
+  std::int64_t whileReading = 0;
+};
 
 // A rectangle in Windows' RECT convention: left and top inside it, right and bottom just outside.
 struct Rect {
@@ -46,8 +55,20 @@ class Surface {
   // A surface holding `image` as 32-bit pixels; a null image gives a null surface.
   explicit Surface(const QImage& image);
 
-  // A sheet read from a bitmap file; nothing when the file is missing or not a readable bitmap.
-  static std::optional<Surface> loadBitmap(const QString& path);
+  // Every sheet read from a file counts against one budget for all of them together, and each against a bound of its
+  // own: how many pixels the game can address in it (kSheetPixels unless its caller knows better).
+  static constexpr std::int64_t kSheetBudget = std::int64_t{512} << 20;
+  static constexpr std::int64_t kSheetPixels = std::int64_t{1} << 22;  // 2048 x 2048, as large as the back buffer
+
+  // A sheet read from a bitmap file; nothing, said in one line, when the file is missing or not a readable bitmap,
+  // when its header claims more than `maxPixels` pixels, or when reading it would take the sheets held together past
+  // kSheetBudget with `keepFree` bytes still to spare. Files of the same content share one copy of their pixels.
+  static std::optional<Surface> loadBitmap(const QString& path, std::int64_t maxPixels = kSheetPixels,
+                                           std::int64_t keepFree = 0);
+  // What loadBitmap would take for the file, from its header alone; nothing kept for a file it would refuse.
+  static SheetBytes bytesToRead(const QString& path, std::int64_t maxPixels = kSheetPixels);
+  // The bytes of pixels the sheets read from files hold now.
+  static std::int64_t SheetBytesHeld();
 
   bool isNull() const { return image_.isNull(); }
   int width() const { return image_.width(); }
@@ -126,6 +147,9 @@ class Surface {
  private:
   static std::uint64_t NextChange();
 
+  // A sheet's pixels as read from its file, shared by every surface made from them.
+  explicit Surface(std::shared_ptr<const HeldSheet> held);
+
   struct Identity {
     Identity() : value(NextChange()) {}
     Identity(const Identity&) : Identity() {}
@@ -153,6 +177,9 @@ class Surface {
   Cell* wholeCell(int x, int y, std::int64_t width, std::int64_t height);
 
   QImage image_;
+  // The file's pixels that image_ shares, which count against the budget while a surface holds them; null for a
+  // surface made otherwise. Sheets are only read from: drawing on one would give it pixels of its own, uncounted.
+  std::shared_ptr<const HeldSheet> held_;
   Identity identity_;
   // The count of the latest change of the pixels or the key: copies from the surface that saw the same version
   // copied the same pixels.

@@ -51,9 +51,27 @@ QString TilesetFile(int n) { return QStringLiteral("\\GFX\\tiles") + QString::nu
   ShutdownGame();
 }
 
-// A sheet from GFX/, keyed by its top-left pixel; nothing when the file cannot be read as a bitmap.
-std::optional<platform::Surface> LoadSheet(const QString& file) {
-  std::optional<platform::Surface> sheet = platform::Surface::loadBitmap(platform::ResolvePath(file));
+// The required sheets read after the tilesets, with their bounds, in the order of loading.
+struct BoundSheet {
+  platform::Surface* surface;
+  QString file;
+  std::int64_t maxPixels;
+};
+std::array<BoundSheet, 7> SheetsAfterTilesets() {
+  return {{{&ItemSurface, QStringLiteral("\\GFX\\items.bmp"), kItemSheetPixels},
+           {&BigSpriteSurface, QStringLiteral("\\GFX\\bigsprites.bmp"), kBigSpriteSheetPixels},
+           {&EmoticonSurface, QStringLiteral("\\GFX\\emoticons.bmp"), platform::Surface::kSheetPixels},
+           {&SpellSurface, QStringLiteral("\\GFX\\spells.bmp"), platform::Surface::kSheetPixels},
+           {&ArrowSurface, QStringLiteral("\\GFX\\arrows.bmp"), platform::Surface::kSheetPixels},
+           {&MiniMapFrameSurface, QStringLiteral("\\GFX\\Parche.bmp"), platform::Surface::kSheetPixels},
+           {&MiniMapSurface, QStringLiteral("\\GFX\\minimap.bmp"), platform::Surface::kSheetPixels}}};
+}
+
+// A sheet from GFX/, keyed by its top-left pixel; nothing when the file cannot be read as a bitmap, is larger than
+// its bound or would take the sheets past their budget with `keepFree` bytes to spare.
+std::optional<platform::Surface> LoadSheet(const QString& file, std::int64_t maxPixels, std::int64_t keepFree = 0) {
+  std::optional<platform::Surface> sheet =
+      platform::Surface::loadBitmap(platform::ResolvePath(file), maxPixels, keepFree);
   if (sheet) {
     SetColorKeyFromPixel(*sheet, 0, 0);
   }
@@ -86,30 +104,49 @@ void LoadSurfaces() {
   }
   BackBuffer = platform::Surface(BackBufferExtent(MaxMapX), BackBufferExtent(MaxMapY));
 
+  // The sheets about to be made again go first, so that a restore never holds a sheet's old and new pictures
+  // together; a tileset whose file is missing keeps its surface, never drawn from.
+  SpriteSurface = {};
+  for (int n = 0; n < kTilesetCount; ++n) {
+    if (FileExists(TilesetFile(n))) {
+      TilesetSurfaces(n) = {};
+    }
+  }
+  const std::array<BoundSheet, 7> later = SheetsAfterTilesets();
+  for (const BoundSheet& sheet : later) {
+    *sheet.surface = {};
+  }
+
   // A required sheet that exists but cannot be read leaves nothing to draw with, as if it were missing.
   bool unreadable = false;
-  const auto load = [&unreadable](platform::Surface& surface, const QString& file) {
-    std::optional<platform::Surface> sheet = LoadSheet(file);
+  const auto load = [&unreadable](platform::Surface& surface, const QString& file, std::int64_t maxPixels) {
+    std::optional<platform::Surface> sheet = LoadSheet(file, maxPixels);
     unreadable = unreadable || !sheet;
     surface = sheet ? std::move(*sheet) : platform::Surface();
   };
-  load(SpriteSurface, QStringLiteral("\\GFX\\sprites.bmp"));
+  load(SpriteSurface, QStringLiteral("\\GFX\\sprites.bmp"), kSpriteSheetPixels);
+  // The tilesets leave room for every required sheet still to come, and for reading the largest of them.
+  std::int64_t keepFree = 0;
+  std::int64_t reading = 0;
+  for (const BoundSheet& sheet : later) {
+    const platform::SheetBytes bytes =
+        platform::Surface::bytesToRead(platform::ResolvePath(sheet.file), sheet.maxPixels);
+    keepFree += bytes.kept;
+    reading = std::max(reading, bytes.whileReading);
+  }
   for (int n = 0; n < kTilesetCount; ++n) {
-    std::optional<platform::Surface> sheet = FileExists(TilesetFile(n)) ? LoadSheet(TilesetFile(n)) : std::nullopt;
+    std::optional<platform::Surface> sheet =
+        FileExists(TilesetFile(n)) ? LoadSheet(TilesetFile(n), kTilesetPixels, keepFree + reading) : std::nullopt;
     if (sheet) {
       TilesetSurfaces(n) = std::move(*sheet);
       TilesetLoaded(n) = 1;
     } else {
-      TilesetLoaded(n) = 0;  // the surface is left as it was, and never drawn from
+      TilesetLoaded(n) = 0;  // never drawn from
     }
   }
-  load(ItemSurface, QStringLiteral("\\GFX\\items.bmp"));
-  load(BigSpriteSurface, QStringLiteral("\\GFX\\bigsprites.bmp"));
-  load(EmoticonSurface, QStringLiteral("\\GFX\\emoticons.bmp"));
-  load(SpellSurface, QStringLiteral("\\GFX\\spells.bmp"));
-  load(ArrowSurface, QStringLiteral("\\GFX\\arrows.bmp"));
-  load(MiniMapFrameSurface, QStringLiteral("\\GFX\\Parche.bmp"));
-  load(MiniMapSurface, QStringLiteral("\\GFX\\minimap.bmp"));
+  for (const BoundSheet& sheet : later) {
+    load(*sheet.surface, sheet.file, sheet.maxPixels);
+  }
   if (unreadable) {
     MissingGraphics();
   }

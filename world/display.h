@@ -30,6 +30,21 @@ extern platform::Surface BackBuffer;
 // 256 x 256 tiles would need 256 MiB).
 constexpr int kBackBufferLimit = 2048;
 
+// How many pixels each sheet may have: what its layout and the game's numbers can address, and never fewer than
+// any sheet may (platform::Surface::kSheetPixels). All of them together stay within Surface::kSheetBudget.
+constexpr int kHighestSprite = 500;  // the NPC and class editors' sprite bars run 0 to 500
+// The item editor's picker reaches row 464 with its bar and shows five rows of six: its last cell is 468 x 6 + 5.
+constexpr int kHighestItemPic = 468 * 6 + 5;
+// Twelve frames of 32 x 64 a sprite: 384 x 32064.
+constexpr std::int64_t kSpriteSheetPixels = std::int64_t{12 * 32} * 64 * (kHighestSprite + 1);
+// Twelve frames of 64 x 64: 768 x 32064.
+constexpr std::int64_t kBigSpriteSheetPixels = std::int64_t{12 * 64} * 64 * (kHighestSprite + 1);
+// The worn layer of picture p is the 64-pixel row at 64p, twelve frames wide: 384 x 180096 (the icons, 32 x 32
+// six to a row, lie within it).
+constexpr std::int64_t kItemSheetPixels = std::int64_t{12 * 32} * 64 * (kHighestItemPic + 1);
+// A layer's 32-bit number names cells far past any sheet that memory holds: a tileset is bound by the budget alone.
+constexpr std::int64_t kTilesetPixels = platform::Surface::kSheetBudget / 4;
+
 // The picture sheets of GFX/, each keyed by its top-left pixel.
 extern platform::Surface SpriteSurface;        // sprites.bmp
 extern platform::Surface BigSpriteSurface;     // bigsprites.bmp
@@ -52,7 +67,8 @@ extern platform::Rect DestRect;
 void InitDirectDraw();
 
 // Makes the back buffer and every sheet anew. Ends the program, after telling the player, when a required sheet
-// is missing or cannot be read; a missing tileset only leaves its TilesetLoaded entry at 0.
+// is missing or cannot be read (also one beyond its bound or the budget); a tileset missing or refused only leaves
+// its TilesetLoaded entry at 0. Tilesets never take the room that the required sheets read after them need.
 void LoadSurfaces();
 
 // Whether the display was lost and the surfaces must be restored and made again.

@@ -4,6 +4,7 @@
 
 #include "core/recordlayouts.h"
 #include "editors/frmitemeditor.h"
+#include "rlesheet.h"
 #include <QMouseEvent>
 
 namespace {
@@ -298,6 +299,29 @@ TEST_F(ItemEditor, TheSheetPicksTheCellUnderTheLeftButtonAndKeepsToTheSheet) {
     QTest::mouseClick(form.cmdOk, Qt::LeftButton);
   });
   EXPECT_EQ(Items(1).Pic, 5);
+}
+
+// The picker reaches row 468 (its bar's 464 and five rows shown), whose icons lie past 4 million pixels of a sheet
+// twelve frames wide; the picker and the selected cell hold one copy of the sheet between them.
+TEST_F(ItemEditor, TheSheetIsReadToThePickersLastRowAndHeldOnce) {
+  const std::vector<QRgb> palette = rlesheet::Palette();
+  // Rows 464 to 468 of icons, y 14848 to 15007, each pixel row a colour of its own.
+  folder.write("GFX/items.bmp",
+               rlesheet::File(384, 15008, palette, 160, [](int y) { return y >= 14848 ? 1 + (y - 14848) : 0; }));
+  Item item = Weapon();
+  item.Pic = 468 * 6 + 5;
+  Edit(Record(item), [&](QWidget& editor) {
+    frmItemEditor& form = Form(editor);
+    EXPECT_EQ(form.picItems->picture().size(), QSize(384, 15008));  // on to Ok either way
+    EXPECT_EQ(form.picItems->picture().constBits(), form.picSelect->sheet().image().constBits());
+    for (int row = 0; row < 32; ++row) {
+      EXPECT_EQ(form.picSelect->canvas().pixel(7, row), palette[static_cast<std::size_t>(1 + 128 + row)]) << row;
+    }
+    form.VScroll1->setValue(464);
+    EXPECT_EQ(form.picItems->y(), -32 * 464);
+    QTest::mouseClick(form.cmdOk, Qt::LeftButton);
+  });
+  EXPECT_EQ(Items(1).Pic, 468 * 6 + 5);
 }
 
 TEST_F(ItemEditor, APriceThatDoesNotFitIsRefusedWithAMessageAndNothingIsSent) {

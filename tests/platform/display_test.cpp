@@ -5,6 +5,8 @@
 #include "platform/picturefile.h"
 #include "platform/surface.h"
 #include "platform/surfaceview.h"
+#include "qtmessages.h"
+#include "rlesheet.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -363,6 +366,106 @@ TEST(SurfaceFile, ABitmapCutShortLoadsItsMissingRowsBlackEveryPixelOpaqueAndAHug
   ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.write(bytes) == bytes.size());
   huge.close();
   EXPECT_FALSE(Surface::loadBitmap(dir.filePath("huge.bmp")));
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) << path.toStdString();
+}
+// A sheet is read up to its own bound, as many pixels as the game can address in it, and one row more is refused
+// with its line before any pixel is read.
+TEST(SurfaceFile, ASheetIsReadUpToItsBoundAndBeyondItRefusedWithItsLine) {
+  QTemporaryDir dir;
+  QtMessages messages;
+  const std::vector<QRgb> palette = rlesheet::Palette();
+  const QString sprites = dir.filePath("sprites.bmp");
+  // Sprite 500 of twelve frames of 32 x 64: the rows from y = 32000, each of a colour of its own.
+  WriteFile(sprites, rlesheet::File(384, 32064, palette, 64, [](int y) { return y >= 32000 ? 1 + y - 32000 : 0; }));
+  {
+    const std::optional<Surface> sheet = Surface::loadBitmap(sprites, std::int64_t{384} * 32064);
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->image().size(), QSize(384, 32064));
+    for (int y = 32000; y < 32064; ++y) {
+      EXPECT_EQ(sheet->pixel(96, y), palette[static_cast<std::size_t>(1 + y - 32000)]) << y;
+    }
+    EXPECT_EQ(sheet->pixel(383, 31999), palette[0]);
+  }
+
+  const struct {
+    int width, height;
+    std::int64_t bound;
+    bool read;
+  } cases[] = {
+      {384, 32064 + 64, std::int64_t{384} * 32064, false},  // sprite 501
+      {768, 32064, std::int64_t{768} * 32064, true},
+      {384, 180096, std::int64_t{384} * 180096, true},
+      {384, 180096 + 64, std::int64_t{384} * 180096, false},
+      {2048, 2048, Surface::kSheetPixels, true},
+      {2048, 2049, Surface::kSheetPixels, false},
+  };
+  for (const auto& c : cases) {
+    const QString path = dir.filePath(QStringLiteral("%1x%2.bmp").arg(c.width).arg(c.height));
+    SCOPED_TRACE(path.toStdString());
+    WriteFile(path, rlesheet::File(c.width, c.height, palette, 0, [](int) { return 0; }));
+    const platform::SheetBytes bytes = Surface::bytesToRead(path, c.bound);
+    // Kept as 32-bit pixels, and read beside them at the file's 8 bits.
+    EXPECT_EQ(bytes.kept, c.read ? std::int64_t{4} * c.width * c.height : 0);
+    EXPECT_EQ(bytes.whileReading, c.read ? std::int64_t{c.width} * c.height : 0);
+    if (!c.read) {
+      messages.lines.clear();
+      EXPECT_FALSE(Surface::loadBitmap(path, c.bound));
+      ASSERT_EQ(messages.lines.size(), 1);
+      EXPECT_TRUE(messages.lines[0].contains(path)) << messages.lines[0].toStdString();
+      EXPECT_TRUE(messages.lines[0].contains(
+          QStringLiteral("claims %1 x %2 pixels, more than this sheet may have").arg(c.width).arg(c.height)))
+          << messages.lines[0].toStdString();
+    }
+  }
+}
+
+// Every sheet read from a file counts against one budget while it is held; a file whose pixels would pass it is
+// refused with its line, and files of the same content share one copy.
+TEST(SurfaceFile, SheetsHeldTogetherStayWithinOneBudgetAndTheSameContentIsHeldOnce) {
+  QTemporaryDir dir;
+  QtMessages messages;
+  const std::vector<QRgb> palette = rlesheet::Palette();
+  const auto rows = [](int y) { return y % 7; };
+  WriteFile(dir.filePath("a.bmp"), rlesheet::File(64, 64, palette, 64, rows));
+  WriteFile(dir.filePath("same.bmp"), rlesheet::File(64, 64, palette, 64, rows));
+  WriteFile(dir.filePath("other.bmp"), rlesheet::File(64, 64, palette, 63, rows));
+  WriteFile(dir.filePath("small.bmp"), rlesheet::File(32, 32, palette, 32, rows));
+  constexpr std::int64_t kSheet = 4 * 64 * 64;
+  const std::int64_t before = Surface::SheetBytesHeld();
+  {
+    std::optional<Surface> a = Surface::loadBitmap(dir.filePath("a.bmp"));
+    std::optional<Surface> same = Surface::loadBitmap(dir.filePath("same.bmp"));
+    const std::optional<Surface> other = Surface::loadBitmap(dir.filePath("other.bmp"));
+    ASSERT_TRUE(a && same && other);
+    EXPECT_EQ(a->image().constBits(), same->image().constBits());
+    EXPECT_NE(a->image().constBits(), other->image().constBits());
+    EXPECT_EQ(Surface::SheetBytesHeld() - before, 2 * kSheet);
+    a.reset();
+    const Surface copy = *same;
+    same.reset();
+    EXPECT_EQ(Surface::SheetBytesHeld() - before, 2 * kSheet);  // the copy holds the pixels still
+    EXPECT_EQ(copy.pixel(3, 60), palette[60 % 7]);
+
+    // 32 x 32 at 8 bits: 4096 bytes kept and 1024 beside them while it is read.
+    const std::int64_t room = Surface::kSheetBudget - Surface::SheetBytesHeld();
+    EXPECT_FALSE(Surface::loadBitmap(dir.filePath("small.bmp"), Surface::kSheetPixels, room - 4096 - 1024 + 1));
+    ASSERT_EQ(messages.lines.size(), 1);
+    EXPECT_TRUE(messages.lines[0].contains(dir.filePath("small.bmp"))) << messages.lines[0].toStdString();
+    EXPECT_TRUE(messages.lines[0].contains(
+        QStringLiteral("its 32 x 32 pixels would take the sheets past the 512 MiB they may hold together")))
+        << messages.lines[0].toStdString();
+    EXPECT_TRUE(Surface::loadBitmap(dir.filePath("small.bmp"), Surface::kSheetPixels, room - 4096 - 1024));
+  }
+  EXPECT_EQ(Surface::SheetBytesHeld(), before);
+
+  // A picture already of opaque 32-bit pixels becomes a surface without a copy of them.
+  QImage picture(8, 8, QImage::Format_RGB32);
+  picture.fill(qRgb(1, 2, 3));
+  EXPECT_EQ(Surface(picture).image().constBits(), picture.constBits());
 }
 
 // A BMP file made byte by byte: the file header, a 40-byte info header, the palette and the rows, each padded
