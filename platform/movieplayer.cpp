@@ -382,6 +382,8 @@ struct Refusal {
 std::optional<Refusal> Walk(QByteArrayView body, qsizetype tagsAt, int startFrame, const FrameReportLimits& limits,
                             const Rewriting& rewriting, Output& out, qsizetype& jumpAt) {
   const QByteArray jump = startFrame > 0 ? GoToAction(std::min(startFrame, 0xFFFF)) : QByteArray();
+  // Room is kept for a jump given later (`StartingAt`), so that a movie rewritten for frame 0 is for any other.
+  const qsizetype most = limits.maxBytes - (jump.isEmpty() ? GoToAction(0).size() : 0);
   qsizetype frameAt = tagsAt;  // where the tags of the frame being read start
   int frame = 1;
   qsizetype at = tagsAt;
@@ -425,7 +427,7 @@ std::optional<Refusal> Walk(QByteArrayView body, qsizetype tagsAt, int startFram
         return Refusal{QStringLiteral("it has more than %1 frames").arg(limits.maxFrames)};
       }
       const QByteArray report = ReportAction(frame);
-      if (out.size + report.size() + (next - frameAt) + jump.size() > limits.maxBytes) {
+      if (out.size + report.size() + (next - frameAt) + (frame == 1 ? jump.size() : 0) > most) {
         return Refusal{QStringLiteral("it would pass %1 with its frame reports").arg(MiB(limits.maxBytes)), true};
       }
       out.add(report);
@@ -445,7 +447,7 @@ std::optional<Refusal> Walk(QByteArrayView body, qsizetype tagsAt, int startFram
   }
   // What follows the last frame (its end tag and anything after it) stays as it was.
   out.add(body.sliced(frameAt));
-  if (out.size > limits.maxBytes) {
+  if (out.size > most) {
     return Refusal{QStringLiteral("it would pass %1 with its frame reports").arg(MiB(limits.maxBytes)), true};
   }
   return std::nullopt;

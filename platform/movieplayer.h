@@ -36,10 +36,11 @@ std::optional<MovieHeader> ReadMovieHeader(const QByteArray& start, QString* ref
 inline constexpr char kFrameReportPrefix[] = "amberfall-frame:";
 
 // The most a movie may unpack to, and the most it may become with its frame reports, for the movie screen to be
-// given it. Ruffle holds a movie it is given five to six times over (1.4 GB for one of 256 MiB): at this size the
-// engine stays some 400 MB above its own start, and the program holds the body and the output once each while it
-// rewrites. A real movie is a few MB.
-inline constexpr qsizetype kMaxReportedBytes = qsizetype{64} << 20;
+// given it. Ruffle holds a movie it is given several times over: with a movie of this size the program and the web
+// engine took at most 400-470 MiB above what they held before it, against 300-340 MiB for a movie of 1 MiB (the
+// engine's render process and Ruffle starting) and 540-590 MiB at twice this size (tools/bench, BM_BigMovie).
+// A real movie is a few MB.
+inline constexpr qsizetype kMaxReportedBytes = qsizetype{32} << 20;
 // The most frames a movie's header can count.
 inline constexpr int kMaxReportedFrames = 0xFFFF;
 
