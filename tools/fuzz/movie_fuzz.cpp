@@ -209,9 +209,16 @@ bool Check(const QByteArray& movie, int startFrame) {
   const std::optional<platform::MovieHeader> header = platform::ReadMovieHeader(movie);
   const std::optional<QByteArray> rewritten = platform::WithFrameReports(movie, startFrame, Limits());
   if (!rewritten) {
+    if (!platform::RewriteWithFrameReports(movie, Limits()).movie.isEmpty()) {
+      fuzz::Fail("a movie rewritten for frame 0 is not for another");
+    }
     return false;
   }
   const QByteArray& r = *rewritten;
+  // The movie rewritten for frame 0 and given its start frame afterwards, as the screen goes to a frame.
+  if (platform::StartingAt(platform::RewriteWithFrameReports(movie, Limits()), startFrame) != r) {
+    fuzz::Fail("a rewritten movie given its start frame afterwards is another");
+  }
   if (r.size() < 8 || r.left(3) != "FWS" || r.at(3) != movie.at(3)) {
     fuzz::Fail("a rewritten movie is not plain or has another version");
   }
