@@ -246,6 +246,10 @@ class Rewriting {
  public:
   explicit Rewriting(const FrameReportLimits& limits) : limits_(limits) { tell(0); }
   bool cancelled() const { return limits_.cancelled != nullptr && limits_.cancelled->load(std::memory_order_relaxed); }
+  qsizetype most() const { return limits_.maxBytes; }
+  // The packed data goes on past the stated length to more than the limit: a player that reads it to its end, as
+  // the web engine's may when the movie is given unrewritten, would hold all of it.
+  bool beyondLimit = false;
   // What the rewriting holds now.
   void holds(qsizetype bytes) {
     if (bytes > held_) {
@@ -295,6 +299,22 @@ std::optional<QByteArray> UnpackZlib(QByteArrayView packed, qsizetype size, Rewr
       break;
     }
   }
+  // What the data holds past the stated length is counted, not kept, up to the limit.
+  std::array<char, 1 << 16> scratch{};
+  for (qsizetype beyond = 8 + filled; status == Z_OK && stream.avail_in > 0 && !rewriting.cancelled();) {
+    stream.next_out = reinterpret_cast<Bytef*>(scratch.data());
+    stream.avail_out = static_cast<uInt>(scratch.size());
+    const uInt before = stream.avail_in;
+    const int more = inflate(&stream, Z_NO_FLUSH);
+    beyond += static_cast<qsizetype>(scratch.size() - stream.avail_out);
+    if (beyond > rewriting.most()) {
+      rewriting.beyondLimit = true;
+      break;
+    }
+    if (more != Z_OK || (stream.avail_out == scratch.size() && stream.avail_in == before)) {
+      break;  // its end, or broken past the length: neither matters to the body
+    }
+  }
   out.resize(filled);
   inflateEnd(&stream);
   if ((status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) || rewriting.cancelled()) {
@@ -328,6 +348,22 @@ std::optional<QByteArray> UnpackLzmaWith(QByteArrayView packed, qsizetype size, 
     filled += room - static_cast<qsizetype>(stream.avail_out);
     if (stream.avail_out > 0 && stream.avail_in == 0) {
       break;
+    }
+  }
+  // What the data holds past the stated length is counted, not kept, up to the limit.
+  std::array<std::uint8_t, 1 << 16> scratch{};
+  for (qsizetype beyond = 8 + filled; status == LZMA_OK && stream.avail_in > 0 && !rewriting.cancelled();) {
+    stream.next_out = scratch.data();
+    stream.avail_out = scratch.size();
+    const std::size_t before = stream.avail_in;
+    const lzma_ret more = lzma_code(&stream, LZMA_RUN);
+    beyond += static_cast<qsizetype>(scratch.size() - stream.avail_out);
+    if (beyond > rewriting.most()) {
+      rewriting.beyondLimit = true;
+      break;
+    }
+    if (more != LZMA_OK || (stream.avail_out == scratch.size() && stream.avail_in == before)) {
+      break;  // its end, or broken past the length: neither matters to the body
     }
   }
   out.resize(filled);
@@ -487,6 +523,9 @@ ReportedMovie Rewrite(const QByteArray& movie, int startFrame, const FrameReport
   if (rewriting.cancelled()) {
     return refuse(QStringLiteral("no longer wanted"));
   }
+  if (rewriting.beyondLimit) {
+    return refuse(QStringLiteral("its packed data unpacks to more than %1").arg(MiB(limits.maxBytes)), true);
+  }
   if (signature != "FWS") {
     if (!unpacked) {
       return refuse(QStringLiteral("its packed data is broken"));
@@ -506,6 +545,10 @@ ReportedMovie Rewrite(const QByteArray& movie, int startFrame, const FrameReport
   counted.size = 8 + tagsAt;
   qsizetype jumpAt = 0;
   if (const std::optional<Refusal> no = Walk(body, tagsAt, startFrame, limits, rewriting, counted, jumpAt)) {
+    // Given unrewritten, a plain movie is given whole.
+    if (!no->tooLarge && signature == "FWS" && movie.size() > limits.maxBytes) {
+      return refuse(QStringLiteral("its file is larger than %1").arg(MiB(limits.maxBytes)), true);
+    }
     return refuse(no->why, no->tooLarge);
   }
   QByteArray result;

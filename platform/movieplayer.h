@@ -66,7 +66,10 @@ struct ReportedMovie {
 // would need its bytecode rewritten), a movie without frames, one whose tags run past its end or that is not a
 // movie, one above the limit unpacked or with its reports, and one of more frame ends than the limit (what its
 // header can count). The body is unpacked once, refused as soon as it passes the limit, and walked twice: once to
-// size the output and find any reason to refuse, once to write it, so a refused movie builds nothing.
+// size the output and find any reason to refuse, once to write it, so a refused movie builds nothing. Too large
+// for the screen to be given at all (`tooLarge`): one that states more than the limit, whose packed data goes on
+// past its stated length to more than the limit (counted, not kept), whose reports would pass it, or a plain one
+// not rewritten whose file is larger.
 ReportedMovie RewriteWithFrameReports(const QByteArray& movie, const FrameReportLimits& limits = {});
 // The rewritten movie with its first frame ending in a jump on to `startFrame` (from 0) that plays on, after its
 // own scripts ran, as a movie loaded and then set to a frame; the movie itself for a start frame of 0.

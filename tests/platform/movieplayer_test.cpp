@@ -420,6 +420,12 @@ QByteArray BigMovie(qsizetype bytes, int frames) {
   return Movie(12 << 8, tags, {}, "CWS", 10);
 }
 
+// A movie of two frames whose zlib data goes on past its stated length to `bytes` more.
+QByteArray GoingOnPastItsLength(qsizetype bytes) {
+  const QByteArray plain = Movie(12 << 8, {{}, {}});
+  return plain.left(8).replace(0, 3, "CWS") + moviefiles::Deflate(plain.mid(8) + QByteArray(bytes, '\0'));
+}
+
 // A movie near the limit holds its body and its output once each, and one that would pass it is refused before its
 // output is built (its body alone held), or before anything is unpacked when its header states more; a smaller
 // limit, as the fuzz target sets, bounds the same way.
@@ -437,6 +443,7 @@ TEST(FrameReports, AMovieNearTheLimitHoldsItsBodyAndOutputOnceAndOnePastItBuilds
       {"just under the limit", kLimit, BigMovie(kLimit - (64 << 10), 1000), true, 2 * kLimit},
       {"past it with its reports", kLimit, BigMovie(kLimit - (64 << 10), 3000), false, kLimit},
       {"stating more than the limit", kLimit, Claiming(Movie(12 << 8, {{}}, {}, "CWS"), kLimit + 1), false, 0},
+      {"its data going on past the limit", kLimit, GoingOnPastItsLength(kLimit), false, 1 << 20},
       {"just under a small limit", kSmall, BigMovie(kSmall - (8 << 10), 100), true, 2 * kSmall},
       {"past a small limit with its reports", kSmall, BigMovie(kSmall - (8 << 10), 1000), false, kSmall},
   };
@@ -547,6 +554,10 @@ TEST(MoviePlayer, AMovieRefusedOrShownWithoutItsReportsSaysSoInOneLine) {
        "Movie big.swf not shown: it states 33554433 bytes unpacked, more than 32 MiB", false},
       {"reports.swf", BigMovie(platform::kMaxReportedBytes - (64 << 10), 3000),
        "Movie reports.swf not shown: it would pass 32 MiB with its frame reports", false},
+      {"trailing.swf", GoingOnPastItsLength(platform::kMaxReportedBytes),
+       "Movie trailing.swf not shown: its packed data unpacks to more than 32 MiB", false},
+      {"wide.swf", Movie(24 << 8, {{}, {}}, ActionScript3(), "FWS", 10) + QByteArray(platform::kMaxReportedBytes, 'x'),
+       "Movie wide.swf not shown: its file is larger than 32 MiB", false},
       {"dict.swf", WithDictionary(Movie(12 << 8, {{}, {}}, {}, "ZWS", 13), 0xFFFFFFFFu),
        "Movie dict.swf not shown: its LZMA dictionary of 4294967295 bytes is above 256 MiB", false},
       {"line\nbreak.swf", QByteArray("not a movie at all"), "Movie line break.swf not shown: not a Flash movie", false},
