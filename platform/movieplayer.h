@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -26,23 +27,66 @@ struct MovieHeader {
 // Reads the header of a movie from the start of its file: "FWS" plain, "CWS" with the rest of the file in zlib,
 // "ZWS" in LZMA. Only the bytes the header needs are read and inflated, from at most 4 KiB of packed data, with a
 // fixed small memory whatever the file states. Nothing for anything else, and for an LZMA movie that states a
-// dictionary above 256 MiB.
-std::optional<MovieHeader> ReadMovieHeader(QIODevice& file);
-std::optional<MovieHeader> ReadMovieHeader(const QByteArray& start);
+// dictionary above 256 MiB (`refusal` then tells so).
+std::optional<MovieHeader> ReadMovieHeader(QIODevice& file, QString* refusal = nullptr);
+std::optional<MovieHeader> ReadMovieHeader(const QByteArray& start, QString* refusal = nullptr);
 
 // What a movie given `WithFrameReports` traces as it enters each frame of its main timeline: this text followed by
 // the frame's number, from 1.
 inline constexpr char kFrameReportPrefix[] = "amberfall-frame:";
 
+// The most a movie may unpack to, and the most it may become with its frame reports, for the movie screen to be
+// given it. Ruffle holds a movie it is given several times over: with a movie of this size the program and the web
+// engine took at most 400-470 MiB above what they held before it, against 300-340 MiB for a movie of 1 MiB (the
+// engine's render process and Ruffle starting) and 540-590 MiB at twice this size (tools/bench, BM_BigMovie).
+// A real movie is a few MB.
+inline constexpr qsizetype kMaxReportedBytes = qsizetype{32} << 20;
+// The most frames a movie's header can count.
+inline constexpr int kMaxReportedFrames = 0xFFFF;
+
+// The bounds of one rewriting: what it may hold and how many frames it reports, and a flag that ends it early.
+struct FrameReportLimits {
+  qsizetype maxBytes = kMaxReportedBytes;
+  int maxFrames = kMaxReportedFrames;
+  const std::atomic<bool>* cancelled = nullptr;
+};
+
+// A movie rewritten with its frame reports, or why it is not.
+struct ReportedMovie {
+  QByteArray movie;      // the plain movie with its reports; empty when it is not rewritten
+  qsizetype jumpAt = 0;  // where a start frame's jump goes: before the first frame's end
+  QString refusal;       // why it is not rewritten
+  bool tooLarge = false;  // it would pass the limit: not a movie the screen is given
+};
+
 // An AVM1 movie (plain, zlib or LZMA) as an uncompressed movie that reports its own frames: each frame of its main
 // timeline starts with a frame script that traces kFrameReportPrefix and the frame's number, so wherever the
 // movie's own scripts take it (a stop, a pause, a jump), its frame is known. The report comes before the frame's
-// own scripts, so a jump they make reports where it lands, last. With `startFrame` above 0 its first frame ends
-// with a jump on to that frame (from 0) that plays on, after its own scripts ran, as a movie loaded and then set
-// to a frame. Nothing for an ActionScript 3 movie (its frames would need its bytecode rewritten), a movie without
-// frames, one whose tags run past its end or that is not a movie, one above 256 MiB unpacked or with its reports,
-// and one of more frame ends than its header can count (65 535): the walk stops at the first bound passed.
-std::optional<QByteArray> WithFrameReports(const QByteArray& movie, int startFrame = 0);
+// own scripts, so a jump they make reports where it lands, last. Not rewritten: an ActionScript 3 movie (its frames
+// would need its bytecode rewritten), a movie without frames, one whose tags run past its end or that is not a
+// movie, one above the limit unpacked or with its reports, and one of more frame ends than the limit (what its
+// header can count). The body is unpacked once, refused as soon as it passes the limit, and walked twice: once to
+// size the output and find any reason to refuse, once to write it, so a refused movie builds nothing. Too large
+// for the screen to be given at all (`tooLarge`): one that states more than the limit, whose packed data goes on
+// past its stated length to more than the limit (counted, not kept), whose reports would pass it, or a plain one
+// not rewritten whose file is larger.
+ReportedMovie RewriteWithFrameReports(const QByteArray& movie, const FrameReportLimits& limits = {});
+// The rewritten movie with its first frame ending in a jump on to `startFrame` (from 0) that plays on, after its
+// own scripts ran, as a movie loaded and then set to a frame; the movie itself for a start frame of 0.
+QByteArray StartingAt(const ReportedMovie& reported, int startFrame);
+// Both at once; nothing where the movie is not rewritten.
+std::optional<QByteArray> WithFrameReports(const QByteArray& movie, int startFrame = 0,
+                                           const FrameReportLimits& limits = {});
+// Called on the rewriting's thread at the start of every rewriting (with 0) and each time what it holds grows (the
+// body unpacked and the output), with the bytes it holds; nothing by default.
+void SetMovieRewriteWatch(void (*watch)(qsizetype held));
+
+// What a movie screen is given: the movie with its frame reports, or as it came.
+struct PreparedMovie {
+  QByteArray bytes;
+  bool reportsFrames = false;
+  qsizetype jumpAt = 0;  // of a movie with its reports: where a start frame's jump goes
+};
 
 // What shows a movie's pictures and plays its sound inside the movie player's place. It is given the movie's
 // bytes and reports, once, whether it plays them (with the frame figures it read) or refuses them. Until then and
@@ -54,7 +98,7 @@ class MovieScreen : public QWidget {
   using QWidget::QWidget;
 
   // Shows the movie from its first frame, running or held at it.
-  virtual void showMovie(const QByteArray& movie, bool playing) = 0;
+  virtual void showMovie(const PreparedMovie& movie, bool playing) = 0;
   virtual void setPlaying(bool playing) = 0;
   // Back to the first frame of the movie shown (frame 0), or for a movie that reports its frames on to `frame` (from
   // 0) from there; running or held.
@@ -77,6 +121,9 @@ void SetMovieScreenFactory(MovieScreenFactory factory);
 // Where movie players report that a movie is shown without its pictures, and why; nothing by default.
 void SetMovieLog(void (*log)(const QString& line));
 void LogMovieLine(const QString& line);
+// A movie refused, or shown without its frame reports: the line goes to the movie log and, as one line, to the
+// terminal.
+void SayMovieLine(const QString& line);
 
 // The stand-in for the Flash player control, with the operations the game uses: load a movie from a file or an
 // http address, play, stop, go to a frame, read the current frame (from 0) and the total number of frames. A
@@ -131,6 +178,10 @@ class MoviePlayer : public QObject {
 
  private:
   void setMovie(const QByteArray& movie);
+  void onPrepared(const QByteArray& movie, const ReportedMovie& reported);
+  void cancelPreparation();
+  // The screen has the current movie (it loads or shows it), not the one before.
+  bool screenHasMovie() const { return (screenLoads_ || screenShows_) && preparation_ == nullptr; }
   void setHeader(std::optional<MovieHeader> header);
   void onHttpState(int state);
   void onScreenStarted(int frames, double rate, bool reportsFrames);
@@ -151,6 +202,10 @@ class MoviePlayer : public QObject {
   int reached_ = 0;        // the frame it last reported
   bool heard_ = false;     // it reported a frame at all
   std::uint32_t shownSince_ = 0;  // the tick the screen started it
+  // The movie being rewritten for the screen, off this thread: the flag that ends that work, and what delivers its
+  // result here.
+  std::shared_ptr<std::atomic<bool>> cancel_;
+  QPointer<QObject> preparation_;
 };
 
 }  // namespace platform

@@ -263,12 +263,15 @@ class WebMovieScreen final : public MovieScreen {
     }
   }
 
-  void showMovie(const QByteArray& movie, bool playing) override {
+  void showMovie(const PreparedMovie& movie, bool playing) override {
     movie_ = movie;
-    std::optional<QByteArray> reporting = WithFrameReports(movie);
-    reports_ = reporting.has_value();
-    serve(reporting ? *reporting : movie);
+    reports_ = movie.reportsFrames;
     playing_ = playing;
+    if (failed_) {
+      emit refused(failure_);
+      return;
+    }
+    serve(movie_.bytes);
     waiting_ = true;
     if (pageReady_) {
       giveMovie();
@@ -283,13 +286,13 @@ class WebMovieScreen final : public MovieScreen {
     }
   }
 
-  // The movie given again, under a number of its own, so that nothing the page says of its last run counts.
+  // The movie given again, under a number of its own, so that nothing the page says of its last run counts; as
+  // it was prepared for frame 0, with a jump at the end of its first frame for another.
   void goToFrame(int frame, bool playing) override {
-    if (serial_ == 0 || (frame > 0 && !reports_)) {
+    if (serial_ == 0 || failed_ || (frame > 0 && !reports_)) {
       return;
     }
-    std::optional<QByteArray> reporting = reports_ ? WithFrameReports(movie_, frame) : std::nullopt;
-    serve(reporting ? *reporting : movie_);
+    serve(frame > 0 ? StartingAt(ReportedMovie{movie_.bytes, movie_.jumpAt, {}, false}, frame) : movie_.bytes);
     playing_ = playing;
     if (pageReady_) {
       giveMovie();
@@ -388,6 +391,7 @@ class WebMovieScreen final : public MovieScreen {
     poll_.stop();
     pageReady_ = false;
     failed_ = true;
+    failure_ = reason;
     EngineFails(reason);
     if (waiting_ || serial_ != 0) {
       waiting_ = false;
@@ -398,11 +402,12 @@ class WebMovieScreen final : public MovieScreen {
   QWebEngineView* view_;
   MoviePage* page_;
   QTimer poll_;
-  QByteArray movie_;      // as the movie player gave it
+  PreparedMovie movie_;   // as the movie player gave it
   bool reports_ = false;  // given with its frame reports
   int serial_ = 0;
   bool pageReady_ = false;
   bool failed_ = false;
+  QString failure_;  // why it failed
   bool waiting_ = false;  // a movie was given and Ruffle has not yet started or refused it
   bool playing_ = true;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // gone with the screen, before its widgets

@@ -602,8 +602,11 @@ TEST_F(ShownMovie, AMovieTheScreenCannotReadKeepsTheProgressViewAndIsLogged) {
   folder.write(QStringLiteral("Flashs/rota.swf"), QByteArray("CWS") + movie.mid(3, 5) + packed);
   ShowHeld(QStringLiteral("flashevent|rota.swf|"));
   frmFlash& window = frmFlash::get();
-  ASSERT_TRUE(RunUntil([] { return !logged.isEmpty(); }, kStartMs));
-  EXPECT_TRUE(logged.front().contains(u"rota.swf")) << logged.front().toStdString();
+  // Said first: it is given to Ruffle without its frame reports; then that Ruffle refused it.
+  ASSERT_TRUE(RunUntil([] { return logged.size() >= 2; }, kStartMs));
+  EXPECT_EQ(logged.front(), QStringLiteral("Movie rota.swf shown without its frame reports, its frames counted by "
+                                           "the clock: its packed data is broken"));
+  EXPECT_EQ(logged[1], QStringLiteral("Movie rota.swf not shown: Ruffle cannot read it"));
   EXPECT_FALSE(window.Flash->screenShows());
   EXPECT_EQ(window.Flash->totalFrames(), 24);  // from its header
   clock.advance(1000);

@@ -5,8 +5,13 @@
 #include "platform/tickcount.h"
 
 #include <QFile>
-#include <QWidget>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <atomic>
 
 #include <cstdlib>
 #include <functional>
@@ -259,8 +264,8 @@ void AllowOnly(std::uint64_t allowance) {
   setrlimit(RLIMIT_AS, &bound);
 }
 
-// A movie's stated length and dictionary choose no memory: the header and the reports of movies that state
-// 256 MiB and large dictionaries are read by a process that may take only 64 MiB more, and a dictionary above
+// A movie's stated length and dictionary choose no memory: the header and the reports of movies that state the
+// limit and large dictionaries are read by a process that may take only half the limit more, and a dictionary above
 // what any movie needs is refused.
 TEST(FrameReports, TheMemoryTakenFollowsTheDataNotWhatTheFileStates) {
   if (kAddressSanitizer) {
@@ -268,23 +273,23 @@ TEST(FrameReports, TheMemoryTakenFollowsTheDataNotWhatTheFileStates) {
   }
   const QByteArray zws = Movie(12 << 8, {{}, {}, {}}, {}, "ZWS", 13);
   const QByteArray cws = Movie(12 << 8, {{}, {}, {}}, {}, "CWS", 10);
-  const std::uint32_t claimed = (std::uint32_t{256} << 20) - 1;
+  const auto claimed = static_cast<std::uint32_t>(platform::kMaxReportedBytes - 1);
   const struct {
     const char* what;
     std::function<bool()> read;
   } cases[] = {
       {"the header of an LZMA movie of a 200 MiB dictionary",
        [&] { return platform::ReadMovieHeader(WithDictionary(zws, 200u << 20)).has_value(); }},
-      {"the reports of an LZMA movie of a 200 MiB dictionary that states 256 MiB",
+      {"the reports of an LZMA movie of a 200 MiB dictionary that states the limit",
        [&] { return platform::WithFrameReports(Claiming(WithDictionary(zws, 200u << 20), claimed)).has_value(); }},
-      {"the reports of a zlib movie that states 256 MiB",
+      {"the reports of a zlib movie that states the limit",
        [&] { return platform::WithFrameReports(Claiming(cws, claimed)).has_value(); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EXIT(
         {
-          AllowOnly(std::uint64_t{64} << 20);
+          AllowOnly(static_cast<std::uint64_t>(platform::kMaxReportedBytes / 2));
           std::_Exit(c.read() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
@@ -298,12 +303,21 @@ TEST(FrameReports, TheMemoryTakenFollowsTheDataNotWhatTheFileStates) {
 class FakeScreen final : public platform::MovieScreen {
  public:
   using MovieScreen::MovieScreen;
-  void showMovie(const QByteArray& /*movie*/, bool /*playing*/) override { ++shown; }
+  void showMovie(const platform::PreparedMovie& movie, bool /*playing*/) override {
+    ++shown;
+    given = movie;
+  }
   void setPlaying(bool /*playing*/) override {}
   void goToFrame(int frame, bool /*playing*/) override { wentTo << frame; }
   int shown = 0;
+  platform::PreparedMovie given;
   QList<int> wentTo;
 };
+
+// The movie is rewritten off the program's thread: the screen gets it once that is done.
+bool WaitGiven(const FakeScreen& screen, int times = 1) {
+  return QTest::qWaitFor([&] { return screen.shown >= times; }, 30'000);
+}
 
 // A 48-frame movie at 12 a second in `dir`, shown on fake screens.
 QString FakeScreenMovie(const QTemporaryDir& dir) {
@@ -327,6 +341,7 @@ TEST(MoviePlayer, AMovieThatReportsItsFramesIsAtItsOwnFrameAndTheOthersAtTheCloc
     ASSERT_NE(screen, nullptr);
     player.loadMovie(0, path);
     player.play();
+    ASSERT_TRUE(WaitGiven(*screen));
     ASSERT_EQ(screen->shown, 1);
     emit screen->started(48, 12, reports);
     EXPECT_EQ(player.followsMovie(), reports);
@@ -367,6 +382,7 @@ TEST(MoviePlayer, AReportingMovieThatStaysSilentIsCountedByTheClock) {
     ASSERT_NE(screen, nullptr);
     player.loadMovie(0, path);
     player.play();
+    ASSERT_TRUE(WaitGiven(*screen));
     emit screen->started(48, 12, true);
     clock.advance(platform::MoviePlayer::kMovieSilenceMs - 1);
     EXPECT_TRUE(player.followsMovie());
@@ -379,6 +395,210 @@ TEST(MoviePlayer, AReportingMovieThatStaysSilentIsCountedByTheClock) {
     EXPECT_EQ(player.currentFrame(), 3);
     delete screen;
   }
+  platform::SetMovieScreenFactory(nullptr);
+}
+
+// What the rewritings of this process held at most, and how many started: the watch runs on the rewriting's
+// thread.
+std::atomic<qsizetype> peakHeld{0};
+std::atomic<int> rewrites{0};
+void WatchRewriting(qsizetype held) {
+  if (held == 0) {
+    ++rewrites;
+  }
+  qsizetype was = peakHeld.load();
+  while (held > was && !peakHeld.compare_exchange_weak(was, held)) {
+  }
+}
+
+// A zlib movie whose body is `bytes` long, in `frames` frames (the first holding one long tag of the rest): a few
+// hundred kilobytes on disk whatever its body.
+QByteArray BigMovie(qsizetype bytes, int frames) {
+  QList<QByteArray> tags(frames);
+  const qsizetype rest = bytes - 13 - 2 * frames - 2 - 6;  // the stage, rate and count, the frame ends, the end tag
+  tags[0] = Tag(777, QByteArray(rest, 'x'));
+  return Movie(12 << 8, tags, {}, "CWS", 10);
+}
+
+// A movie of two frames whose zlib data goes on past its stated length to `bytes` more.
+QByteArray GoingOnPastItsLength(qsizetype bytes) {
+  const QByteArray plain = Movie(12 << 8, {{}, {}});
+  return plain.left(8).replace(0, 3, "CWS") + moviefiles::Deflate(plain.mid(8) + QByteArray(bytes, '\0'));
+}
+
+// A movie near the limit holds its body and its output once each, and one that would pass it is refused before its
+// output is built (its body alone held), or before anything is unpacked when its header states more; a smaller
+// limit, as the fuzz target sets, bounds the same way.
+TEST(FrameReports, AMovieNearTheLimitHoldsItsBodyAndOutputOnceAndOnePastItBuildsNothing) {
+  constexpr qsizetype kLimit = platform::kMaxReportedBytes;
+  constexpr qsizetype kSmall = qsizetype{1} << 20;
+  const struct {
+    const char* what;
+    qsizetype limit;
+    QByteArray movie;
+    bool rewritten;
+    qsizetype mostHeld;
+  } cases[] = {
+      // 1 000 reports of some 30 bytes fit in the last 64 KiB; 3 000 do not.
+      {"just under the limit", kLimit, BigMovie(kLimit - (64 << 10), 1000), true, 2 * kLimit},
+      {"past it with its reports", kLimit, BigMovie(kLimit - (64 << 10), 3000), false, kLimit},
+      {"stating more than the limit", kLimit, Claiming(Movie(12 << 8, {{}}, {}, "CWS"), kLimit + 1), false, 0},
+      {"its data going on past the limit", kLimit, GoingOnPastItsLength(kLimit), false, 1 << 20},
+      {"just under a small limit", kSmall, BigMovie(kSmall - (8 << 10), 100), true, 2 * kSmall},
+      {"past a small limit with its reports", kSmall, BigMovie(kSmall - (8 << 10), 1000), false, kSmall},
+  };
+  platform::SetMovieRewriteWatch(&WatchRewriting);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    peakHeld = 0;
+    platform::FrameReportLimits limits;
+    limits.maxBytes = c.limit;
+    const platform::ReportedMovie reported = platform::RewriteWithFrameReports(c.movie, limits);
+    EXPECT_EQ(!reported.movie.isEmpty(), c.rewritten) << reported.refusal.toStdString();
+    EXPECT_LE(reported.movie.size(), c.limit);
+    EXPECT_LE(peakHeld.load(), c.mostHeld);
+    if (c.rewritten) {
+      EXPECT_GE(peakHeld.load(), 2 * reported.movie.size() - (c.limit / 8));  // the body beside the output
+    } else {
+      EXPECT_TRUE(reported.tooLarge);
+    }
+  }
+  platform::SetMovieRewriteWatch(nullptr);
+}
+
+QSemaphore eventHandled;
+std::atomic<bool> heardEvent{false};
+// Holds the first rewriting until the program's thread has handled an event posted before it started.
+void HoldUntilTheEventIsHandled(qsizetype held) {
+  WatchRewriting(held);
+  if (held == 0 && rewrites == 1) {
+    heardEvent = eventHandled.tryAcquire(1, 20'000);
+  }
+}
+
+// The movie is rewritten once per showing, off the program's thread: an event posted as the movie loads is handled
+// while the rewriting runs, and going to a frame, or back to frame 0 as the window does at the end, does not
+// rewrite it again.
+TEST(MoviePlayer, AMovieIsRewrittenOncePerShowingOffTheProgramsThread) {
+  platform::ManualTickSource clock(5000);
+  QTemporaryDir dir;
+  const QString path = FakeScreenMovie(dir);
+  const QByteArray movie = Movie(12 << 8, QList<QByteArray>(48));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(movie);
+  file.close();
+  const std::optional<QByteArray> rewritten = platform::WithFrameReports(movie);
+  ASSERT_TRUE(rewritten);
+  QWidget place;
+  rewrites = 0;
+  platform::SetMovieRewriteWatch(&HoldUntilTheEventIsHandled);
+  {
+    platform::MoviePlayer player;
+    auto* screen = static_cast<FakeScreen*>(player.attachScreen(&place));
+    ASSERT_NE(screen, nullptr);
+    QTimer::singleShot(0, [] { eventHandled.release(); });
+    player.loadMovie(0, path);
+    player.play();
+    ASSERT_TRUE(WaitGiven(*screen));
+    EXPECT_TRUE(heardEvent);
+    EXPECT_TRUE(screen->given.reportsFrames);
+    EXPECT_EQ(screen->given.bytes, *rewritten);
+    emit screen->started(48, 12, true);
+    player.setFrameNum(20);
+    player.stop();
+    player.setFrameNum(0);
+    EXPECT_EQ(screen->wentTo, QList<int>({20, 0}));
+    EXPECT_EQ(rewrites, 1);
+    player.loadMovie(0, path);
+    ASSERT_TRUE(WaitGiven(*screen, 2));
+    EXPECT_EQ(rewrites, 2);
+    delete screen;
+  }
+  platform::SetMovieRewriteWatch(nullptr);
+  platform::SetMovieScreenFactory(nullptr);
+}
+
+QStringList warned;
+void KeepWarning(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
+  if (type == QtWarningMsg) {
+    warned << message;
+  }
+}
+
+// Each movie the rewriting refuses, shown without its reports or not at all, and each header refused, says so in
+// one line on the terminal naming the file and the reason; a movie rewritten says nothing.
+TEST(MoviePlayer, AMovieRefusedOrShownWithoutItsReportsSaysSoInOneLine) {
+  platform::ManualTickSource clock(5000);
+  QTemporaryDir dir;
+  FakeScreenMovie(dir);
+  const QByteArray runsPast = Movie(12 << 8, {{}, Tag(777, QByteArray(10, 'x'))}).chopped(4 + 7);
+  const struct {
+    const char* name;
+    QByteArray movie;
+    const char* line;  // nothing for a movie that says nothing
+    bool given;        // to the screen
+  } cases[] = {
+      {"as3.swf", Movie(24 << 8, {{}, {}}, ActionScript3(), "CWS", 10),
+       "Movie as3.swf shown without its frame reports, its frames counted by the clock: it is an ActionScript 3 "
+       "movie",
+       true},
+      {"frames.swf", Movie(12 << 8, QList<QByteArray>(0xFFFF + 1), {}, "CWS"),
+       "Movie frames.swf shown without its frame reports, its frames counted by the clock: it has more than 65535 "
+       "frames",
+       true},
+      {"past.swf", runsPast,
+       "Movie past.swf shown without its frame reports, its frames counted by the clock: its tags run past its end",
+       true},
+      {"big.swf", Claiming(Movie(12 << 8, {{}}, {}, "CWS"), platform::kMaxReportedBytes + 1),
+       "Movie big.swf not shown: it states 33554433 bytes unpacked, more than 32 MiB", false},
+      {"reports.swf", BigMovie(platform::kMaxReportedBytes - (64 << 10), 3000),
+       "Movie reports.swf not shown: it would pass 32 MiB with its frame reports", false},
+      {"trailing.swf", GoingOnPastItsLength(platform::kMaxReportedBytes),
+       "Movie trailing.swf not shown: its packed data unpacks to more than 32 MiB", false},
+      {"wide.swf", Movie(24 << 8, {{}, {}}, ActionScript3(), "FWS", 10) + QByteArray(platform::kMaxReportedBytes, 'x'),
+       "Movie wide.swf not shown: its file is larger than 32 MiB", false},
+      {"dict.swf", WithDictionary(Movie(12 << 8, {{}, {}}, {}, "ZWS", 13), 0xFFFFFFFFu),
+       "Movie dict.swf not shown: its LZMA dictionary of 4294967295 bytes is above 256 MiB", false},
+      {"line\nbreak.swf", QByteArray("not a movie at all"), "Movie line break.swf not shown: not a Flash movie", false},
+      {"good.swf", Movie(12 << 8, {{}, {}}, {}, "CWS"), nullptr, true},
+  };
+  QWidget place;
+  const QtMessageHandler before = qInstallMessageHandler(&KeepWarning);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    warned.clear();
+    const QString path = dir.filePath(QString::fromLatin1(c.name));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.movie);
+    file.close();
+    platform::MoviePlayer player;
+    auto* screen = static_cast<FakeScreen*>(player.attachScreen(&place));
+    player.loadMovie(0, path);
+    // Done once the screen has the movie, or the line came for one it is not given.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->shown > 0 || (!c.given && !warned.isEmpty()); }, 30'000));
+    QTest::qWait(50);
+    EXPECT_EQ(screen->shown, c.given ? 1 : 0);
+    EXPECT_EQ(warned, c.line != nullptr ? QStringList{QString::fromLatin1(c.line)} : QStringList());
+    delete screen;
+  }
+  // A file larger than any movie the program reads whole.
+  warned.clear();
+  QFile huge(dir.filePath(QStringLiteral("huge.swf")));
+  ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+  huge.write(Plain(12 << 8, 10));
+  huge.resize(qint64{65} << 20);
+  huge.close();
+  {
+    platform::MoviePlayer player;
+    auto* screen = static_cast<FakeScreen*>(player.attachScreen(&place));
+    player.loadMovie(0, huge.fileName());
+    EXPECT_EQ(warned, QStringList{QStringLiteral("Movie huge.swf not shown: its file is larger than 64 MiB")});
+    EXPECT_EQ(player.totalFrames(), 10);
+    delete screen;
+  }
+  qInstallMessageHandler(before);
   platform::SetMovieScreenFactory(nullptr);
 }
 

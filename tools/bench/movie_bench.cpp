@@ -18,6 +18,13 @@
 //                     The argument is the number of busy processes (`yes > /dev/null`) run beside it on the same
 //                     cores (those the benchmark may run on: pin it with taskset to make that few). One run before
 //                     the measured ones warms the page cache.
+//   BM_BigMovie       "flashevent" with a movie of a few hundred kilobytes that unpacks to just under the most the
+//                     program gives the web engine (the intro movie and one long tag, in zlib), to its first
+//                     picture: the longest the program's thread went without running a 5 ms timer from the message
+//                     to the picture (longest_gap_ms), the proportional set size the open window adds a second
+//                     after its picture and at most on the way (added_pss_MiB, peak_added_pss_MiB, sampled on
+//                     that timer), and how long the window's end (frame 0, its settings back, unloaded) holds the
+//                     thread (end_ms).
 //   BM_TwentyMovies   twenty "flashevent" into one open window: each once the one before shows its first picture
 //                     (quick:0; the proportional set size after the 1st, 5th, 10th and 20th, the median and the
 //                     slowest of movies 2 to 20 to their first picture), or each 100 ms after the one before
@@ -44,6 +51,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -252,6 +260,71 @@ int RunFirstPicture() {
   return 0;
 }
 
+// The intro movie with one long tag after its background colour, unpacking to `bytes`, packed with zlib.
+QByteArray BigIntroMovie(qsizetype bytes) {
+  QFile file(QStringLiteral(AMBERFALL_GAMEDATA_DIR "/Flashs/Intro.swf"));
+  const QByteArray intro = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  const qsizetype at = intro.indexOf(QByteArray("\x43\x02\x28\x3c\x78", 5)) + 5;  // after the background
+  const qsizetype fill = bytes - intro.size() - 6;
+  if (at < 5 || fill < 0) {
+    return {};
+  }
+  const auto le = [](std::uint32_t v) {
+    QByteArray out;
+    for (int i = 0; i < 4; ++i) {
+      out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    }
+    return out;
+  };
+  const std::uint16_t head = 777 << 6 | 0x3F;  // a tag of no meaning to any player, its length in four bytes
+  QByteArray body = intro.mid(8, at - 8);
+  body.append(static_cast<char>(head & 0xFF)).append(static_cast<char>(head >> 8));
+  body += le(static_cast<std::uint32_t>(fill)) + QByteArray(fill, 'x') + intro.mid(at);
+  return QByteArray("CWS") + intro.at(3) + le(static_cast<std::uint32_t>(8 + body.size())) +
+         qCompress(body, 9).mid(4);  // qCompress puts the length in front of the zlib stream
+}
+
+int RunBigMovie() {
+  const Client client;
+  const QByteArray movie = BigIntroMovie(platform::kMaxReportedBytes - (64 << 10));
+  QFile file(QDir(qEnvironmentVariable("AMBERFALL_HOME")).filePath(QStringLiteral("Flashs/Grande.swf")));
+  if (movie.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(movie) != movie.size()) {
+    std::printf("error=no movie\n");
+    return 1;
+  }
+  file.close();
+  platform::WaitFor(1000);
+  const double pssBefore = SelfPssMiB();
+  double peak = pssBefore;
+  QElapsedTimer sinceTick;
+  qint64 longest = 0;
+  QTimer ticks;
+  QObject::connect(&ticks, &QTimer::timeout, [&] {
+    longest = std::max(longest, sinceTick.restart());
+    peak = std::max(peak, SelfPssMiB());
+  });
+  sinceTick.start();
+  ticks.start(5);
+  HandleServerMessage(QStringLiteral("flashevent") + FieldSeparator + QStringLiteral("Grande.swf") + FieldSeparator);
+  longest = std::max(longest, sinceTick.elapsed());
+  const qint64 picture = WaitForPicture();
+  ticks.stop();
+  if (picture == 0) {
+    std::printf("error=no picture\n");
+    return 1;
+  }
+  Print("longest_gap_ms", static_cast<double>(longest));
+  Print("peak_added_pss_MiB", peak - pssBefore);
+  platform::WaitFor(1000);
+  Print("added_pss_MiB", SelfPssMiB() - pssBefore);
+  QElapsedTimer end;
+  end.start();
+  frmFlash::get().close();  // as the last frame ends it
+  Print("end_ms", static_cast<double>(end.elapsed()));
+  platform::FlushDeferredDeletes();
+  return 0;
+}
+
 // Twenty movies into one open window: each once the one before shows its picture, or (quick) 100 ms after it.
 int RunTwentyMovies(bool quick) {
   const Client client;
@@ -370,6 +443,13 @@ void BM_FirstPicture(benchmark::State& state) {
 BENCHMARK(BM_FirstPicture)->ArgName("busy")->Arg(0)->Arg(6)->UseManualTime()->Iterations(1)->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
 
+void BM_BigMovie(benchmark::State& state) {
+  for (auto _ : state) {
+    Report(state, "--big-movie", 0);
+  }
+}
+BENCHMARK(BM_BigMovie)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
 void BM_TwentyMovies(benchmark::State& state) {
   for (auto _ : state) {
     Report(state, state.range(0) != 0 ? "--twenty-quick-movies" : "--twenty-movies", 0);
@@ -383,12 +463,15 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("SDL_AUDIODRIVER", "dummy");
   const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
-  if (mode == "--first-picture" || mode == "--twenty-movies" || mode == "--twenty-quick-movies") {
+  if (mode == "--first-picture" || mode == "--twenty-movies" || mode == "--twenty-quick-movies" ||
+      mode == "--big-movie") {
     platform::PrepareMovieViews();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     platform::InstallMovieViews();
-    const int code = mode == "--first-picture" ? RunFirstPicture() : RunTwentyMovies(mode == "--twenty-quick-movies");
+    const int code = mode == "--first-picture" ? RunFirstPicture()
+                     : mode == "--big-movie"   ? RunBigMovie()
+                                               : RunTwentyMovies(mode == "--twenty-quick-movies");
     std::fflush(stdout);
     return code;
   }

@@ -1,7 +1,9 @@
 // A movie: any file as the movie player reads its header and as the movie screen gives it with its frame reports.
 // Whatever the bytes, the header reader and the rewriting end, and a rewritten movie is plain, keeps the version,
-// the stage, the rate and the count, states its own length, and gives back the movie's own bytes once its reports
-// are taken away. A well-formed movie made of the same bytes is always rewritten.
+// the stage, the rate and the count, states its own length, stays within its limits, and gives back the movie's
+// own bytes once its reports are taken away. A well-formed movie made of the same bytes is always rewritten. The
+// rewriting is given limits far below the program's, so that inputs reach them (a few kilobytes of packed data
+// pass a megabyte, a few hundred bytes a thousand frames) and each input's work and memory stay small.
 
 #include "platform/movieplayer.h"
 #include "tools/fuzz/fuzzsupport.h"
@@ -14,12 +16,20 @@
 
 namespace {
 
-constexpr qsizetype kLargest = qsizetype{256} << 20;
+constexpr qsizetype kLargest = qsizetype{1} << 20;
+constexpr int kMostFrames = 1000;
+
+platform::FrameReportLimits Limits() {
+  platform::FrameReportLimits limits;
+  limits.maxBytes = kLargest;
+  limits.maxFrames = kMostFrames;
+  return limits;
+}
 constexpr int kShowFrame = 1;
 constexpr int kDoAction = 12;
 constexpr int kFileAttributes = 69;
 
-std::uint32_t Le(const QByteArray& bytes, qsizetype at, int width) {
+std::uint32_t Le(QByteArrayView bytes, qsizetype at, int width) {
   std::uint32_t v = 0;
   for (int i = width - 1; i >= 0; --i) {
     v = v << 8 | static_cast<std::uint8_t>(bytes.at(at + i));
@@ -120,10 +130,10 @@ QByteArray GoToTag(int frame) {
 
 // The rewritten movie's tags up to its end tag with the reports (and the first frame's jump) taken away, and the
 // rest of it as it stands. Fails when a frame does not start with its own report.
-QByteArray WithoutReports(const QByteArray& tags, int startFrame) {
+QByteArray WithoutReports(QByteArrayView tags, int startFrame) {
   struct Span {
     int code;
-    QByteArray bytes;
+    QByteArrayView bytes;
   };
   QList<Span> spans;
   qsizetype at = 0;
@@ -143,21 +153,20 @@ QByteArray WithoutReports(const QByteArray& tags, int startFrame) {
     if (code == 0) {
       break;
     }
-    spans.append({code, tags.mid(at, length)});
+    spans.append({code, tags.sliced(at, length)});
     at += length;
   }
   QByteArray kept;
+  kept.reserve(tags.size());
   int frame = 1;
   bool frameStart = true;
   qsizetype firstFrameEnd = -1;
+  qsizetype lastFrameEnd = -1;
   for (qsizetype i = 0; i < spans.size(); ++i) {
     if (spans[i].code == kShowFrame) {
       firstFrameEnd = firstFrameEnd < 0 ? i : firstFrameEnd;
+      lastFrameEnd = i;
     }
-  }
-  qsizetype lastFrameEnd = -1;
-  for (qsizetype i = 0; i < spans.size(); ++i) {
-    lastFrameEnd = spans[i].code == kShowFrame ? i : lastFrameEnd;
   }
   for (qsizetype i = 0; i < spans.size(); ++i) {
     const Span& span = spans[i];
@@ -188,21 +197,32 @@ QByteArray WithoutReports(const QByteArray& tags, int startFrame) {
       frameStart = true;
     }
   }
-  return kept + tags.mid(at);
+  if (frame - 1 > kMostFrames) {
+    fuzz::Fail("a rewritten movie reports more frames than its limit");
+  }
+  kept.append(tags.sliced(at));
+  return kept;
 }
 
 // The properties of one movie and its rewriting; whether it was rewritten.
 bool Check(const QByteArray& movie, int startFrame) {
   const std::optional<platform::MovieHeader> header = platform::ReadMovieHeader(movie);
-  const std::optional<QByteArray> rewritten = platform::WithFrameReports(movie, startFrame);
+  const std::optional<QByteArray> rewritten = platform::WithFrameReports(movie, startFrame, Limits());
   if (!rewritten) {
+    if (!platform::RewriteWithFrameReports(movie, Limits()).movie.isEmpty()) {
+      fuzz::Fail("a movie rewritten for frame 0 is not for another");
+    }
     return false;
   }
   const QByteArray& r = *rewritten;
+  // The movie rewritten for frame 0 and given its start frame afterwards, as the screen goes to a frame.
+  if (platform::StartingAt(platform::RewriteWithFrameReports(movie, Limits()), startFrame) != r) {
+    fuzz::Fail("a rewritten movie given its start frame afterwards is another");
+  }
   if (r.size() < 8 || r.left(3) != "FWS" || r.at(3) != movie.at(3)) {
     fuzz::Fail("a rewritten movie is not plain or has another version");
   }
-  if (Le(r, 4, 4) != static_cast<std::uint32_t>(r.size()) || r.size() > 8 + kLargest) {
+  if (Le(r, 4, 4) != static_cast<std::uint32_t>(r.size()) || r.size() > kLargest) {
     fuzz::Fail("a rewritten movie does not state its own length or passes the bound");
   }
   const std::optional<QByteArray> body = Body(movie);
@@ -218,7 +238,7 @@ bool Check(const QByteArray& movie, int startFrame) {
                             again->frameCount != header->frameCount))) {
     fuzz::Fail("the header of a rewritten movie reads otherwise than the movie's");
   }
-  if (WithoutReports(r.mid(8 + tagsAt), startFrame) != body->mid(tagsAt)) {
+  if (WithoutReports(QByteArrayView(r).sliced(8 + tagsAt), startFrame) != QByteArrayView(*body).sliced(tagsAt)) {
     fuzz::Fail("a rewritten movie without its reports is not the movie");
   }
   return true;
