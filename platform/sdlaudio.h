@@ -35,6 +35,9 @@ class SdlAudio final : public MusicPlayer, public SoundPlayer {
 
   // Whether the audio output is open; tries to open it the first time.
   bool outputReady();
+  // The frames the output has mixed since it opened, music and effect together; it grows for as long as the
+  // mixer goes on, in real time. A watch on it tells a mixer that hangs in a song.
+  qint64 mixedFrames() const;
 
  private:
   struct State;

@@ -7,7 +7,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 
 #include <QFile>
 #include <QFileInfo>
@@ -42,6 +46,175 @@ struct Notices {
   Notices& operator=(const Notices&) = delete;
   QStringList lines;
 };
+
+// A standard MIDI file: its header and its tracks, each track given as its events in hexadecimal (spaces are
+// skipped).
+QByteArray Midi(quint16 format, quint16 division, const QList<QByteArray>& tracks, quint32 headerLength = 6) {
+  QByteArray bytes("MThd");
+  const auto big = [&bytes](quint32 value, int size) {
+    for (int shift = (size - 1) * 8; shift >= 0; shift -= 8) {
+      bytes.append(static_cast<char>((value >> shift) & 0xff));
+    }
+  };
+  big(headerLength, 4);
+  big(format, 2);
+  big(static_cast<quint32>(tracks.size()), 2);
+  big(division, 2);
+  bytes.append(QByteArray(static_cast<qsizetype>(headerLength) - 6, '\0'));
+  for (const QByteArray& events : tracks) {
+    const QByteArray track = QByteArray::fromHex(events);
+    bytes.append("MTrk");
+    big(static_cast<quint32>(track.size()), 4);
+    bytes.append(track);
+  }
+  return bytes;
+}
+QByteArray Midi(const QByteArray& track) { return Midi(0, 96, {track}); }
+
+// Note 60 of channel 1 for a beat, then the end of the track.
+constexpr char kBeat[] = "00 903c40 60 803c40 00 ff2f00";
+
+// `count` notes at once, held for a beat.
+QByteArray Chord(int count) {
+  QByteArray events;
+  for (int i = 0; i < count; ++i) {
+    events += "00 90" + QByteArray::number(i % 128, 16).rightJustified(2, '0') + "40 ";
+  }
+  return events + "60 803c40 00 ff2f00";
+}
+
+// Runs `work`; a mixer that hangs in it would never give it back, so after a minute the test ends the process.
+template <typename Work>
+void WithinAMinute(const char* what, Work work) {
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  std::thread watch([&] {
+    std::unique_lock lock(mutex);
+    if (!finished.wait_for(lock, std::chrono::minutes(1), [&] { return done; })) {
+      std::fprintf(stderr, "%s: the audio did not give the program back\n", what);
+      std::_Exit(1);
+    }
+  });
+  work();
+  {
+    const std::lock_guard lock(mutex);
+    done = true;
+  }
+  finished.notify_one();
+  watch.join();
+}
+
+bool SoundFontInstalled() { return QFileInfo::exists(QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2")); }
+
+// Songs the synthesiser cannot play over and over: it read them only once they played, and then started each
+// again at once, forever, inside the mixer, which held the audio output: "Stop" never came back and the
+// terminal filled with its warnings. None of them opens.
+TEST(SdlAudio, SongsThatCannotBePlayedOverAndOverDoNotOpen) {
+  if (qEnvironmentVariable("SDL_AUDIODRIVER") != u"dummy") {
+    GTEST_SKIP() << "needs SDL's dummy audio driver";
+  }
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } songs[] = {
+      {"only its end", QByteArray::fromHex("4d546864 00000006 0000 0001 0060 4d54726b 00000004 00ff2f00")},
+      {"notes that last no time", Midi("00 903c40 00 803c40 00 ff2f00")},
+      {"no note, a long track", Midi("60 ff0103616263 60 ff2f00")},
+      {"notes of no loudness", Midi("00 903c00 60 803c40 00 ff2f00")},
+      {"its time after the end", Midi("00 ff2f00 60 903c40 60 803c40")},
+      {"no end, no time", Midi("00 903c40")},
+      {"an empty track", Midi(QByteArray())},
+      {"no track", Midi(0, 96, {})},
+      {"two empty tracks", Midi(2, 96, {"00 ff2f00", "00 ff2f00"})},
+      {"every note within a few microseconds", Midi(0, 0x7fff, {"00 ff5103000001 00 903c40 01 803c40 00 ff2f00"})},
+      {"a tempo in another track that leaves no time", Midi(1, 96, {kBeat, "00 ff5103000100 00 ff2f00"})},
+      {"a tempo of no time", Midi("00 ff5103000000 00 903c40 60 803c40 00 ff2f00")},
+      {"a longer header", Midi(0, 96, {kBeat}, 7)},
+      {"format 3", Midi(3, 96, {kBeat})},
+      {"frames of SMPTE time", Midi(0, 0xe728, {kBeat})},
+      {"no ticks per beat", Midi(0, 0, {kBeat})},
+      {"more tracks than chunks", Midi(kBeat).replace(10, 2, QByteArray::fromHex("0003"))},
+      {"another chunk first", Midi(kBeat).insert(14, QByteArray::fromHex("58464948 00000004 6a756e6b"))},
+      {"a first event without a status", Midi("00 3c40 60 803c40 00 ff2f00")},
+      {"a note with a status for a key", Midi("00 90bc40 60 803c40 00 ff2f00")},
+      {"a time of five bytes", Midi("00 903c40 8181818101 803c40 00 ff2f00")},
+      {"an exclusive message past the track", Midi("00 903c40 60 803c40 00 f07f01")},
+      {"a text past the track", Midi("00 903c40 60 803c40 00 ff017f")},
+      {"a tempo of one byte", Midi("00 ff5101 00 00 903c40 60 803c40 00 ff2f00")},
+      {"an end that is not empty", Midi("00 903c40 60 803c40 00 ff2f0100")},
+      {"a real-time byte", Midi("00 903c40 60 f8 00 803c40 00 ff2f00")},
+      {"an escape", Midi("00 903c40 60 f7020102 00 803c40 00 ff2f00")},
+      {"more beats than the synthesiser counts",
+       Midi("00 903c40" + QByteArray(" ffffff7f ff0100").repeated(8) + " 8100 803c40 00 ff2f00")},
+      {"more notes at once than it has voices", Midi(Chord(129))},
+  };
+  TestFolder folder;
+  platform::SdlAudio audio;
+  for (const auto& song : songs) {
+    folder.write("Music/song.mid", song.bytes);
+    WithinAMinute(song.name, [&] {
+      const QByteArray printed = StandardErrorOf([&] {
+        if (audio.openSequence(folder.file("Music/song.mid"))) {
+          ADD_FAILURE() << song.name << " opened";  // and is not played: it would never stop
+        }
+        EXPECT_FALSE(audio.musicStopped()) << song.name;
+        audio.playMusic();
+        audio.playMusicFromStart();
+        audio.closeAll();
+      });
+      EXPECT_TRUE(printed.isEmpty()) << song.name << ": " << printed.left(300).toStdString();
+    });
+  }
+}
+
+// Songs at the edges of what plays: each plays over and over through the mixer, which goes on mixing, stops on
+// "Stop" and writes nothing on the terminal.
+TEST(SdlAudio, SongsAtTheEdgesPlayOverAndOverAndStop) {
+  if (qEnvironmentVariable("SDL_AUDIODRIVER") != u"dummy") {
+    GTEST_SKIP() << "needs SDL's dummy audio driver";
+  }
+  if (!SoundFontInstalled()) {
+    GTEST_SKIP() << "needs the General MIDI sound font (timgm6mb-soundfont)";
+  }
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } songs[] = {
+      {"a beat", Midi(kBeat)},
+      {"a fifth of a second", Midi("00 903c40 27 803c40 00 ff2f00")},
+      {"a tick at the slowest tempo", Midi(0, 1, {"00 ff5103ffffff 00 903c40 01 803c40 00 ff2f00"})},
+      {"a tempo in the second track", Midi(1, 96, {kBeat, "00 ff51030f4240 00 ff2f00"})},
+      {"running status after a text", Midi("00 903c40 00 ff0100 60 3c00 00 ff2f00")},
+      {"no end", Midi("00 903c40 60 803c40")},
+      {"format 2", Midi(2, 96, {kBeat, kBeat})},
+      {"an empty track beside", Midi(1, 96, {"00 ff2f00", kBeat})},
+      {"bytes after the end", Midi("00 903c40 60 803c40 00 ff2f00 f8f8f8")},
+      {"a long silence", Midi("00 903c40 60 803c40" + QByteArray(" ffffff7f ff0100").repeated(7) + " 00 ff2f00")},
+      {"as many notes at once as it has voices", Midi(Chord(128))},
+  };
+  TestFolder folder;
+  platform::SdlAudio audio;
+  ASSERT_TRUE(audio.outputReady());
+  for (const auto& song : songs) {
+    folder.write("Music/song.mid", song.bytes);
+    WithinAMinute(song.name, [&] {
+      const QByteArray printed = StandardErrorOf([&] {
+        ASSERT_TRUE(audio.openSequence(folder.file("Music/song.mid"))) << song.name;
+        audio.playMusic();
+        // Half a second of sound: more than twice the shortest of these songs.
+        const qint64 until = audio.mixedFrames() + 22050;
+        while (audio.mixedFrames() < until) {
+          EXPECT_FALSE(audio.musicStopped()) << song.name;
+          std::this_thread::yield();
+        }
+        EXPECT_FALSE(audio.musicStopped()) << song.name;
+        audio.closeAll();
+      });
+      EXPECT_TRUE(printed.isEmpty()) << song.name << ": " << printed.left(300).toStdString();
+    });
+  }
+}
 
 // The test main selects SDL's dummy driver: a real audio output that plays in real time into nothing.
 TEST(SdlAudio, PlaysTheGeneratedMusicAndEffectsOnTheDummyDriver) {
