@@ -315,7 +315,8 @@ struct SdlAudio::State {
   std::atomic<qint64> mixedFrames{0};  // counted on the output's own thread
   int bytesPerFrame = 1;
 
-  static void CountMixed(void* state, Uint8* /*stream*/, int bytes) {
+  // An effect on the whole output that leaves the sound as it is; the mixer's post-mix slot stays free.
+  static void CountMixed(int /*channel*/, void* /*stream*/, int bytes, void* state) {
     auto* self = static_cast<State*>(state);
     self->mixedFrames.fetch_add(bytes / self->bytesPerFrame, std::memory_order_relaxed);
   }
@@ -329,7 +330,7 @@ SdlAudio::~SdlAudio() {
   }
   closeAll();
   stopSound();
-  Mix_SetPostMix(nullptr, nullptr);
+  Mix_UnregisterEffect(MIX_CHANNEL_POST, &State::CountMixed);
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -343,7 +344,7 @@ bool SdlAudio::outputReady() {
     int channels = 0;
     if (state_->output == Output::Open && Mix_QuerySpec(&frequency, &format, &channels) != 0) {
       state_->bytesPerFrame = std::max(1, channels * static_cast<int>(SDL_AUDIO_BITSIZE(format)) / 8);
-      Mix_SetPostMix(&State::CountMixed, state_.get());
+      Mix_RegisterEffect(MIX_CHANNEL_POST, &State::CountMixed, nullptr, state_.get());
     }
   }
   return state_->output == Output::Open;
