@@ -181,12 +181,15 @@ bool ScanTrack(TrackReader track, SongEvents& song) {
         song.notes.push_back(tick);
       }
     } else if (*status == 0xf0) {  // a system exclusive message
+      // After it and after a meta event the synthesiser takes a byte without a status as more of the same kind,
+      // where a file means the channel message before: such a byte ends the song here.
       running = 0;
       const std::optional<quint32> length = track.number();
       if (!length || !track.take(*length)) {
         return false;
       }
-    } else if (*status == 0xff) {  // a meta event; running status goes on after it, as the synthesiser has it
+    } else if (*status == 0xff) {  // a meta event
+      running = 0;
       const std::optional<quint8> type = track.byte();
       const std::optional<quint32> length = type ? track.number() : std::nullopt;
       const std::optional<QByteArray> body = length ? track.take(*length) : std::nullopt;
