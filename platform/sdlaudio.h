@@ -15,8 +15,9 @@ using AudioNotice = std::function<void(const QString& line)>;
 void SetAudioNotice(AudioNotice notice);
 
 // Music and effects on SDL_mixer: MIDI through its synthesiser with a General MIDI sound font, WAV on one
-// channel. The audio output opens on the first call that needs it, once; when it cannot be opened the failure is
-// remembered and every call stays silent. Files are read by path only; no name is ever handed to a command.
+// channel. A song opens only when the synthesiser can play it over and over; any other is not heard. The audio
+// output opens on the first call that needs it, once; when it cannot be opened the failure is remembered and
+// every call stays silent. Files are read by path only; no name is ever handed to a command.
 class SdlAudio final : public MusicPlayer, public SoundPlayer {
  public:
   SdlAudio();

@@ -163,7 +163,8 @@ TEST(SoundOnTheMusicDevice, ASongOfOnlyItsEndIsNotHeardAndStopComesBack) {
   }
   TestFolder folder;
   folder.addGameData();
-  folder.write("Music/Fin.mid", QByteArray::fromHex("4d546864 00000006 0000 0001 0060 4d54726b 00000004 00ff2f00"));
+  folder.write("Music/Fin.mid",
+               QByteArray::fromHex("4d546864 00000006 0000 0001 0060 4d54726b 00000004 00ff2f00"));
   SetConfigSwitch(QStringLiteral("Music"), true);
   CurrentMusic.clear();
   std::mutex mutex;
@@ -183,7 +184,7 @@ TEST(SoundOnTheMusicDevice, ASongOfOnlyItsEndIsNotHeardAndStopComesBack) {
     const qint64 until = audio.mixedFrames() + 8192;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (audio.mixedFrames() < until && std::chrono::steady_clock::now() < giveUp) {
-      std::this_thread::yield();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));  // a bounded wait for the count
     }
     EXPECT_GE(audio.mixedFrames(), until) << "the mixer stopped mixing";
     RestartMusicIfStopped();

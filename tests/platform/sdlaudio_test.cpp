@@ -209,7 +209,7 @@ TEST(SdlAudio, SongsAtTheEdgesPlayOverAndOverAndStop) {
         const qint64 until = audio.mixedFrames() + 22050;
         while (audio.mixedFrames() < until) {
           EXPECT_FALSE(audio.musicStopped()) << song.name;
-          std::this_thread::yield();
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));  // a bounded wait for the count
         }
         EXPECT_FALSE(audio.musicStopped()) << song.name;
         audio.closeAll();

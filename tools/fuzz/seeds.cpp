@@ -217,8 +217,9 @@ void WriteSongs(const QString& out) {
   } songs[] = {
       {"only-its-end", song(0, {"00 ff2f00"})},
       {"a-beat", song(0, {"00 c000 00 903c40 60 803c40 00 ff2f00"})},
-      {"tempo-and-running-status", song(1, {"00 ff510307a120 00 ff580404021808 00 ff2f00",
-                                            "00 f0057e7f0901f7 00 903c40 30 4040 30 3c00 00 ff0100 00 804000 00 ff2f00"})},
+      {"tempo-and-running-status",
+       song(1, {"00 ff510307a120 00 ff580404021808 00 ff2f00",
+                "00 f0057e7f0901f7 00 903c40 30 4040 30 3c00 00 ff0100 00 804000 00 ff2f00"})},
       {"format-2", song(2, {"00 903c40 60 803c40 00 ff2f00", "00 b0077f 00 e00040 00 904840 60 804840"})},
       {"chord", song(0, {chord.left(30 * 10) + "60 803c40 00 ff2f00"})},
   };

@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (std::chrono::steady_clock::now() > giveUp) {
         fail("the mixer stopped mixing while a song played");
       }
-      std::this_thread::yield();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));  // a bounded wait for the count
     }
     if (audio.musicStopped()) {
       fail("a song that opened stopped playing");
