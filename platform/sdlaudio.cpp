@@ -219,10 +219,11 @@ bool ScanTrack(TrackReader track, SongEvents& song) {
 
 // Shorter than this a song would be started again hundreds of times a second; no song is that short.
 constexpr quint64 kShortestSongMicroseconds = 100'000;
-// The notes the synthesiser can start within one slice of time: more, and every play writes a warning per note
-// it has no voice for.
+// The notes the synthesiser can start within a hundredth of a second: more, and every play floods the terminal
+// with its warnings (a note for which it has no voice, or a full queue of the voices' events: notes of one key
+// fill it soonest), or holds the output for seconds.
 constexpr quint64 kNoteSliceMicroseconds = 10'000;
-constexpr int kNotesPerSlice = 128;
+constexpr std::size_t kNotesAtOnce = 64;
 constexpr quint32 kDefaultMicrosecondsPerBeat = 500'000;
 
 // A standard MIDI file that the synthesiser can play over and over: its header and every track it announces
@@ -278,13 +279,11 @@ bool IsPlayableSong(const QByteArray& bytes) {
     }
     return (tempoTime + (tick - tempoTick) * tempo) / division;
   };
-  quint64 slice = 0;
-  int inSlice = 0;
-  for (const quint64 note : song.notes) {
-    const quint64 noteSlice = timeOf(note) / kNoteSliceMicroseconds;
-    inSlice = noteSlice == slice ? inSlice + 1 : 1;
-    slice = noteSlice;
-    if (inSlice > kNotesPerSlice) {
+  for (quint64& note : song.notes) {  // in order, so the tempo changes are passed once
+    note = timeOf(note);
+  }
+  for (std::size_t i = kNotesAtOnce; i < song.notes.size(); ++i) {
+    if (song.notes[i] - song.notes[i - kNotesAtOnce] < kNoteSliceMicroseconds) {
       return false;
     }
   }

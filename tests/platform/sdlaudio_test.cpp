@@ -150,7 +150,13 @@ TEST(SdlAudio, SongsThatCannotBePlayedOverAndOverDoNotOpen) {
       {"an escape", Midi("00 903c40 60 f7020102 00 803c40 00 ff2f00")},
       {"more beats than the synthesiser counts",
        Midi("00 903c40" + QByteArray(" ffffff7f ff0100").repeated(8) + " 8100 803c40 00 ff2f00")},
-      {"more notes at once than it has voices", Midi(Chord(129))},
+      {"more notes at once than it plays", Midi(Chord(65))},
+      {"notes of one key at once", Midi(QByteArray("00 903c40 ").repeated(65) + "60 803c40 00 ff2f00")},
+      {"notes of one key at once in as many tracks", Midi(1, 96, QList<QByteArray>(65, kBeat))},
+      // 40 notes at 8 ms and 25 at 12 ms, then a long silence (a tick is 1/24 ms).
+      {"notes at once across a hundredth of a second",
+       Midi("00 ff5103000fa0 8140 903c40 " + QByteArray("00 903c40 ").repeated(39) + "60 903e40 " +
+            QByteArray("00 903e40 ").repeated(24) + "ffff7f 803c40 00 ff2f00")},
   };
   TestFolder folder;
   platform::SdlAudio audio;
@@ -194,7 +200,11 @@ TEST(SdlAudio, SongsAtTheEdgesPlayOverAndOverAndStop) {
       {"an empty track beside", Midi(1, 96, {"00 ff2f00", kBeat})},
       {"bytes after the end", Midi("00 903c40 60 803c40 00 ff2f00 f8f8f8")},
       {"a long silence", Midi("00 903c40 60 803c40" + QByteArray(" ffffff7f ff0100").repeated(7) + " 00 ff2f00")},
-      {"as many notes at once as it has voices", Midi(Chord(128))},
+      {"as many notes at once as it plays", Midi(Chord(64))},
+      {"notes of one key at once", Midi(QByteArray("00 903c40 ").repeated(64) + "60 803c40 00 ff2f00")},
+      {"notes of one key at once in as many tracks", Midi(1, 96, QList<QByteArray>(64, kBeat))},
+      {"notes of one key for a second, as fast as they may come",
+       Midi("00 ff5103003a98 " + QByteArray("01 903c40 ").repeated(6400) + "60 803c40 00 ff2f00")},
   };
   TestFolder folder;
   platform::SdlAudio audio;
