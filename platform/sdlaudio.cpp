@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <alsa/asoundlib.h>
+#include <fluidsynth.h>
 
 #include <algorithm>
 #include <atomic>
@@ -40,6 +41,21 @@ AudioNotice& Notice() {
 void IgnoreAlsaReport(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
                       const char* /*fmt*/, ...) {}
 
+// The synthesiser writes a line for every event it has no room for, a hundred thousand a second under some
+// songs; each song opened may write a few, and the rest are dropped. Called on the output's thread too.
+constexpr int kSynthesiserLinesPerSong = 5;
+std::atomic<int> synthesiserLinesLeft{kSynthesiserLinesPerSong};
+
+void WriteSynthesiserLine(int level, const char* message, void* /*data*/) {
+  int left = synthesiserLinesLeft.load(std::memory_order_relaxed);
+  while (left > 0 && !synthesiserLinesLeft.compare_exchange_weak(left, left - 1, std::memory_order_relaxed)) {
+  }
+  if (left > 0) {
+    const char* kind = level == FLUID_WARN ? "warning" : level == FLUID_INFO ? "info" : "error";
+    std::fprintf(stderr, "fluidsynth: %s: %s\n", kind, message);
+  }
+}
+
 bool SoundOff(const QString& why) {
   Notice()(QStringLiteral("sound off: no sound output could be opened (%1); the game goes on silent").arg(why));
   return false;
@@ -49,6 +65,9 @@ bool OpenOutput() {
   // SDL would otherwise take SIGINT and SIGTERM for its own event queue, which this program never reads.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   snd_lib_error_set_handler(&IgnoreAlsaReport);
+  for (const int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO}) {
+    fluid_set_log_function(level, &WriteSynthesiserLine, nullptr);
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     return SoundOff(QString::fromUtf8(SDL_GetError()));
   }
@@ -225,6 +244,8 @@ constexpr quint64 kShortestSongMicroseconds = 100'000;
 constexpr quint64 kNoteSliceMicroseconds = 10'000;
 constexpr std::size_t kNotesAtOnce = 64;
 constexpr quint32 kDefaultMicrosecondsPerBeat = 500'000;
+// The tracks the synthesiser's player holds: a song of more it plays as one that lasts no time.
+constexpr int kMostTracks = 127;
 
 // A standard MIDI file that the synthesiser can play over and over: its header and every track it announces
 // complete and well formed, at least one note, and a length in time. The synthesiser takes any bytes when a
@@ -240,7 +261,8 @@ bool IsPlayableSong(const QByteArray& bytes) {
   const quint16 format = qFromBigEndian<quint16>(bytes.constData() + 8);
   const int tracks = qFromBigEndian<quint16>(bytes.constData() + 10);
   const quint16 division = qFromBigEndian<quint16>(bytes.constData() + 12);  // ticks per beat
-  if (format > 2 || tracks == 0 || division == 0 || (division & 0x8000u) != 0) {  // not frames of SMPTE time
+  if (format > 2 || tracks == 0 || tracks > kMostTracks || division == 0 ||
+      (division & 0x8000u) != 0) {  // not frames of SMPTE time
     return false;
   }
   SongEvents song;
@@ -366,6 +388,7 @@ bool SdlAudio::openSequence(const QString& path) {
   if (!outputReady()) {
     return false;
   }
+  synthesiserLinesLeft.store(kSynthesiserLinesPerSong, std::memory_order_relaxed);
   state_->musicBytes = ReadWholeFile(path, kLargestSong);
   SDL_RWops* source = IsPlayableSong(state_->musicBytes) ? ReadFrom(state_->musicBytes) : nullptr;
   if (source == nullptr) {

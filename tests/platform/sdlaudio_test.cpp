@@ -130,6 +130,7 @@ TEST(SdlAudio, SongsThatCannotBePlayedOverAndOverDoNotOpen) {
       {"every note within a few microseconds", Midi(0, 0x7fff, {"00 ff5103000001 00 903c40 01 803c40 00 ff2f00"})},
       {"a tempo in another track that leaves no time", Midi(1, 96, {kBeat, "00 ff5103000100 00 ff2f00"})},
       {"a tempo of no time", Midi("00 ff5103000000 00 903c40 60 803c40 00 ff2f00")},
+      {"more tracks than it holds", Midi(1, 96, QList<QByteArray>(127, "60 ff2f00") + QList<QByteArray>{kBeat})},
       {"a longer header", Midi(0, 96, {kBeat}, 7)},
       {"format 3", Midi(3, 96, {kBeat})},
       {"frames of SMPTE time", Midi(0, 0xe728, {kBeat})},
@@ -178,7 +179,8 @@ TEST(SdlAudio, SongsThatCannotBePlayedOverAndOverDoNotOpen) {
 }
 
 // Songs at the edges of what plays: each plays over and over through the mixer, which goes on mixing, stops on
-// "Stop" and writes nothing on the terminal.
+// "Stop" and writes nothing on the terminal, or a few of the synthesiser's lines where it has no room for what the
+// song asks at once (it wrote a hundred thousand lines a second).
 TEST(SdlAudio, SongsAtTheEdgesPlayOverAndOverAndStop) {
   if (qEnvironmentVariable("SDL_AUDIODRIVER") != u"dummy") {
     GTEST_SKIP() << "needs SDL's dummy audio driver";
@@ -186,11 +188,19 @@ TEST(SdlAudio, SongsAtTheEdgesPlayOverAndOverAndStop) {
   if (!SoundFontInstalled()) {
     GTEST_SKIP() << "needs the General MIDI sound font (timgm6mb-soundfont)";
   }
+  const QByteArray chord = Chord(40).chopped(QByteArray("60 803c40 00 ff2f00").size());
   const struct {
     const char* name;
     QByteArray bytes;
+    int lines = 0;
   } songs[] = {
       {"a beat", Midi(kBeat)},
+      {"a chord silenced two thousand times at once",
+       Midi(chord + QByteArray("00 b07800 ").repeated(2000) + "60 ff2f00"), 5},
+      {"a chord whose controllers are reset two thousand times at once",
+       Midi(chord + QByteArray("00 b07900 ").repeated(2000) + "60 ff2f00"), 5},
+      {"a chord and five hundred resets of the synthesiser at once",
+       Midi(chord + QByteArray("00 f0057e7f0901f7 ").repeated(500) + "60 ff2f00"), 5},
       {"a fifth of a second", Midi("00 903c40 27 803c40 00 ff2f00")},
       {"a tick at the slowest tempo", Midi(0, 1, {"00 ff5103ffffff 00 903c40 01 803c40 00 ff2f00"})},
       {"a tempo in the second track", Midi(1, 96, {kBeat, "00 ff51030f4240 00 ff2f00"})},
@@ -198,6 +208,7 @@ TEST(SdlAudio, SongsAtTheEdgesPlayOverAndOverAndStop) {
       {"no end", Midi("00 903c40 60 803c40")},
       {"format 2", Midi(2, 96, {kBeat, kBeat})},
       {"an empty track beside", Midi(1, 96, {"00 ff2f00", kBeat})},
+      {"as many tracks as it holds", Midi(1, 96, QList<QByteArray>(126, "60 ff2f00") + QList<QByteArray>{kBeat})},
       {"bytes after the end", Midi("00 903c40 60 803c40 00 ff2f00 f8f8f8")},
       {"a long silence", Midi("00 903c40 60 803c40" + QByteArray(" ffffff7f ff0100").repeated(7) + " 00 ff2f00")},
       {"as many notes at once as it plays", Midi(Chord(64))},
@@ -224,7 +235,7 @@ TEST(SdlAudio, SongsAtTheEdgesPlayOverAndOverAndStop) {
         EXPECT_FALSE(audio.musicStopped()) << song.name;
         audio.closeAll();
       });
-      EXPECT_TRUE(printed.isEmpty()) << song.name << ": " << printed.left(300).toStdString();
+      EXPECT_LE(printed.count('\n'), song.lines) << song.name << ": " << printed.left(300).toStdString();
     });
   }
 }
