@@ -2,12 +2,19 @@
 
 #include "core/settings.h"
 #include "platform/audio.h"
+#include "platform/sdlaudio.h"
 #include "testfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
 #include <QStringList>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -146,3 +153,55 @@ TEST_F(SoundTest, ANameThatIsNotOnePlainPartPlaysNothing) {
 }
 
 }  // namespace
+
+// On the program's own music device: a song the synthesiser cannot play over and over (here one whose one track
+// holds only its end) is not heard, and the frames that look for a stopped song and "Stop" come back at once. The
+// synthesiser once played it again and again inside the mixer, and "Stop" never came back.
+TEST(SoundOnTheMusicDevice, ASongOfOnlyItsEndIsNotHeardAndStopComesBack) {
+  if (qEnvironmentVariable("SDL_AUDIODRIVER") != u"dummy") {
+    GTEST_SKIP() << "needs SDL's dummy audio driver";
+  }
+  TestFolder folder;
+  folder.addGameData();
+  folder.write("Music/Fin.mid",
+               QByteArray::fromHex("4d546864 00000006 0000 0001 0060 4d54726b 00000004 00ff2f00"));
+  SetConfigSwitch(QStringLiteral("Music"), true);
+  CurrentMusic.clear();
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  std::thread watch([&] {
+    std::unique_lock lock(mutex);
+    if (!finished.wait_for(lock, std::chrono::minutes(1), [&] { return done; })) {
+      std::fputs("the music device did not give the program back\n", stderr);
+      std::_Exit(1);
+    }
+  });
+  platform::SdlAudio audio;
+  platform::SetMusicDevice(&audio);
+  // The frames of the game loop, until the mixer has mixed a few buffers more (or plainly stopped mixing).
+  const auto frames = [&audio] {
+    const qint64 until = audio.mixedFrames() + 8192;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (audio.mixedFrames() < until && std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));  // a bounded wait for the count
+    }
+    EXPECT_GE(audio.mixedFrames(), until) << "the mixer stopped mixing";
+    RestartMusicIfStopped();
+  };
+  PlayBackgroundMusic(QStringLiteral("Fin.mid"));
+  frames();
+  PlayBackgroundMusic(QStringLiteral("Title.mid"));  // a song that plays takes its place
+  frames();
+  PlayBackgroundMusic(QStringLiteral("Fin.mid"));
+  frames();
+  StopBackgroundMusic();
+  platform::SetMusicDevice(nullptr);
+  {
+    const std::lock_guard lock(mutex);
+    done = true;
+  }
+  finished.notify_one();
+  watch.join();
+  EXPECT_EQ(CurrentMusic, QString());
+}

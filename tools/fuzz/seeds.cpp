@@ -1,8 +1,8 @@
 // Writes the seed corpora of the fuzz targets and the byte stream's dictionary from the project's own
 // fixtures: the test server's road into the game and what it sends in the game, the routes of the dispatcher, the
 // test world's maps as the cache holds them, the first-run settings, the test server's update list and archives made
-// by the tests' RAR builder, the tests' movies. The sheets and the intro movie come from the generated game files
-// (tools/fuzz/make-seeds copies them).
+// by the tests' RAR builder, the tests' movies, songs at the edges of what plays. The sheets, the intro movie and
+// the songs come from the generated game files too (tools/fuzz/make-seeds copies them).
 //
 //   amberfall-fuzzseeds <output folder>
 
@@ -205,6 +205,39 @@ void WriteMovies(const QString& out) {
   }
 }
 
+// Songs at the edges of what the music device plays, and the song of only its end that the synthesiser once
+// played over and over without end. The game files' songs are copied beside them (tools/fuzz/make-seeds).
+void WriteSongs(const QString& out) {
+  const auto song = [](quint16 format, const QList<QByteArray>& tracks) {
+    QByteArray bytes = QByteArray::fromHex("4d546864 00000006") + char(format >> 8) + char(format & 0xff) +
+                       char(0) + char(tracks.size()) + QByteArray::fromHex("0060");
+    for (const QByteArray& events : tracks) {
+      const QByteArray track = QByteArray::fromHex(events);
+      bytes += "MTrk" + QByteArray(3, '\0') + char(track.size()) + track;
+    }
+    return bytes;
+  };
+  QByteArray chord;
+  for (int key = 0; key < 128; ++key) {
+    chord += "00 90" + QByteArray::number(key, 16).rightJustified(2, '0') + "40 ";
+  }
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } songs[] = {
+      {"only-its-end", song(0, {"00 ff2f00"})},
+      {"a-beat", song(0, {"00 c000 00 903c40 60 803c40 00 ff2f00"})},
+      {"tempo-and-running-status",
+       song(1, {"00 ff510307a120 00 ff580404021808 00 ff2f00",
+                "00 f0057e7f0901f7 00 903c40 30 4040 30 3c00 00 ff0100 00 804000 00 ff2f00"})},
+      {"format-2", song(2, {"00 903c40 60 803c40 00 ff2f00", "00 b0077f 00 e00040 00 904840 60 804840"})},
+      {"chord", song(0, {chord.left(30 * 10) + "60 803c40 00 ff2f00"})},
+  };
+  for (const auto& s : songs) {
+    Write(out + QStringLiteral("/song/%1").arg(QLatin1StringView(s.name)), s.bytes);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -223,5 +256,6 @@ int main(int argc, char** argv) {
   WriteSettings(out);
   WriteUpdater(out);
   WriteMovies(out);
+  WriteSongs(out);
   return 0;
 }
