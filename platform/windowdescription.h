@@ -51,6 +51,7 @@ class WindowDescription final : public QObject {
   std::optional<QPoint> pendingFrameCorner;  // the outer frame's corner, made as the window is mapped
   std::optional<QPoint> stood;               // the outer frame's corner as Withdraw took it, for its next normal show
   std::optional<QPoint> placedWhereItStood;  // the corner it was last put back at
+  bool awaitingStoodPlace = false;           // that place is checked once the window manager has framed it
   bool statesAsked = false;                  // the task-bar state was checked once the window was mapped
   bool startUpPlaced = false;                // the frame's start-up place was made at the first show
   bool awaitingFrame = false;                // a centred place waits for the window manager's frame

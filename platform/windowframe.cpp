@@ -81,6 +81,10 @@ Qt::WindowFlags QtFlagsOf(const WindowFrame& f, bool owned) {
   return flags;
 }
 
+// Pixels by which a window manager's frame may stand off a place asked for it (its rounding at a scale, borders of
+// its own): a place that near is that place.
+constexpr int kFrameSlack = 3;
+
 // The frame the window manager gave the last window of each kind, for a window placed before it is framed: a
 // cache of the window managers' habits, not of any window.
 QHash<int, QMargins>& KnownMargins() {
@@ -439,6 +443,16 @@ void FrameKnown(QWidget& window, WindowDescription& description) {
   if (description.frame) {
     KnownMargins().insert(MarginKind(*description.frame), margins);
   }
+  // Put back where it stood, it stands there by the frame it got: Qt may still have asked the place of the client
+  // area rather than of the frame's corner.
+  if (description.awaitingStoodPlace && description.placedWhereItStood) {
+    description.awaitingStoodPlace = false;
+    const QPoint corner = *description.placedWhereItStood;
+    if ((window.geometry().topLeft() - QPoint(margins.left(), margins.top()) - corner).manhattanLength() >
+        kFrameSlack) {
+      PlaceFrameNow(window, corner);
+    }
+  }
   if (description.awaitingFrame) {
     description.awaitingFrame = false;
     if (margins != description.placedWith) {
@@ -559,6 +573,7 @@ bool WindowDescription::eventFilter(QObject* watched, QEvent* event) {
             handle->setFramePosition(*stood);
           }
           placedWhereItStood = stood;
+          awaitingStoodPlace = true;
         }
         stood.reset();
       }
@@ -738,7 +753,6 @@ void Withdraw(QWidget& window) {
   if (WindowDescription* description = WindowDescription::find(window);
       description != nullptr && !description->stood && mapped && c != nullptr && window.windowHandle() != nullptr &&
       WmState(c, static_cast<xcb_window_t>(window.winId())) == kNormalState && !CurrentMargins(window).isNull()) {
-    constexpr int kFrameSlack = 3;
     const QPoint corner = OuterFrame(window).topLeft();
     const std::optional<QPoint> put = description->placedWhereItStood;
     description->stood = put && (corner - *put).manhattanLength() <= kFrameSlack ? *put : corner;

@@ -482,12 +482,18 @@ TEST_F(Frames, TheChatMinimisedComesBackFromItsTaskBarEntry) {
   // Where the player drags it by its title bar, in the screen's pixels.
   const QPoint dragged(700, 250);
   bool placeKnown = false;
+  std::string lastAway;  // how it stood the last time it was not back
   const auto toolWindowBack = [&] {
     const XWindowFrame f = Read(chat);
-    return f.wmState == 1 && Has(f.types, "_NET_WM_WINDOW_TYPE_UTILITY") &&
-           Has(f.states, "_NET_WM_STATE_SKIP_TASKBAR") && !Has(f.states, "_NET_WM_STATE_HIDDEN") &&
-           f.transientFor == Id(game) && chat.isVisible() && !chat.isMinimized() && Read(game).wmState == 1 &&
-           (!placeKnown || (f.outer().topLeft() - dragged).manhattanLength() <= (Scale() > 1 ? 3 : 2));
+    const bool back =
+        f.wmState == 1 && Has(f.types, "_NET_WM_WINDOW_TYPE_UTILITY") && Has(f.states, "_NET_WM_STATE_SKIP_TASKBAR") &&
+        !Has(f.states, "_NET_WM_STATE_HIDDEN") && f.transientFor == Id(game) && chat.isVisible() &&
+        !chat.isMinimized() && Read(game).wmState == 1 &&
+        (!placeKnown || (f.outer().topLeft() - dragged).manhattanLength() <= (Scale() > 1 ? 3 : 2));
+    if (!back) {
+      lastAway = describe() + (chat.isMinimized() ? " (minimised)" : "");
+    }
+    return back;
   };
   DoubleClickOn(online, 0);
   ASSERT_TRUE(Eventually(toolWindowBack)) << describe();
@@ -540,7 +546,7 @@ TEST_F(Frames, TheChatMinimisedComesBackFromItsTaskBarEntry) {
     way.comeBack();
     EXPECT_TRUE(Eventually(toolWindowBack)) << describe();
     // And it stays back, where it stood: the program's own change of its frame does not minimise it again.
-    EXPECT_TRUE(HoldsFor(toolWindowBack, kSettleMs)) << describe();
+    EXPECT_TRUE(HoldsFor(toolWindowBack, kSettleMs)) << describe() << "; away: " << lastAway;
   }
   SaveScreen("frmPlayerChat-restored", Read(chat));
   chat.hide();
