@@ -601,6 +601,51 @@ TEST_F(Frames, TheMapEditorMinimisedComesBackAndOpensShownTheNextTime) {
   frmMapEditor::CloseMapEditor();
 }
 
+// A window with a minimise button comes back from one activation of its task-bar entry, and the program's next
+// show of it after it was closed minimised maps it shown.
+TEST_F(Frames, AWindowWithAMinimiseButtonComesBackFromItsTaskBarEntryAndOpensShownTheNextTime) {
+  struct Minimisable {
+    const char* name;
+    std::function<QWidget&()> window;
+  };
+  const Minimisable cases[] = {
+      {"frmQuestEditor", Of<frmQuestEditor>()},
+      {"frmQuestChooser", Of<frmQuestChooser>()},
+      {"frmQuestEditar", Of<frmQuestEditar>()},
+  };
+  frmSolvane& game = frmSolvane::get();
+  for (const Minimisable& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget& window = c.window();
+    platform::SetOwner(window, &game);
+    window.show();
+    // Framed: a window manager takes no request of a window it is still taking up (kwin, openbox).
+    const auto shown = [&] {
+      const XWindowFrame f = Read(window);
+      return f.wmState == 1 && !f.extents.isNull() && !window.isMinimized();
+    };
+    const auto minimised = [&] { return Read(window).wmState == 3 && window.isMinimized(); };
+    ASSERT_TRUE(Eventually(shown));
+    EXPECT_TRUE(HoldsFor(shown, kSettleMs));
+    // Its minimise button, then its task-bar entry once.
+    RequestIconify(Connection(), Id(window));
+    EXPECT_TRUE(Eventually(minimised)) << Read(window).wmState;
+    RequestActivate(Connection(), Id(window));
+    EXPECT_TRUE(Eventually(shown)) << Read(window).wmState;
+    EXPECT_TRUE(HoldsFor(shown, kSettleMs)) << Read(window).wmState;
+    // Minimised again and closed so, the program's next show of it.
+    RequestIconify(Connection(), Id(window));
+    EXPECT_TRUE(Eventually(minimised)) << Read(window).wmState;
+    window.hide();
+    EXPECT_TRUE(Eventually([&] { return Read(window).wmState == 0; }));
+    window.show();
+    EXPECT_TRUE(Eventually(shown)) << Read(window).wmState;
+    EXPECT_TRUE(HoldsFor(shown, kSettleMs)) << Read(window).wmState;
+    window.hide();
+    platform::SetOwner(window, nullptr);
+  }
+}
+
 // A window manager may take the chat mapped minimised as a normal window first and minimise it a moment later, as
 // kwin does: that is no restore, and the chat stays the ordinary window with its task-bar entry. Without a window
 // manager, the test writes the window manager's states itself, in that order.
