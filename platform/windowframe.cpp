@@ -140,8 +140,8 @@ constexpr std::uint32_t kIconicState = 3;
 void RequestState(QWidget& window, const char* state, bool on);
 
 // A window out of the task bar is asked out of it again by the EWMH message once mapped, where the window manager
-// has not taken the state written before the program's show: a window manager still letting the window go from its last mapping
-// as the program writes the states may reset them after.
+// has not taken the state written before the program's show: a window manager still letting the window go from
+// its last mapping as the program writes the states may reset them after.
 void KeepTaskBarState(QWidget& window, WindowDescription& description) {
   xcb_connection_t* c = X11Connection();
   if (c == nullptr || !description.frame || description.statesAsked) {
@@ -155,8 +155,8 @@ void KeepTaskBarState(QWidget& window, WindowDescription& description) {
           c, xcb_get_property(c, 0, id, Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 1024), nullptr)) {
     if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
       const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-      skipping = std::find(atoms, atoms + xcb_get_property_value_length(reply) / 4, skip) !=
-                 atoms + xcb_get_property_value_length(reply) / 4;
+      const auto* end = atoms + xcb_get_property_value_length(reply) / 4;
+      skipping = std::find(atoms, end, skip) != end;
     }
     std::free(reply);
   }

@@ -536,9 +536,10 @@ TEST_F(Frames, TheChatMinimisedComesBackFromItsTaskBarEntry) {
         WriteNetWmState(Connection(), Id(chat), "_NET_WM_STATE_HIDDEN", hidden);
         EXPECT_TRUE(Eventually([&] { return chat.isMinimized() == hidden; })) << "hidden " << hidden;
       }
-      EXPECT_TRUE(HoldsFor([&] { return Has(Read(chat).types, "_NET_WM_WINDOW_TYPE_NORMAL") && Read(chat).wmState == 3; },
-                           kSettleMs))
-          << describe();
+      const auto stillMinimised = [&] {
+        return Has(Read(chat).types, "_NET_WM_WINDOW_TYPE_NORMAL") && Read(chat).wmState == 3;
+      };
+      EXPECT_TRUE(HoldsFor(stillMinimised, kSettleMs)) << describe();
     } else {
       EXPECT_TRUE(HoldsFor([&] { return Read(chat).wmState == 3; }, kSettleMs)) << describe();
     }
