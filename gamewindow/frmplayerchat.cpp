@@ -144,7 +144,6 @@ void frmPlayerChat::showChat() {
     useToolWindow();
   }
   platform::SetOwner(*this, &frmSolvane::get());
-  setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
 }
 
@@ -170,23 +169,18 @@ void frmPlayerChat::Label24_Click() {
   // Without an owner meanwhile: a window manager minimises an owned window's owner along with it.
   platform::SetOwner(*this, nullptr);
   platform::SetFrame(*this, kOrdinaryWindow);
-  showMinimized();
+  platform::ShowMinimised(*this);
   // Only now: a state reported while the tool window was being withdrawn is no restore.
   minimisedWithTaskBarEntry_ = true;
 }
 
 void frmPlayerChat::useToolWindow() {
   const bool shown = isVisible();
-  // Qt maps a minimised window as soon as its state leaves minimised, with the hints it was minimised with (the
-  // window manager would map the tool window minimised): it leaves that state while it is still the window shown.
-  if (shown && isMinimized()) {
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-  }
+  // Withdrawn as it stands, iconic too; shown again where it stood, in the normal state (platform::ShowMinimised).
   platform::Withdraw(*this);
   platform::SetFrame(*this, kToolWindow);
   platform::SetOwner(*this, &frmSolvane::get());
   if (shown) {
-    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
   }
 }

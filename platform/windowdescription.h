@@ -50,6 +50,10 @@ class WindowDescription final : public QObject {
   Centring pendingCentring = Centring::None;
   std::optional<QPoint> pendingFrameCorner;  // the outer frame's corner, made as the window is mapped
   std::optional<QPoint> unframedCorner;      // the outer frame's corner asked before the frame is known
+  std::optional<QPoint> stood;               // the outer frame's corner as Withdraw took it, for its next normal show
+  std::optional<QPoint> placedWhereItStood;  // the corner it was last put back at
+  bool awaitingStoodPlace = false;           // that place is checked once the window manager has framed it
+  bool statesAsked = false;                  // the task-bar state was checked once the window was mapped
   bool startUpPlaced = false;                // the frame's start-up place was made at the first show
   bool awaitingFrame = false;                // a centred place waits for the window manager's frame
   QRect centredIn;                           // where it was centred
@@ -64,6 +68,7 @@ class WindowDescription final : public QObject {
   std::function<void()> restored;
   bool iconicSinceShown = false;
   std::uint16_t shownAtSequence = 0;  // the X request made as the program last showed it, for the events' order
+  bool showingMinimised = false;       // the show under way is ShowMinimised's, the one show that maps it iconic
 
  signals:
   // The window manager's frame became known (it framed the window, or framed it otherwise).

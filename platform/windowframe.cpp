@@ -14,11 +14,14 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -78,6 +81,10 @@ Qt::WindowFlags QtFlagsOf(const WindowFrame& f, bool owned) {
   return flags;
 }
 
+// Pixels by which a window manager's frame may stand off a place asked for it (its rounding at a scale, borders of
+// its own): a place that near is that place.
+constexpr int kFrameSlack = 3;
+
 // The frame the window manager gave the last window of each kind, for a window placed before it is framed: a
 // cache of the window managers' habits, not of any window.
 QHash<int, QMargins>& KnownMargins() {
@@ -130,6 +137,34 @@ std::uint32_t WmState(xcb_connection_t* c, xcb_window_t id) {
 constexpr std::uint32_t kNormalState = 1;
 constexpr std::uint32_t kIconicState = 3;
 
+void RequestState(QWidget& window, const char* state, bool on);
+
+// A window out of the task bar is asked out of it again by the EWMH message once mapped, where the window manager
+// has not taken the state written before the program's show: a window manager still letting the window go from
+// its last mapping as the program writes the states may reset them after.
+void KeepTaskBarState(QWidget& window, WindowDescription& description) {
+  xcb_connection_t* c = X11Connection();
+  if (c == nullptr || !description.frame || description.statesAsked) {
+    return;
+  }
+  description.statesAsked = true;
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  const xcb_atom_t skip = Atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+  bool skipping = false;
+  if (xcb_get_property_reply_t* reply = xcb_get_property_reply(
+          c, xcb_get_property(c, 0, id, Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 1024), nullptr)) {
+    if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+      const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+      const auto* end = atoms + xcb_get_property_value_length(reply) / 4;
+      skipping = std::find(atoms, end, skip) != end;
+    }
+    std::free(reply);
+  }
+  if (!skipping && !description.frame->showInTaskbar) {
+    RequestState(window, "_NET_WM_STATE_SKIP_TASKBAR", true);
+  }
+}
+
 // Follows the window manager's showing of the program's windows between iconic and normal, for WatchRestores. Qt
 // reads WM_STATE too, but what it reports is only its latest reading, which a window manager's quick writes can
 // leave out. The order of the events holds what the readings miss: a window manager takes an iconic window off
@@ -171,6 +206,9 @@ class WmStateWatcher final : public QAbstractNativeEventFilter {
     }
     QWidget* window = QWidget::find(id);
     WindowDescription* description = window != nullptr ? WindowDescription::find(*window) : nullptr;
+    if (description != nullptr && event->response_type == XCB_MAP_NOTIFY) {
+      KeepTaskBarState(*window, *description);
+    }
     // The event's sequence is that of the program's latest request the server had handled as it made the event.
     if (description == nullptr || !description->restored ||
         static_cast<std::int16_t>(event->sequence - description->shownAtSequence) < 0) {
@@ -270,12 +308,52 @@ void WriteHints(QWidget& window, const WindowFrame& f, bool owned) {
   if (!f.showInTaskbar) {
     states.push_back(skip);
   }
+  const bool iconic = (window.windowHandle()->windowStates() & Qt::WindowMinimized) != 0;
+  if (!iconic) {
+    std::erase(states, Atom(c, "_NET_WM_STATE_HIDDEN"));
+  }
   if (states.empty()) {
     xcb_delete_property(c, id, stateAtom);
   } else {
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, stateAtom, XCB_ATOM_ATOM, 32,
                         static_cast<std::uint32_t>(states.size()), states.data());
   }
+}
+
+// WM_HINTS' initial state (ICCCM: 1 normal, 3 iconic), the state in which the window manager maps the window. Qt
+// writes it only as the program changes the window's state, so a window minimised once keeps it iconic.
+void WriteInitialState(xcb_connection_t* c, xcb_window_t id, bool iconic) {
+  constexpr std::uint32_t kInputHint = 1U << 0;
+  constexpr std::uint32_t kStateHint = 1U << 1;
+  constexpr std::size_t kHintsLength = 9;
+  std::array<std::uint32_t, kHintsLength> hints{kInputHint, 1, 0, 0, 0, 0, 0, 0, 0};
+  if (xcb_get_property_reply_t* reply = xcb_get_property_reply(
+          c, xcb_get_property(c, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, kHintsLength), nullptr)) {
+    if (reply->format == 32 && reply->type == XCB_ATOM_WM_HINTS) {
+      const auto length = std::min<std::size_t>(kHintsLength, xcb_get_property_value_length(reply) / 4);
+      const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+      std::copy(values, values + length, hints.begin());
+    }
+    std::free(reply);
+  }
+  hints[0] |= kStateHint;
+  hints[2] = iconic ? kIconicState : kNormalState;
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, hints.size(),
+                      hints.data());
+}
+
+// A window the program shows, but for ShowMinimised's show, leaves Qt's minimised state before it is mapped: Qt
+// would map it iconic (its _NET_WM_STATE_HIDDEN). Not by a change of its state: for a window it has taken as
+// minimised Qt maps the native window at once, before the frame's hints of this show are written. As the window
+// system reports a state, which changes only what Qt holds of the window; Qt's own account of the native window
+// follows the window manager's next report of it.
+void LeaveMinimised(QWidget& window, const WindowDescription& description) {
+  QWindow* handle = window.windowHandle();
+  if (description.showingMinimised || handle == nullptr || (handle->windowStates() & Qt::WindowMinimized) == 0) {
+    return;
+  }
+  QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(
+      handle, handle->windowStates() & ~Qt::WindowMinimized);
 }
 
 // Qt names a window whose caption is empty after the program (its application name); an empty caption stays
@@ -372,6 +450,16 @@ void FrameKnown(QWidget& window, WindowDescription& description) {
   description.unframedCorner.reset();
   if (description.frame) {
     KnownMargins().insert(MarginKind(*description.frame), margins);
+  }
+  // Put back where it stood, it stands there by the frame it got: Qt may still have asked the place of the client
+  // area rather than of the frame's corner.
+  if (description.awaitingStoodPlace && description.placedWhereItStood) {
+    description.awaitingStoodPlace = false;
+    const QPoint corner = *description.placedWhereItStood;
+    if ((window.geometry().topLeft() - QPoint(margins.left(), margins.top()) - corner).manhattanLength() >
+        kFrameSlack) {
+      PlaceFrameNow(window, corner);
+    }
   }
   if (description.awaitingFrame) {
     description.awaitingFrame = false;
@@ -502,6 +590,20 @@ bool WindowDescription::eventFilter(QObject* watched, QEvent* event) {
           pendingCentring = Centring::InScreen;
         }
       }
+      if (stood && !showingMinimised) {
+        // Placed as a window about to be mapped, by the frame's gravity: the frame Qt read of its earlier mapping
+        // is not the one the window manager gives it now.
+        if (pendingCentring == Centring::None && !pendingFrameCorner) {
+          shown.move(*stood);
+          if (QWindow* handle = shown.windowHandle()) {
+            handle->setFramePosition(*stood);
+          }
+          placedWhereItStood = stood;
+          awaitingStoodPlace = true;
+        }
+        stood.reset();
+      }
+      statesAsked = false;
       if (pendingCentring != Centring::None) {
         const QRect area = CentringArea(*this, pendingCentring);
         pendingCentring = Centring::None;
@@ -511,9 +613,14 @@ bool WindowDescription::eventFilter(QObject* watched, QEvent* event) {
         PlaceFrameNow(shown, *pendingFrameCorner);
         pendingFrameCorner.reset();
       }
+      LeaveMinimised(shown, *this);
       if (frame) {
         WriteHints(shown, *frame, owner != nullptr);
         KeepEmptyCaption(shown);
+      }
+      if (xcb_connection_t* c = X11Connection(); c != nullptr && shown.windowHandle() != nullptr) {
+        WriteInitialState(c, static_cast<xcb_window_t>(shown.winId()),
+                          (shown.windowHandle()->windowStates() & Qt::WindowMinimized) != 0);
       }
       if (QWindow* handle = shown.windowHandle();
           handle != nullptr && handle->findChild<ExposeWatcher*>() == nullptr) {
@@ -658,10 +765,28 @@ void WatchRestores(QWidget& window, std::function<void()> restored) {
   WindowDescription::of(window).restored = std::move(restored);
 }
 
+void ShowMinimised(QWidget& window) {
+  WindowDescription& description = WindowDescription::of(window);
+  description.showingMinimised = true;
+  window.showMinimized();
+  description.showingMinimised = false;
+}
+
 void Withdraw(QWidget& window) {
   const bool mapped = window.isVisible();
-  window.hide();
   xcb_connection_t* c = X11Connection();
+  // Where it stood, shown by the window manager: mapped anew it would be placed as a new window. Kept through a
+  // minimised show, which a window manager places as it likes, for the next show in the normal state.
+  // A place within a few pixels of where it was put back is that place: a window manager's frame, rounded or with
+  // borders of its own, would walk the window off a little at each return.
+  if (WindowDescription* description = WindowDescription::find(window);
+      description != nullptr && !description->stood && mapped && c != nullptr && window.windowHandle() != nullptr &&
+      WmState(c, static_cast<xcb_window_t>(window.winId())) == kNormalState && !CurrentMargins(window).isNull()) {
+    const QPoint corner = OuterFrame(window).topLeft();
+    const std::optional<QPoint> put = description->placedWhereItStood;
+    description->stood = put && (corner - *put).manhattanLength() <= kFrameSlack ? *put : corner;
+  }
+  window.hide();
   if (!mapped || c == nullptr || window.windowHandle() == nullptr) {
     return;
   }

@@ -93,8 +93,17 @@ void CenterInScreen(QWidget& window);
 // as it is mapped.
 void MoveFrameTo(QWidget& window, QPoint corner);
 
+// Shows the window minimised: mapped iconic, with its task-bar entry where its frame gives one. Every other show
+// the program makes of a window maps it in the normal state, a window shown again after it was minimised too: it
+// leaves Qt's minimised state before it is mapped (without Qt's own way out of it, which maps the window at once
+// with the hints it had) and is mapped with WM_HINTS' initial state normal, which Qt leaves iconic from the
+// minimising. Once mapped, its states are the window manager's.
+void ShowMinimised(QWidget& window);
+
 // Hides the window and lets events run until the window manager has let it go (its WM_STATE gone and the window
-// back on the root from the frame it stood in), at most five seconds (a bound for a busy machine). A window mapped
+// back on the root from the frame it stood in), at most five seconds (a bound for a busy machine). Its next show
+// maps it where its outer frame stood, as the window manager or the player had put it, not where a window manager
+// puts a new window. A window mapped
 // again before that is, to a window manager, the window it still manages: it keeps the type and states it had (and
 // may drop those written meanwhile), or it is mapped past the window manager, which then takes it as shown already
 // and not minimised. For a change of type, frame or owner that a window manager reads only as it maps a window.

@@ -57,7 +57,11 @@
 #include "mapeditor/frmsign.h"
 #include "mapeditor/frmsound.h"
 #include "mapeditor/frmspritechange.h"
+#include "core/connection.h"
+#include "core/framing.h"
+#include "core/player.h"
 #include "core/tables.h"
+#include "dispatch/dispatcher.h"
 #include "desktop.h"
 #include "frontend/updater.h"
 #include "gameclient.h"
@@ -88,6 +92,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QTest>
 
 #include <xcb/xcb.h>
 
@@ -439,15 +444,71 @@ TEST_F(Frames, TheMapEditorWithItsTilesetStandsAtItsPlaceByItsFrameAndThePalette
   frmMapEditor::CloseMapEditor();
 }
 
+// Whether the condition holds for the whole of `ms`: the window manager has settled (a bound, not a pause).
+bool HoldsFor(const std::function<bool()>& condition, std::uint32_t ms) {
+  QTimer look;
+  look.start(10);
+  return condition() && !platform::WaitUntil([&] { return !condition(); }, ms);
+}
+
+constexpr std::uint32_t kSettleMs = 600;
+
+// A real click of the window's control, and a double click on a row of a list, as the mouse sends them.
+void ClickOn(QWidget& control) { QTest::mouseClick(&control, Qt::LeftButton, Qt::NoModifier, control.rect().center()); }
+void DoubleClickOn(platform::ListBox& list, int row) {
+  QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.visualItemRect(list.item(row)).center());
+}
+
+// The game server of a player whose partner in the private chat is "Bob", on a port the system gives: the online
+// list names him, and a double click's "playerchat" for him is answered by "ppchatting", which opens the chat.
+class ChatServer {
+ public:
+  ChatServer() {
+    server.writeClientSettings();
+    InitConnectionSettings();
+    connected_ = ConnectToServer() && server.waitForClient();
+    server.setScript([this](const QStringList& fields) {
+      if (fields.value(0) == u"playerchat" && fields.value(1) == u"Bob") {
+        server.sendMessage(QStringLiteral("ppchatting"), {QStringLiteral("2")});
+      }
+    });
+    server.sendMessage(QStringLiteral("onlinelist"), {QStringLiteral("1"), QStringLiteral("Bob")});
+  }
+  ~ChatServer() { CloseSocket(); }
+  ChatServer(const ChatServer&) = delete;
+  ChatServer& operator=(const ChatServer&) = delete;
+
+  bool connected() const { return connected_; }
+
+ private:
+  TestFolder folder_;
+
+ public:
+  ScriptedServer server;
+
+ private:
+  bool connected_ = false;
+};
+
 // The private chat's "Minimizar" leaves it minimised as an ordinary window with a task-bar entry, the game window
-// left as it was, and a click on that entry (the task bar asks the window manager to activate the window) brings
-// it back as the owned tool window out of the task bar that it was.
+// left as it was. It comes back as the owned tool window out of the task bar that it was, where the player had put
+// it, both ways a player has: one activation of its task-bar entry (what a task bar sends, once: the entry is gone
+// when it has worked), and a double click on the partner's name in "Conectados", which the server answers.
 TEST_F(Frames, TheChatMinimisedComesBackFromItsTaskBarEntry) {
+  limits.MaxPlayers = 2;
+  StoreLimits(limits);
+  RecreateTables();
+  SetPlayerName(2, QStringLiteral("Bob"));
+  ChatServer partner;
+  ASSERT_TRUE(partner.connected());
   frmSolvane& game = frmSolvane::get();
   frmPlayerChat& chat = frmPlayerChat::get();
+  platform::ListBox& online = *game.lstOnline;
+  ASSERT_TRUE(Eventually([&] { return online.count() == 1 && online.item(0)->text() == u"Bob"; }));
   const auto describe = [&] {
     const XWindowFrame f = Read(chat);
-    std::string text = "state " + std::to_string(f.wmState) + ", owner " + std::to_string(f.transientFor) + ",";
+    std::string text = "state " + std::to_string(f.wmState) + ", owner " + std::to_string(f.transientFor) + ", at " +
+                       Describe(f.outer()) + ", game " + std::to_string(Read(game).wmState) + ",";
     for (const std::string& name : f.types) {
       text += " " + name;
     }
@@ -456,33 +517,45 @@ TEST_F(Frames, TheChatMinimisedComesBackFromItsTaskBarEntry) {
     }
     return text;
   };
+  // Where the player drags it by its title bar, in the screen's pixels.
+  const QPoint dragged(700, 250);
+  bool placeKnown = false;
+  std::string lastAway;  // how it stood the last time it was not back
   const auto toolWindowBack = [&] {
     const XWindowFrame f = Read(chat);
-    return f.wmState == 1 && Has(f.types, "_NET_WM_WINDOW_TYPE_UTILITY") &&
-           Has(f.states, "_NET_WM_STATE_SKIP_TASKBAR") && f.transientFor == Id(game) && chat.isVisible() &&
-           !chat.isMinimized();
+    const bool back =
+        f.wmState == 1 && Has(f.types, "_NET_WM_WINDOW_TYPE_UTILITY") && Has(f.states, "_NET_WM_STATE_SKIP_TASKBAR") &&
+        !Has(f.states, "_NET_WM_STATE_HIDDEN") && f.transientFor == Id(game) && chat.isVisible() &&
+        !chat.isMinimized() && Read(game).wmState == 1 &&
+        (!placeKnown || (f.outer().topLeft() - dragged).manhattanLength() <= (Scale() > 1 ? 3 : 2));
+    if (!back) {
+      lastAway = describe() + (chat.isMinimized() ? " (minimised)" : "");
+    }
+    return back;
   };
-  chat.showChat();
+  DoubleClickOn(online, 0);
   ASSERT_TRUE(Eventually(toolWindowBack)) << describe();
+  RequestFrameMove(Connection(), Id(chat), dragged);
+  ASSERT_TRUE(Eventually([&] { return Read(chat).outer().topLeft() == dragged; })) << describe();
+  placeKnown = true;
+  // A double click while it is open leaves it as it is.
+  DoubleClickOn(online, 0);
+  EXPECT_TRUE(HoldsFor(toolWindowBack, kSettleMs)) << describe();
 
-  // The two ways back: the task-bar entry, and a double click on the partner's name in "Conectados".
+  // The two ways back, each twice: a place lost a little at each return shows.
   struct WayBack {
     const char* what;
-    bool askedAgain;  // the task bar is asked again while the window manager has not answered; a click is made once
-    std::function<void()> comeBack;
+    std::function<void()> comeBack;  // done once
   };
   const WayBack waysBack[] = {
-      {"its task-bar entry", true,
-       [&] {
-         if (Read(chat).wmState != 1) {
-           RequestActivate(Connection(), Id(chat));
-         }
-       }},
-      {"a double click in Conectados", false, [&] { chat.showChat(); }},
+      {"its task-bar entry", [&] { RequestActivate(Connection(), Id(chat)); }},
+      {"its task-bar entry, again", [&] { RequestActivate(Connection(), Id(chat)); }},
+      {"a double click in Conectados", [&] { DoubleClickOn(online, 0); }},
+      {"a double click in Conectados, again", [&] { DoubleClickOn(online, 0); }},
   };
   for (const WayBack& way : waysBack) {
     SCOPED_TRACE(way.what);
-    chat.Label24_Click();
+    ClickOn(*chat.Label24);
     EXPECT_TRUE(Eventually([&] {
       const XWindowFrame f = Read(chat);
       return f.wmState == 3 && Has(f.types, "_NET_WM_WINDOW_TYPE_NORMAL") &&
@@ -501,24 +574,115 @@ TEST_F(Frames, TheChatMinimisedComesBackFromItsTaskBarEntry) {
         WriteNetWmState(Connection(), Id(chat), "_NET_WM_STATE_HIDDEN", hidden);
         EXPECT_TRUE(Eventually([&] { return chat.isMinimized() == hidden; })) << "hidden " << hidden;
       }
-      platform::WaitFor(300);
-      EXPECT_TRUE(Has(Read(chat).types, "_NET_WM_WINDOW_TYPE_NORMAL") && Read(chat).wmState == 3) << describe();
+      const auto stillMinimised = [&] {
+        return Has(Read(chat).types, "_NET_WM_WINDOW_TYPE_NORMAL") && Read(chat).wmState == 3;
+      };
+      EXPECT_TRUE(HoldsFor(stillMinimised, kSettleMs)) << describe();
+    } else {
+      EXPECT_TRUE(HoldsFor([&] { return Read(chat).wmState == 3; }, kSettleMs)) << describe();
     }
 
-    bool asked = false;
-    EXPECT_TRUE(Eventually([&] {
-      if (!asked || way.askedAgain) {
-        way.comeBack();
-        asked = true;
-      }
-      return toolWindowBack();
-    })) << describe();
-    // And it stays back: the program's own change of its frame does not minimise it again.
-    platform::WaitFor(300);
-    EXPECT_TRUE(toolWindowBack()) << describe();
+    way.comeBack();
+    EXPECT_TRUE(Eventually(toolWindowBack)) << describe();
+    // And it stays back, where it stood: the program's own change of its frame does not minimise it again.
+    EXPECT_TRUE(HoldsFor(toolWindowBack, kSettleMs)) << describe() << "; away: " << lastAway;
   }
   SaveScreen("frmPlayerChat-restored", Read(chat));
   chat.hide();
+}
+
+// The map editor's "Minimizar" takes its palette along, one activation of the editor's task-bar entry brings both
+// back, and after "Guardar" the server's next "editmap" opens both shown (the game window too: a window manager
+// minimises an owned window's owner along with it).
+TEST_F(Frames, TheMapEditorMinimisedComesBackAndOpensShownTheNextTime) {
+  frmSolvane& game = frmSolvane::get();
+  const auto describe = [&] {
+    return "editor " + std::to_string(Read(frmMapEditor::get()).wmState) + ", palette " +
+           std::to_string(Read(frmAttributes::get()).wmState) + ", game " + std::to_string(Read(game).wmState);
+  };
+  const auto both = [&](std::uint32_t state) {
+    return [&, state] {
+      frmMapEditor& editor = frmMapEditor::get();
+      frmAttributes& palette = frmAttributes::get();
+      // Minimised, its owner may go along (openbox minimises a window's owner with it); shown, the game window is.
+      // (kwin minimises no window without the minimise function, which the palette's frame does not give.)
+      const bool shown = state != 1 || (!editor.isMinimized() && !palette.isMinimized() && Read(game).wmState == 1);
+      const bool paletteToo = state == 1 || WindowManagerOfTest() != "kwin";
+      return Read(editor).wmState == state && (!paletteToo || Read(palette).wmState == state) && shown;
+    };
+  };
+  for (int opening = 1; opening <= 3; ++opening) {
+    SCOPED_TRACE("opening " + std::to_string(opening));
+    HandleServerMessage(QStringLiteral("editmap") + FieldSeparator);
+    EXPECT_TRUE(Eventually(both(1))) << describe();
+    EXPECT_TRUE(HoldsFor(both(1), kSettleMs)) << describe();
+    frmMapEditor& editor = frmMapEditor::get();
+    editor.mnuMinimize->trigger();
+    EXPECT_TRUE(Eventually(both(3))) << describe();
+    EXPECT_TRUE(HoldsFor(both(3), kSettleMs)) << describe();
+    RequestActivate(Connection(), Id(editor));
+    EXPECT_TRUE(Eventually(both(1))) << describe();
+    EXPECT_TRUE(HoldsFor(both(1), kSettleMs)) << describe();
+    if (opening == 1) {
+      SaveScreen("frmMapEditor-restored", Read(editor));
+    }
+    // "Guardar", and "Sí" to its question.
+    platform::SetMsgBoxResponder([](const platform::MsgBoxRequest&) { return platform::vbYes; });
+    editor.mnuSave->trigger();
+    platform::SetMsgBoxResponder({});
+    EXPECT_TRUE(Eventually([&] { return Read(editor).wmState == 0 && Read(frmAttributes::get()).wmState == 0; }))
+        << describe();
+  }
+  HandleServerMessage(QStringLiteral("editmap") + FieldSeparator);
+  EXPECT_TRUE(Eventually(both(1))) << describe();
+  EXPECT_TRUE(HoldsFor(both(1), kSettleMs)) << describe();
+  SaveScreen("frmMapEditor-reopened", Read(frmMapEditor::get()));
+  frmMapEditor::CloseMapEditor();
+}
+
+// A window with a minimise button comes back from one activation of its task-bar entry, and the program's next
+// show of it after it was closed minimised maps it shown.
+TEST_F(Frames, AWindowWithAMinimiseButtonComesBackFromItsTaskBarEntryAndOpensShownTheNextTime) {
+  struct Minimisable {
+    const char* name;
+    std::function<QWidget&()> window;
+  };
+  const Minimisable cases[] = {
+      {"frmQuestEditor", Of<frmQuestEditor>()},
+      {"frmQuestChooser", Of<frmQuestChooser>()},
+      {"frmQuestEditar", Of<frmQuestEditar>()},
+  };
+  frmSolvane& game = frmSolvane::get();
+  for (const Minimisable& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget& window = c.window();
+    platform::SetOwner(window, &game);
+    window.show();
+    // Framed: a window manager takes no request of a window it is still taking up (kwin, openbox).
+    const auto shown = [&] {
+      const XWindowFrame f = Read(window);
+      return f.wmState == 1 && !f.extents.isNull() && !window.isMinimized();
+    };
+    const auto minimised = [&] { return Read(window).wmState == 3 && window.isMinimized(); };
+    ASSERT_TRUE(Eventually(shown));
+    EXPECT_TRUE(HoldsFor(shown, kSettleMs));
+    // Its minimise button, then its task-bar entry once.
+    RequestIconify(Connection(), Id(window));
+    EXPECT_TRUE(Eventually(minimised)) << Read(window).wmState;
+    RequestActivate(Connection(), Id(window));
+    EXPECT_TRUE(Eventually(shown)) << Read(window).wmState;
+    EXPECT_TRUE(HoldsFor(shown, kSettleMs)) << Read(window).wmState;
+    // Minimised again and closed so, the program's next show of it.
+    RequestIconify(Connection(), Id(window));
+    EXPECT_TRUE(Eventually(minimised)) << Read(window).wmState;
+    window.hide();
+    EXPECT_TRUE(Eventually([&] { return Read(window).wmState == 0; }));
+    window.show();
+    EXPECT_TRUE(Eventually(shown)) << Read(window).wmState;
+    EXPECT_TRUE(HoldsFor(shown, kSettleMs)) << Read(window).wmState;
+    window.hide();
+    platform::SetOwner(window, nullptr);
+  }
 }
 
 // A window manager may take the chat mapped minimised as a normal window first and minimise it a moment later, as

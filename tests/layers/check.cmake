@@ -11,10 +11,12 @@ endif()
 set(layers platform core frontend dispatch world gamewindow mapeditor editors app)
 # Folders that come before another in the list and still stay out of it: "folder:what it does not include".
 set(apart world:dispatch editors:mapeditor)
-# Headers of libraries that only one folder, or one file, includes: "header prefix:folder or file".
+# Headers of libraries that only one folder, or one file, includes: "header prefix:folder or file" (the prefix a
+# regular expression). Of Qt's platform headers, the window system's reports are windowframe's (a window shown
+# again leaves its minimised state as the window system reports one), the rest waylandstates'.
 set(owned SDL:platform archive:platform QWebEngine:platform/movieview.cpp QtWebEngine:platform/movieview.cpp
   core/outgoingmessage:core wayland-:platform/waylandstates.cpp xdg-shell:platform/waylandstates.cpp
-  qpa/:platform/waylandstates.cpp)
+  "qpa/([^q]|q[^w]):platform/waylandstates.cpp" qpa/qw:platform/windowframe.cpp)
 
 set(faults "")
 set(looked 0)

@@ -331,6 +331,15 @@ void RequestActivate(xcb_connection_t* c, std::uint32_t window) {
   SendToRoot(c, window, Atom(c, "_NET_ACTIVE_WINDOW"), {kFromPager, XCB_CURRENT_TIME, 0, 0, 0});
 }
 
+void RequestFrameMove(xcb_connection_t* c, std::uint32_t window, QPoint corner) {
+  constexpr std::uint32_t kNorthWest = 1;  // the place is the outer frame's corner
+  constexpr std::uint32_t kXAndY = (1U << 8) | (1U << 9);
+  constexpr std::uint32_t kFromPager = 2U << 12;
+  SendToRoot(c, window, Atom(c, "_NET_MOVERESIZE_WINDOW"),
+             {kNorthWest | kXAndY | kFromPager, static_cast<std::uint32_t>(corner.x()),
+              static_cast<std::uint32_t>(corner.y()), 0, 0});
+}
+
 void WriteNetWmState(xcb_connection_t* c, std::uint32_t window, const char* state, bool on) {
   const xcb_atom_t property = Atom(c, "_NET_WM_STATE");
   const xcb_atom_t meant = Atom(c, state);

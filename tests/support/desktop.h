@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <QMargins>
+#include <QPoint>
 #include <QRect>
 
 #include <sys/types.h>
@@ -91,6 +92,9 @@ std::string WindowManagerOfTest();
 // Asks the window manager to minimise the window (as xdotool windowminimize does) or to activate it.
 void RequestIconify(xcb_connection_t* connection, std::uint32_t window);
 void RequestActivate(xcb_connection_t* connection, std::uint32_t window);
+// Asks the window manager to move the window's outer frame to `corner` (root pixels), as a person's drag of its
+// title bar ends: the request a pager sends.
+void RequestFrameMove(xcb_connection_t* connection, std::uint32_t window, QPoint corner);
 
 // Adds the state to the window's _NET_WM_STATE or takes it away, writing the property as its window manager does:
 // for a state a window manager writes apart from another (_NET_WM_STATE_HIDDEN after WM_STATE's iconic).
