@@ -479,7 +479,9 @@ void FrameKnown(QWidget& window, WindowDescription& description) {
 // when its tileset loads): the place asked for by the frame is asked for again, with the new size, unless the
 // window was moved since. A window without a border has its client area at the corner anyway.
 void KeepPlaceThroughResize(QWidget& window, WindowDescription& description) {
-  if (!window.isVisible() || !description.frame || description.frame->border == Border::None ||
+  // A maximise or a full screen is the window manager's size and place, not a resize to keep a corner through.
+  if (!window.isVisible() || (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0 ||
+      !description.frame || description.frame->border == Border::None ||
       !description.unframedCorner || window.pos() != *description.unframedCorner ||
       !CurrentMargins(window).isNull()) {
     return;
