@@ -60,7 +60,7 @@ void StartClient() {
   EditingMap = false;
   EditingItems = EditingNpcs = EditingShops = EditingSpells = EditingEmoticons = EditingArrows = false;
 
-  GameWindow().itemSheet().loadPicture(platform::ResolvePath(QStringLiteral("GFX\\items.bmp")));
+  GameWindow().loadItemSheet();
   MapEditor().spriteSheet().loadPicture(platform::ResolvePath(QStringLiteral("GFX\\sprites.bmp")));
 
   SetStatus(QStringLiteral("Iniciando TCP..."));

@@ -27,8 +27,8 @@ class GameWindowService {
   virtual platform::PictureBox& window() = 0;
   // The ten option boxes, in the order the start-up reads them back.
   virtual QList<OptionSwitch> optionSwitches() = 0;
-  // The hidden picture box that holds the item sheet.
-  virtual platform::PictureBox& itemSheet() = 0;
+  // Reads the item sheet into the hidden picture box that holds it, as the display reads the sheet.
+  virtual void loadItemSheet() = 0;
 };
 
 class MapEditorService {

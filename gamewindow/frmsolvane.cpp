@@ -705,7 +705,7 @@ class SolvaneForLogin final : public GameWindowService {
  public:
   platform::PictureBox& window() override { return frmSolvane::get(); }
   QList<OptionSwitch> optionSwitches() override { return frmSolvane::get().optionSwitches(); }
-  platform::PictureBox& itemSheet() override { return *frmSolvane::get().picItems; }
+  void loadItemSheet() override { LoadItemSheet(*frmSolvane::get().picItems); }
 };
 
 // What the frame loop draws into and shows and hides.

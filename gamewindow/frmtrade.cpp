@@ -7,9 +7,9 @@
 #include "gamewindow/bankwindows.h"
 #include "gamewindow/frmfixitem.h"
 #include "platform/controlname.h"
-#include "platform/paths.h"
 #include "platform/windowing.h"
 #include "platform/windowframe.h"
+#include "world/display.h"
 
 #include <QCloseEvent>
 #include <QPainter>
@@ -122,7 +122,7 @@ frmTrade::frmTrade() {
 
   NEW_CONTROL(picItems, this);
   picItems->hide();
-  picItems->loadPicture(platform::ResolvePath(QStringLiteral("\\GFX\\items.bmp")));
+  LoadItemSheet(*picItems);
 
   for (int t = 0; t < 6; ++t) {
     const auto i = static_cast<std::size_t>(t);

@@ -28,6 +28,7 @@ int ShiftNumber(Qt::KeyboardModifiers modifiers) {
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
 
 void PictureBox::setPicture(const QImage& picture) {
+  sheet_.reset();
   picture_ = picture;
   update();
   emit pictureChanged();
@@ -41,6 +42,16 @@ bool PictureBox::loadPicture(const QString& path) {
     return false;
   }
   setPicture(*image);
+  return true;
+}
+
+bool PictureBox::loadSheetPicture(const QString& path, std::int64_t maxPixels) {
+  std::optional<Surface> sheet = Surface::loadBitmap(path, maxPixels);
+  if (!sheet) {
+    return false;
+  }
+  setPicture(sheet->image());
+  sheet_ = std::move(sheet);
   return true;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/surface.h"
+
 #include <cstdint>
+#include <optional>
 
 #include <QImage>
 #include <QWidget>
@@ -23,6 +26,10 @@ class PictureBox : public QWidget {
   void clearPicture();
   // Loads a picture file (BMP, GIF, JPG, PNG); returns false and keeps the old picture when it cannot be read.
   bool loadPicture(const QString& path);
+  // Shows a sheet read by Surface::loadBitmap, bound by `maxPixels` and the sheets' budget, sharing its one copy of
+  // the pixels with every other surface of the same file; returns false and keeps the old picture when it is
+  // refused. The box holds the sheet while it shows it, so its pixels go on counting against the budget.
+  bool loadSheetPicture(const QString& path, std::int64_t maxPixels);
 
   // The colour the box is filled with under its picture, red in the low byte.
   void setBackColor(std::uint32_t bgr);
@@ -52,6 +59,7 @@ class PictureBox : public QWidget {
 
  private:
   QImage picture_;
+  std::optional<Surface> sheet_;  // what picture_ shares, when it is a sheet
   bool designedPanel_ = false;
 };
 

@@ -11,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 namespace platform {
@@ -87,6 +88,22 @@ QByteArray ContentKey(const QString& path) {
     return {};
   }
   return hash.result() + QByteArray::number(file.size());
+}
+
+// Whether a sheet holds the file's content now. The file is read only when a sheet of its size is held.
+bool ContentHeld(const QString& path) {
+  const std::map<QByteArray, std::weak_ptr<const HeldSheet>>& sheets = SheetsByContent();
+  const QByteArray size = QByteArray::number(QFileInfo(path).size());
+  const qsizetype hashLength = QCryptographicHash::hashLength(QCryptographicHash::Sha256);
+  const bool sizeHeld = std::any_of(sheets.begin(), sheets.end(), [&](const auto& sheet) {
+    return sheet.first.mid(hashLength) == size && !sheet.second.expired();
+  });
+  if (!sizeHeld) {
+    return false;
+  }
+  const QByteArray key = ContentKey(path);
+  const auto found = key.isEmpty() ? sheets.end() : sheets.find(key);
+  return found != sheets.end() && !found->second.expired();
 }
 
 bool AllOpaque(const QImage& image) {
@@ -249,7 +266,7 @@ SheetBytes Surface::bytesToRead(const QString& path, std::int64_t maxPixels) {
   QImageReader reader(path, "bmp");
   reader.setDecideFormatFromContent(false);
   const SheetHeader header = ReadHeader(reader);
-  if (!header.read || std::int64_t{header.size.width()} * header.size.height() > maxPixels) {
+  if (!header.read || std::int64_t{header.size.width()} * header.size.height() > maxPixels || ContentHeld(path)) {
     return {};
   }
   return BytesOf(header);

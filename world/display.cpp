@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/optionbutton.h"
 #include "platform/paths.h"
+#include "platform/picturebox.h"
 #include "platform/shutdown.h"
 #include "platform/surfaceview.h"
 #include "world/viewservices.h"
@@ -94,6 +95,10 @@ void InitDirectDraw() {
   GameWindow().window().show();
   PrimarySurface = &GameView().picScreen();
   LoadSurfaces();
+}
+
+bool LoadItemSheet(platform::PictureBox& box) {
+  return box.loadSheetPicture(platform::ResolvePath(QStringLiteral("\\GFX\\items.bmp")), kItemSheetPixels);
 }
 
 void LoadSurfaces() {

@@ -12,8 +12,9 @@
 #include <QSize>
 
 namespace platform {
+class PictureBox;
 class SurfaceView;
-}
+}  // namespace platform
 
 // The display, made by InitDirectDraw; lost and restored as a DirectDraw display is.
 extern std::optional<platform::DisplayDevice> DirectDrawObject;
@@ -76,6 +77,10 @@ bool NeedsRestore();
 
 // Restores the surfaces after a lost display and makes them again from the files.
 void RestoreSurfaces();
+
+// Gives a window's hidden item sheet GFX\items.bmp as ItemSurface reads it: within kItemSheetPixels and the sheets'
+// budget, sharing one copy of its pixels with the display. A file refused, said in one line, keeps the box's picture.
+bool LoadItemSheet(platform::PictureBox& box);
 
 // Makes the value of the surface's pixel (x, y) its transparent colour.
 void SetColorKeyFromPixel(platform::Surface& surface, int x, int y);

@@ -1,6 +1,7 @@
 // The bank and shop messages and windows, and the server's two questions: what the handlers store and refuse,
 // the rows and requests of the bank window driven with real clicks, and the shop driven the same way.
 #include "../gamewindow/gamewindowfixture.h"
+#include "rlesheet.h"
 #include "screenshots.h"
 
 #include "core/framing.h"
@@ -15,6 +16,7 @@
 #include "platform/dialogs.h"
 #include "platform/eventpump.h"
 #include "platform/windowing.h"
+#include "world/display.h"
 
 #include <QTest>
 #include <QTimer>
@@ -506,6 +508,28 @@ TEST_F(Bank, AnOfferWhosePictureLiesFarBeyondTheSheetStaysBlack) {
     QTest::mouseClick(shop.picCancel, Qt::LeftButton);
     platform::FlushDeferredDeletes();
   }
+}
+
+// An item sheet of 32-bit pixels as tall as the worn rows of the highest picture the item editor gives, past what a
+// picture file may be read at: the shop draws an offer of that picture from its own rows.
+TEST_F(Bank, AnOfferOfTheHighestPictureIsDrawnFromTheTallestSheet) {
+  constexpr int kWidth = 12 * 32;
+  constexpr int kIconTop = 32 * (kHighestItemPic / 6);
+  const auto colour = [](int y) { return y >= kIconTop ? qRgb(1 + y - kIconTop, 200, 77) : qRgb(0, 0, 0); };
+  folder.write("GFX/items.bmp",
+               rlesheet::TopDown24(kWidth, static_cast<int>(kItemSheetPixels / kWidth), kIconTop + 32, colour));
+  Items(3).Pic = kHighestItemPic;
+  Handle(Trade(QStringLiteral("0"), QStringLiteral("0"), [](int p, int k) {
+    return p == 1 && k == 1 ? QStringLiteral("2|50|3|1|") : QStringLiteral("0|0|0|0|");
+  }));
+  frmTrade& shop = frmTrade::get();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&shop));
+  const QImage drawn = shop.picItem[0]->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  for (int row = 0; row < 32; ++row) {
+    EXPECT_EQ(drawn.pixel(16, row), colour(kIconTop + row)) << row;
+  }
+  QTest::mouseClick(shop.picCancel, Qt::LeftButton);
+  platform::FlushDeferredDeletes();
 }
 
 // The detail labels grow and shrink with their text from a fixed top-left corner, so a long name shows whole.

@@ -1,10 +1,16 @@
 // The inventory grid, its tooltip, the equipment panel and the spells panel, driven by real mouse events.
 #include "gamewindowfixture.h"
+#include "rlesheet.h"
 #include "screenshots.h"
 
+#include "frontend/windowservices.h"
+#include "gamewindow/frmtrade.h"
 #include "gamewindow/inventory.h"
 #include "platform/dialogs.h"
+#include "platform/eventpump.h"
+#include "platform/surface.h"
 #include "platform/tickcount.h"
+#include "world/display.h"
 
 #include <QPainter>
 #include <QTest>
@@ -219,6 +225,42 @@ TEST_F(Inventory, TheEquipmentShowsTheWornIconsAndTheGridMarksTheWornSlots) {
   RefreshEquipmentSlots();
   EXPECT_NE(pixel(*w.WeaponImage, 5, 5), QColor(70, 130, 50));
   EXPECT_FALSE(w.EquipS[0]->isVisible());
+}
+
+// An item sheet of 32-bit pixels as tall as the worn rows of the highest picture the item editor gives, past what a
+// picture file may be read at: the equipment draws that picture's icon from its own rows, and the game window's
+// sheet, the shop's and the display's hold the pixels once.
+TEST_F(Inventory, TheTallestItemSheetIsDrawnToItsHighestPictureAndHeldOnce) {
+  frmSolvane& w = window();
+  w.picItems->clearPicture();
+  const std::int64_t heldBefore = platform::Surface::SheetBytesHeld();
+  constexpr int kWidth = 12 * 32;
+  constexpr int kHeight = static_cast<int>(kItemSheetPixels / kWidth);
+  constexpr int kIconTop = 32 * (kHighestItemPic / 6);
+  const auto colour = [](int y) { return y >= kIconTop ? qRgb(1 + y - kIconTop, 200, 77) : qRgb(0, 0, 0); };
+  folder.write("GFX/items.bmp", rlesheet::TopDown24(kWidth, kHeight, kIconTop + 32, colour));
+
+  GameWindow().loadItemSheet();
+  ASSERT_EQ(w.picItems->picture().size(), QSize(kWidth, kHeight));
+  EXPECT_EQ(platform::Surface::SheetBytesHeld(), heldBefore + 4 * kItemSheetPixels);
+  Items(kSword).Pic = kHighestItemPic;
+  SetPlayerWeaponSlot(1, 1);
+  RefreshEquipmentSlots();
+  const QImage weapon = w.WeaponImage->grab().toImage();
+  for (int row = 0; row < 32; ++row) {
+    EXPECT_EQ(weapon.pixel(5, row), colour(kIconTop + row)) << row;
+  }
+
+  const platform::PictureBox& shopSheet = *frmTrade::get().picItems;
+  const std::optional<platform::Surface> display =
+      platform::Surface::loadBitmap(folder.file(QStringLiteral("GFX/items.bmp")), kItemSheetPixels);
+  ASSERT_TRUE(display);
+  EXPECT_EQ(shopSheet.picture().constBits(), w.picItems->picture().constBits());
+  EXPECT_EQ(display->image().constBits(), w.picItems->picture().constBits());
+  EXPECT_EQ(platform::Surface::SheetBytesHeld(), heldBefore + 4 * kItemSheetPixels);
+  frmTrade::Unload();
+  platform::FlushDeferredDeletes();
+  w.picItems->clearPicture();
 }
 
 TEST_F(Inventory, ASpellIsMemorisedForInsertAndCastFromTheList) {

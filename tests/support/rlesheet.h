@@ -74,6 +74,29 @@ inline QByteArray Header24(int width, int height) {
   return out + QByteArray(static_cast<qsizetype>(stride), '\0');
 }
 
+// An uncompressed 24-bit BMP of `width` x `height` pixels stored top down and cut short after its first `storedRows`
+// rows, each one colour across: the reader loads the rows below them black. A sheet of 32-bit pixels far taller than
+// its file.
+inline QByteArray TopDown24(int width, int height, int storedRows, const std::function<QRgb(int y)>& rowColour) {
+  QByteArray out = Header24(width, height).left(54);
+  const std::uint32_t up = static_cast<std::uint32_t>(-static_cast<std::int64_t>(height));
+  for (int i = 0; i < 4; ++i) {
+    out[22 + i] = static_cast<char>((up >> (8 * i)) & 0xFF);
+  }
+  const qsizetype stride = (static_cast<qsizetype>(width) * 3 + 3) / 4 * 4;
+  for (int y = 0; y < storedRows && y < height; ++y) {
+    QByteArray row(stride, '\0');
+    const QRgb colour = rowColour(y);
+    for (int x = 0; x < width; ++x) {
+      row[3 * x] = static_cast<char>(qBlue(colour));
+      row[3 * x + 1] = static_cast<char>(qGreen(colour));
+      row[3 * x + 2] = static_cast<char>(qRed(colour));
+    }
+    out += row;
+  }
+  return out;
+}
+
 // A palette whose entry i (1 to 255) is a colour of its own, and entry 0 black.
 inline std::vector<QRgb> Palette() {
   std::vector<QRgb> palette(256);

@@ -3,6 +3,7 @@
 
 #include "platform/optionbutton.h"
 #include "platform/paths.h"
+#include "platform/picturebox.h"
 #include "platform/surfaceview.h"
 #include "qtmessages.h"
 #include "rlesheet.h"
@@ -262,6 +263,20 @@ TEST_F(LargeSheets, ARequiredSheetBeyondItsBoundEndsTheProgramAsAMissingOne) {
         << messages.lines.join(u'\n').toStdString();
   }
   platform::SetProgramFolder(folder.path());
+}
+
+// The game window reads its item sheet before the game starts, and the display shares it: the tilesets leave room
+// for it once, not again as a sheet still to come.
+TEST_F(LargeSheets, AnItemSheetAWindowHoldsIsNotCountedAgainWhileTheTilesetsAreRead) {
+  QtMessages messages;
+  folder.write("GFX/items.bmp", rlesheet::Header24(384, 180096));  // 276 MB
+  folder.write("GFX/tiles2.bmp", rlesheet::Header24(448, 111600));  // 200 MB
+  platform::PictureBox itemSheet;
+  ASSERT_TRUE(LoadItemSheet(itemSheet));
+  InitDirectDraw();
+  EXPECT_TRUE(boxes.isEmpty());
+  EXPECT_EQ(TilesetLoaded(2), 1) << messages.lines.join(u'\n').toStdString();
+  EXPECT_EQ(ItemSurface.image().constBits(), itemSheet.picture().constBits());
 }
 
 TEST_F(LargeSheets, TilesetsLeaveRoomForTheRequiredSheetsReadAfterThem) {
