@@ -65,8 +65,8 @@ class Surface {
   // kSheetBudget with `keepFree` bytes still to spare. Files of the same content share one copy of their pixels.
   static std::optional<Surface> loadBitmap(const QString& path, std::int64_t maxPixels = kSheetPixels,
                                            std::int64_t keepFree = 0);
-  // What loadBitmap would take for the file, from its header alone; nothing for a file it would refuse, nor for one
-  // whose content a sheet holds already (it is shared).
+  // What loadBitmap would take for the file, from its header (and its content, when a sheet of its size is held):
+  // nothing for a file it would refuse, nor for one whose content a sheet holds already, as that is shared.
   static SheetBytes bytesToRead(const QString& path, std::int64_t maxPixels = kSheetPixels);
   // The bytes of pixels the sheets read from files hold now.
   static std::int64_t SheetBytesHeld();
