@@ -9,7 +9,8 @@ namespace platform {
 
 // A list box with the Windows control's ListIndex: -1 means none, and a change of it, by the user or from code,
 // fires click. Taking the focus chooses nothing: a list without a chosen entry keeps -1 until one is chosen (the
-// arrow keys then start at the first entry). A left double click anywhere in the list, on an entry or below the last one, fires dblClick.
+// arrow keys then start at the first entry). A left double click anywhere in the list, on an entry or below the
+// last one, fires dblClick.
 class ListBox : public QListWidget {
   Q_OBJECT
 

@@ -16,8 +16,8 @@ void PrepareMovieViews();
 
 // Once the application object exists: movie players get web screens, and the engine starts once the program's
 // events run and every window shown has been drawn (where Ruffle's files are there); the program installs them
-// after its update pass, so that the engine's start holds neither the updater window nor its pass. A screen waits for the engine and Ruffle however long
-// they take. Where Ruffle's files are missing, or the engine did not start or its render process ended (which ends
+// after its update pass, so that the engine's start holds neither the updater window nor its pass. A screen waits
+// for the engine and Ruffle however long they take. Where Ruffle's files are missing, or the engine did not start or its render process ended (which ends
 // the screens of the session), movie players keep their progress view and the movie log says so, once.
 void InstallMovieViews();
 

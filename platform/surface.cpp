@@ -76,8 +76,8 @@ std::map<QByteArray, std::weak_ptr<const HeldSheet>>& SheetsByContent() {
   return *sheets;
 }
 
-// What names the file's content, for sharing its pixels (its SHA-256, then its size in digits); empty when it cannot be read or is larger than anything
-// the budget holds (reading it would cost more than it could save).
+// What names the file's content, for sharing its pixels (its SHA-256, then its size in digits); empty when it
+// cannot be read or is larger than anything the budget holds (reading it would cost more than it could save).
 QByteArray ContentKey(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly) || file.size() > Surface::kSheetBudget) {
